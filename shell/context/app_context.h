@@ -1,0 +1,23 @@
+#pragma once
+// Everything the program needs, compiled in and built once at start-up on the context thread.
+
+#include "context/package_identity.h"
+#include "context/shell_config.h"
+#include "support/url.h"
+
+namespace orvanta {
+
+struct AppContext {
+  ShellConfig config;
+  PackageIdentity package;
+  Url remote_url;  // the remote application's address, parsed
+};
+
+// Builds the context from the configuration this executable carries. A constant that does not parse
+// is an unrecoverable error: it throws, and start-up reports it as a failed context.
+AppContext build_app_context();
+
+// The same from a given record, for callers that already hold one.
+AppContext build_app_context(ShellConfig config);
+
+}  // namespace orvanta
