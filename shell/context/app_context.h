@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program needs, compiled in and built once at start-up on the context thread.
 
+#include "context/asset_store.h"
 #include "context/package_identity.h"
 #include "context/shell_config.h"
 #include "support/url.h"
@@ -11,6 +12,8 @@ struct AppContext {
   ShellConfig config;
   PackageIdentity package;
   Url remote_url;  // the remote application's address, parsed
+  // The embedded files; static data, so every copy of the context serves the same bytes.
+  AssetStore assets = embedded_assets();
 };
 
 // Builds the context from the configuration this executable carries. A constant that does not parse
