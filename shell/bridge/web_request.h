@@ -1,0 +1,36 @@
+#pragma once
+// The values a scheme handler sees: one request in, one response out. The platform converts its own
+// request records (DevTools Fetch on Linux, WebView2 later) into these and back.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+
+  friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
+};
+
+struct WebRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<HttpHeader> headers;  // in the order they arrived
+  std::vector<std::uint8_t> body;
+};
+
+struct WebResponse {
+  int status = 200;
+  std::string reason = "OK";
+  std::vector<HttpHeader> headers;  // sent in this order
+  std::vector<std::uint8_t> body;
+};
+
+// Receives the one response to a request; it may be called from any thread.
+using WebResponder = std::function<void(WebResponse)>;
+
+}  // namespace orvanta
