@@ -1,6 +1,6 @@
 #include "context/app_context.h"
 
-#include <stdexcept>
+#include "support/fatal_error.h"
 
 namespace orvanta {
 
@@ -9,11 +9,11 @@ AppContext build_app_context() { return build_app_context(make_shell_config()); 
 AppContext build_app_context(ShellConfig config) {
   auto remote = parse_url(config.remote_address);
   if (!remote) {
-    throw std::runtime_error("the remote address \"" + config.remote_address +
+    throw FatalError("the remote address \"" + config.remote_address +
                              "\" is not a valid URL: " + remote.error());
   }
   auto package = make_package_identity(config.product_name, config.version);
-  if (!package) throw std::runtime_error(package.error());
+  if (!package) throw FatalError(package.error());
   return AppContext{std::move(config), std::move(package).value(), std::move(remote).value()};
 }
 

@@ -1,0 +1,413 @@
+#include "platform/linux/chromium_engine.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/linux/launch_page.h"
+#include "runtime/fatal_stop.h"
+
+namespace orvanta::linux_backend {
+namespace {
+
+constexpr auto kWindowTimeout = std::chrono::seconds(30);
+constexpr std::size_t kErrorTailBytes = 2048;
+constexpr int kMeasureAttempts = 80;
+
+std::vector<std::string> split_arguments(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream stream(text);
+  std::string word;
+  while (stream >> word) out.push_back(word);
+  return out;
+}
+
+bool display_available() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Waits in the page until the window has taken the requested outer size (or a moment has passed),
+// then reports the page's size and the screen's work area.
+std::string measure_script(int width, int height) {
+  return "(async (w, h) => { for (let i = 0; i < 60 && (outerWidth !== w || outerHeight !== h); i++)"
+         " await new Promise(r => setTimeout(r, 16));"
+         " return [innerWidth, innerHeight, screen.availWidth, screen.availHeight]; })(" +
+         std::to_string(width) + ", " + std::to_string(height) + ")";
+}
+
+int rounded(double value) { return static_cast<int>(value + 0.5); }
+
+}  // namespace
+
+ChromiumEngine::ChromiumEngine(asio::io_context& io, platform::PlatformOptions options)
+    : io_(io), options_(options) {}
+
+ChromiumEngine::~ChromiumEngine() { shutdown(); }
+
+void ChromiumEngine::create_window(platform::WindowRequest request,
+                                   std::function<void(Result<void>)> done) {
+  const unsigned number = ++windows_opened_;
+  const std::string page = launch_page_url(request.definition.title, number);
+  pending_ = std::make_unique<PendingWindow>();
+  pending_->marker = "orvanta%20window%20" + std::to_string(number) + "%20";
+  pending_->done = std::move(done);
+  pending_->window.label = request.definition.label;
+  pending_->request = std::move(request);
+
+  pending_timer_ = std::make_unique<asio::steady_timer>(io_, kWindowTimeout);
+  pending_timer_->async_wait([this, alive = std::weak_ptr<int>(lifetime_)](std::error_code error) {
+    if (alive.expired() || error) return;
+    fail_pending("waiting for the window", "the web view runtime did not open it in time");
+  });
+
+  if (!browser_) {
+    if (auto started = start_browser(pending_->request, page); !started) {
+      auto failed = std::move(pending_);
+      pending_timer_.reset();
+      failed->done(make_error(started.error()));
+    }
+    return;
+  }
+  open_another_window(page, pending_->request);
+}
+
+Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& request,
+                                           const std::string& first_page) {
+  if (!options_.headless && !display_available()) {
+    return make_error(
+        "no display: neither DISPLAY nor WAYLAND_DISPLAY is set, so no window can be shown");
+  }
+  const char* path = std::getenv("PATH");
+  const auto chromium = find_chromium(path ? path : "");
+  if (!chromium) {
+    const std::string report =
+        "Could not find the Chromium web view runtime.\n\nMake sure the Debian package chromium is "
+        "installed (apt-get install chromium) and that `chromium` is on PATH.\n";
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    return make_error("no web view runtime: `chromium` was not found on PATH");
+  }
+
+  std::vector<std::string> arguments = {"--remote-debugging-pipe", "--no-first-run",
+                                        "--no-default-browser-check",
+                                        // A shell shows one application; it does not phone home.
+                                        "--disable-background-networking",
+                                        "--disable-component-update", "--disable-sync"};
+  user_data_dir_ = request.data_folder;
+  if (user_data_dir_) arguments.push_back("--user-data-dir=" + user_data_dir_->string());
+  // Chromium refuses to run as root inside its sandbox.
+  if (::geteuid() == 0) arguments.push_back("--no-sandbox");
+  if (options_.headless) {
+    arguments.push_back("--headless");
+    arguments.push_back("--disable-gpu");
+  }
+  for (auto& argument : split_arguments(request.browser_arguments)) arguments.push_back(argument);
+  arguments.push_back("--app=" + first_page);
+
+  auto spawned = BrowserProcess::spawn(*chromium, arguments);
+  if (!spawned) return make_error("no web view runtime: " + spawned.error());
+  browser_ = std::move(spawned).value();
+  const pid_t pid = browser_->pid();
+  add_emergency_cleanup([pid] {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+  });
+
+  devtools_ = std::make_unique<DevToolsConnection>(io_, browser_->take_command_fd(),
+                                                   browser_->take_event_fd());
+  devtools_->set_event_handler([this](const nlohmann::json& event) { handle_event(event); });
+  devtools_->set_closed_handler([this] { handle_browser_gone(); });
+  devtools_->start();
+  browser_errors_ = std::make_unique<asio::posix::stream_descriptor>(io_, browser_->take_stderr_fd());
+  read_browser_errors();
+  devtools_->send("Target.setDiscoverTargets", {{"discover", true}});
+  return {};
+}
+
+void ChromiumEngine::open_another_window(const std::string& page_url,
+                                         const platform::WindowRequest& request) {
+  if (options_.headless) {
+    devtools_->send("Target.createTarget", {{"url", page_url}, {"newWindow", true}}, {},
+                    [this](const DevToolsReply& reply) {
+                      if (!reply.ok) fail_pending("Target.createTarget", reply.error);
+                    });
+    return;
+  }
+  // A second start with the same profile hands the window to the running browser, which opens it
+  // as an application window; the second process ends at once.
+  const char* path = std::getenv("PATH");
+  const auto chromium = find_chromium(path ? path : "");
+  std::vector<std::string> arguments;
+  if (user_data_dir_) arguments.push_back("--user-data-dir=" + user_data_dir_->string());
+  if (::geteuid() == 0) arguments.push_back("--no-sandbox");
+  for (auto& argument : split_arguments(request.browser_arguments)) arguments.push_back(argument);
+  arguments.push_back("--app=" + page_url);
+  auto relay = chromium ? BrowserProcess::spawn(*chromium, arguments)
+                        : Result<std::unique_ptr<BrowserProcess>>(make_error("chromium not found"));
+  if (!relay) {
+    fail_pending("opening a window", relay.error());
+    return;
+  }
+  auto process = std::shared_ptr<BrowserProcess>(std::move(relay).value());
+  // Reap it in the background of the loop; it is done within moments.
+  auto timer = std::make_shared<asio::steady_timer>(io_);
+  auto reap = std::make_shared<std::function<void()>>();
+  *reap = [process, timer, reap]() mutable {
+    if (process->wait_for_exit(std::chrono::milliseconds(0))) {
+      *reap = nullptr;
+      return;
+    }
+    timer->expires_after(std::chrono::milliseconds(100));
+    timer->async_wait([reap](std::error_code error) {
+      if (!error && *reap) (*reap)();
+    });
+  };
+  (*reap)();
+}
+
+void ChromiumEngine::read_browser_errors() {
+  browser_errors_->async_read_some(
+      asio::buffer(error_chunk_),
+      [this, alive = std::weak_ptr<int>(lifetime_)](std::error_code error, std::size_t size) {
+        if (alive.expired() || error) return;
+        error_tail_.append(error_chunk_, size);
+        if (error_tail_.size() > kErrorTailBytes) {
+          error_tail_.erase(0, error_tail_.size() - kErrorTailBytes);
+        }
+        read_browser_errors();
+      });
+}
+
+void ChromiumEngine::handle_event(const nlohmann::json& event) {
+  const std::string method = event.value("method", "");
+  const auto& params = event.contains("params") ? event["params"] : nlohmann::json::object();
+  if (method == "Target.targetCreated") {
+    const auto& info = params.value("targetInfo", nlohmann::json::object());
+    if (pending_ && pending_->window.target_id.empty() && info.value("type", "") == "page" &&
+        info.value("url", "").find(pending_->marker) != std::string::npos) {
+      attach(info.value("targetId", ""));
+    }
+  } else if (method == "Target.targetDestroyed") {
+    const std::string target = params.value("targetId", "");
+    if (auto found = windows_.find(target); found != windows_.end()) {
+      const std::string label = found->second.label;
+      windows_.erase(found);
+      if (on_destroyed_) on_destroyed_(label);
+    } else if (pending_ && pending_->window.target_id == target) {
+      fail_pending("preparing the window", "the window was closed before it was ready");
+    }
+  }
+}
+
+void ChromiumEngine::handle_browser_gone() {
+  if (shutting_down_) return;
+  std::string status = "it ended";
+  if (browser_) {
+    if (auto ended = browser_->wait_for_exit(std::chrono::seconds(2))) status = *ended;
+  }
+  std::string message = "the web view runtime stopped unexpectedly (" + status + ")";
+  if (!error_tail_.empty()) message += "; its last output:\n" + error_tail_;
+  if (pending_) {
+    fail_pending("starting the web view runtime", message);
+    return;
+  }
+  fatal_stop(message);
+}
+
+void ChromiumEngine::attach(const std::string& target_id) {
+  pending_->window.target_id = target_id;
+  devtools_->send("Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}}, {},
+                  [this](const DevToolsReply& reply) {
+                    if (!pending_) return;
+                    if (!reply.ok) return fail_pending("Target.attachToTarget", reply.error);
+                    pending_->window.session_id = reply.result.value("sessionId", "");
+                    prepare_webview();
+                  });
+}
+
+// Installs everything the web view needs before its first navigation. Commands on one session run
+// in order, so only the last reply has to be awaited; any failure fails the window.
+void ChromiumEngine::prepare_webview() {
+  const auto& definition = pending_->request.definition;
+  const std::string& session = pending_->window.session_id;
+  auto failure = std::make_shared<std::string>();
+  const auto note = [failure](const std::string& step) {
+    return [failure, step](const DevToolsReply& reply) {
+      if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
+    };
+  };
+  devtools_->send("Page.enable", nlohmann::json::object(), session, note("Page.enable"));
+  for (const auto& script : pending_->request.webview.document_scripts) {
+    devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session,
+                    note("Page.addScriptToEvaluateOnNewDocument"));
+  }
+  if (definition.user_agent) {
+    devtools_->send("Emulation.setUserAgentOverride", {{"userAgent", *definition.user_agent}},
+                    session, note("Emulation.setUserAgentOverride"));
+  }
+  if (definition.background_color) {
+    const auto& c = *definition.background_color;
+    devtools_->send("Emulation.setDefaultBackgroundColorOverride",
+                    {{"color", {{"r", c.red}, {"g", c.green}, {"b", c.blue}, {"a", c.alpha / 255.0}}}},
+                    session, note("Emulation.setDefaultBackgroundColorOverride"));
+  }
+  devtools_->send("Browser.getWindowForTarget", {{"targetId", pending_->window.target_id}}, {},
+                  [this, failure](const DevToolsReply& reply) {
+                    if (!pending_) return;
+                    if (!failure->empty()) return fail_pending("preparing the web view", *failure);
+                    if (!reply.ok) return fail_pending("Browser.getWindowForTarget", reply.error);
+                    pending_->window_id = reply.result.value("windowId", 0);
+                    size_window();
+                  });
+}
+
+void ChromiumEngine::size_window() {
+  const auto& definition = pending_->request.definition;
+  const int width = rounded(definition.width) + (frame_ ? frame_->first : 0);
+  const int height = rounded(definition.height) + (frame_ ? frame_->second : 0);
+  nlohmann::json bounds = {{"width", width}, {"height", height}};
+  if (definition.has_position()) {
+    bounds["left"] = rounded(*definition.x);
+    bounds["top"] = rounded(*definition.y);
+  }
+  devtools_->send("Browser.setWindowBounds", {{"windowId", pending_->window_id}, {"bounds", bounds}},
+                  {}, [this, width, height](const DevToolsReply& reply) {
+                    if (!pending_) return;
+                    if (!reply.ok) return fail_pending("Browser.setWindowBounds", reply.error);
+                    measure_window(width, height, 0);
+                  });
+}
+
+// The launch page may still be replacing the window's first empty document; its script context is
+// then gone before the answer, and the measurement is simply asked again.
+void ChromiumEngine::measure_window(int width, int height, int attempt) {
+  devtools_->send(
+      "Runtime.evaluate",
+      {{"expression", measure_script(width, height)}, {"awaitPromise", true}, {"returnByValue", true}},
+      pending_->window.session_id, [this, width, height, attempt](const DevToolsReply& measured) {
+        if (!pending_) return;
+        const auto value = measured.result.value("result", nlohmann::json::object())
+                               .value("value", nlohmann::json::array());
+        if (measured.ok && value.is_array() && value.size() == 4 && value[0].is_number()) {
+          return correct_frame(value[0].get<int>(), value[1].get<int>(), value[2].get<int>(),
+                               value[3].get<int>());
+        }
+        if (attempt >= kMeasureAttempts) {
+          return fail_pending("measuring the window", measured.ok ? measured.result.dump() : measured.error);
+        }
+        auto timer = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(25));
+        timer->async_wait([this, timer, width, height, attempt,
+                           alive = std::weak_ptr<int>(lifetime_)](std::error_code error) {
+          if (alive.expired() || error || !pending_) return;
+          measure_window(width, height, attempt + 1);
+        });
+      });
+}
+
+// The page must get the definition's client size; whatever the window's own frame takes is added
+// to the outer size once, measured on the first window.
+void ChromiumEngine::correct_frame(int inner_width, int inner_height, int avail_width,
+                                   int avail_height) {
+  const auto& definition = pending_->request.definition;
+  const int want_width = rounded(definition.width);
+  const int want_height = rounded(definition.height);
+  const int extra_width = want_width - inner_width;
+  const int extra_height = want_height - inner_height;
+  if (!frame_) frame_ = std::make_pair(0, 0);
+  const bool resize = extra_width != 0 || extra_height != 0;
+  frame_->first += extra_width;
+  frame_->second += extra_height;
+  nlohmann::json bounds = {{"width", want_width + frame_->first},
+                           {"height", want_height + frame_->second}};
+  if (definition.center && !definition.has_position()) {
+    bounds["left"] = std::max(0, (avail_width - bounds["width"].get<int>()) / 2);
+    bounds["top"] = std::max(0, (avail_height - bounds["height"].get<int>()) / 2);
+  } else if (!resize) {
+    apply_window_state();
+    return;
+  }
+  devtools_->send("Browser.setWindowBounds", {{"windowId", pending_->window_id}, {"bounds", bounds}},
+                  {}, [this](const DevToolsReply& reply) {
+                    if (!pending_) return;
+                    if (!reply.ok) return fail_pending("Browser.setWindowBounds", reply.error);
+                    apply_window_state();
+                  });
+}
+
+void ChromiumEngine::apply_window_state() {
+  const auto& definition = pending_->request.definition;
+  const char* state = definition.fullscreen ? "fullscreen"
+                      : definition.maximized ? "maximized"
+                                             : nullptr;
+  if (!state) return navigate();
+  devtools_->send("Browser.setWindowBounds",
+                  {{"windowId", pending_->window_id}, {"bounds", {{"windowState", state}}}}, {},
+                  [this](const DevToolsReply& reply) {
+                    if (!pending_) return;
+                    if (!reply.ok) return fail_pending("Browser.setWindowBounds", reply.error);
+                    navigate();
+                  });
+}
+
+// The first navigation replaces the launch page, so the window's history starts with the page
+// itself and a script may close its own window as in any other single-page window.
+void ChromiumEngine::navigate() {
+  const auto& request = pending_->request;
+  const std::string& session = pending_->window.session_id;
+  auto navigated = [this](const DevToolsReply& reply) {
+    if (!pending_) return;
+    if (!reply.ok) return fail_pending("navigating", reply.error);
+    if (reply.result.contains("exceptionDetails")) {
+      return fail_pending("navigating", reply.result["exceptionDetails"].value("text", "script error"));
+    }
+    if (reply.result.contains("errorText")) {
+      return fail_pending("navigating", reply.result.value("errorText", ""));
+    }
+    finish_pending({});
+  };
+  if (request.definition.javascript_disabled) {
+    devtools_->send("Emulation.setScriptExecutionDisabled", {{"value", true}}, session);
+    devtools_->send("Page.navigate", {{"url", request.start_url}}, session, navigated);
+    return;
+  }
+  const std::string expression = "location.replace(" + nlohmann::json(request.start_url).dump() + ")";
+  devtools_->send("Runtime.evaluate", {{"expression", expression}}, session, navigated);
+}
+
+void ChromiumEngine::finish_pending(Result<void> outcome) {
+  auto finished = std::move(pending_);
+  pending_timer_.reset();
+  if (outcome) windows_.emplace(finished->window.target_id, finished->window);
+  finished->done(std::move(outcome));
+}
+
+void ChromiumEngine::fail_pending(const std::string& step, const std::string& error) {
+  if (!pending_) return;
+  finish_pending(make_error("the web view could not be created (" + step + "): " + error));
+}
+
+void ChromiumEngine::shutdown() {
+  if (shutting_down_) return;
+  shutting_down_ = true;
+  pending_.reset();
+  pending_timer_.reset();
+  if (!browser_) return;
+  // Ask the browser to close, give it a moment, then stop whatever is left of its group.
+  if (devtools_ && !devtools_->closed()) {
+    devtools_->send("Browser.close", nlohmann::json::object());
+    io_.restart();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline && !browser_->wait_for_exit(std::chrono::milliseconds(0))) {
+      io_.run_one_for(std::chrono::milliseconds(20));
+    }
+  }
+  browser_->kill_group();
+  browser_->wait_for_exit(std::chrono::seconds(5));
+  browser_errors_.reset();
+  devtools_.reset();
+}
+
+}  // namespace orvanta::linux_backend

@@ -1,0 +1,81 @@
+#pragma once
+// Windows and web views on Linux: Debian's Chromium, started as our child and driven over the
+// DevTools pipe. Each window is an application-style browser window (no tabs, no address bar).
+
+#include <asio/io_context.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/steady_timer.hpp>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/linux/browser_process.h"
+#include "platform/linux/devtools_connection.h"
+#include "platform/platform.h"
+
+namespace orvanta::linux_backend {
+
+class ChromiumEngine {
+ public:
+  ChromiumEngine(asio::io_context& io, platform::PlatformOptions options);
+  ~ChromiumEngine();
+
+  void create_window(platform::WindowRequest request, std::function<void(Result<void>)> done);
+  void on_window_destroyed(std::function<void(const std::string&)> handler) {
+    on_destroyed_ = std::move(handler);
+  }
+  void shutdown();
+
+ private:
+  struct Window {
+    std::string label;
+    std::string target_id;
+    std::string session_id;
+  };
+  struct PendingWindow {
+    platform::WindowRequest request;
+    std::function<void(Result<void>)> done;
+    std::string marker;
+    Window window;
+    int window_id = 0;
+  };
+
+  Result<void> start_browser(const platform::WindowRequest& request, const std::string& first_page);
+  void open_another_window(const std::string& page_url, const platform::WindowRequest& request);
+  void read_browser_errors();
+  void handle_event(const nlohmann::json& event);
+  void handle_browser_gone();
+
+  // The preparation of a new window's web view, step by step.
+  void attach(const std::string& target_id);
+  void prepare_webview();
+  void size_window();
+  void measure_window(int width, int height, int attempt);
+  void correct_frame(int inner_width, int inner_height, int avail_width, int avail_height);
+  void apply_window_state();
+  void navigate();
+  void finish_pending(Result<void> outcome);
+  void fail_pending(const std::string& step, const std::string& error);
+
+  asio::io_context& io_;
+  platform::PlatformOptions options_;
+  std::unique_ptr<BrowserProcess> browser_;
+  std::unique_ptr<DevToolsConnection> devtools_;
+  std::unique_ptr<asio::posix::stream_descriptor> browser_errors_;
+  std::string error_tail_;
+  char error_chunk_[4096];
+  std::optional<std::filesystem::path> user_data_dir_;
+  std::unique_ptr<PendingWindow> pending_;
+  std::unique_ptr<asio::steady_timer> pending_timer_;
+  std::map<std::string, Window> windows_;  // by target id
+  std::function<void(const std::string&)> on_destroyed_;
+  unsigned windows_opened_ = 0;
+  // The height and width that the window's own frame takes around the page, once measured.
+  std::optional<std::pair<int, int>> frame_;
+  bool shutting_down_ = false;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+}  // namespace orvanta::linux_backend

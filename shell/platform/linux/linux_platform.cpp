@@ -1,0 +1,42 @@
+// The Linux backend behind the platform seam: an Asio loop on the main thread, XDG folders, and
+// Chromium over the DevTools pipe for windows and web views.
+
+#include "platform/linux/asio_event_loop.h"
+#include "platform/linux/chromium_engine.h"
+#include "platform/linux/xdg_folders.h"
+#include "platform/platform.h"
+
+namespace orvanta::platform {
+namespace {
+
+class LinuxPlatform final : public Platform {
+ public:
+  explicit LinuxPlatform(const PlatformOptions& options)
+      : folders_(linux_backend::XdgFolders::from_process()), engine_(loop_.io(), options) {}
+
+  EventLoop& event_loop() override { return loop_; }
+  const BaseFolderSource& folders() const override { return folders_; }
+
+  void create_window(WindowRequest request, std::function<void(Result<void>)> done) override {
+    engine_.create_window(std::move(request), std::move(done));
+  }
+
+  void on_window_destroyed(std::function<void(const std::string&)> handler) override {
+    engine_.on_window_destroyed(std::move(handler));
+  }
+
+  void shutdown() override { engine_.shutdown(); }
+
+ private:
+  linux_backend::AsioEventLoop loop_;
+  linux_backend::XdgFolders folders_;
+  linux_backend::ChromiumEngine engine_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_platform(const PlatformOptions& options) {
+  return std::make_unique<LinuxPlatform>(options);
+}
+
+}  // namespace orvanta::platform

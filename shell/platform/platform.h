@@ -1,0 +1,58 @@
+#pragma once
+// The seam between the shell and the operating system. The runtime sees only these value types and
+// this interface; each backend keeps its handles in its own folder.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "context/folder_kind.h"
+#include "context/window_definition.h"
+#include "runtime/event_loop.h"
+#include "support/result.h"
+
+namespace orvanta::platform {
+
+// What a web view receives before its first navigation.
+struct WebViewSetup {
+  // Scripts run at the creation of every document, in every frame, in this order.
+  std::vector<std::string> document_scripts;
+};
+
+struct WindowRequest {
+  WindowDefinition definition;
+  std::string start_url;  // the definition's url, resolved
+  std::string browser_arguments;
+  std::optional<std::filesystem::path> data_folder;  // none: the engine's own default
+  WebViewSetup webview;
+};
+
+struct PlatformOptions {
+  // Only the test harness runs the engine without windows on screen.
+  bool headless = false;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual EventLoop& event_loop() = 0;
+  virtual const BaseFolderSource& folders() const = 0;
+
+  // Builds the window and its web view, prepares the web view, then starts its first navigation.
+  // Runs on the loop's thread; done is called there once.
+  virtual void create_window(WindowRequest request, std::function<void(Result<void>)> done) = 0;
+
+  // Called on the loop's thread when a window has been destroyed, with its label.
+  virtual void on_window_destroyed(std::function<void(const std::string& label)> handler) = 0;
+
+  // Closes every window and stops the engine; waits until its processes are gone.
+  virtual void shutdown() = 0;
+};
+
+std::unique_ptr<Platform> make_platform(const PlatformOptions& options);
+
+}  // namespace orvanta::platform

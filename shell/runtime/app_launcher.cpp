@@ -1,0 +1,24 @@
+#include "runtime/app_launcher.h"
+
+#include <array>
+
+#include "support/z85.h"
+
+namespace orvanta {
+
+AppLauncher::AppLauncher(std::string invoke_key) : invoke_key_(std::move(invoke_key)) {}
+
+Result<AppLauncher> AppLauncher::create(const RandomSource& secure_random) {
+  std::array<std::uint8_t, kInvokeKeyBytes> bytes{};
+  if (auto drawn = secure_random(bytes); !drawn) {
+    return make_error("failed to draw the invoke key: " + drawn.error());
+  }
+  auto key = z85_encode(bytes);
+  return AppLauncher(std::move(*key));
+}
+
+AppLauncher AppLauncher::with_invoke_key(std::string invoke_key) {
+  return AppLauncher(std::move(invoke_key));
+}
+
+}  // namespace orvanta

@@ -1,0 +1,109 @@
+#include "runtime/running_app.h"
+
+#include "context/browser_arguments.h"
+#include "context/window_url.h"
+#include "runtime/builtin_groups.h"
+#include "runtime/fatal_stop.h"
+
+namespace orvanta {
+namespace {
+
+// TODO(local content): replace with the local content scheme's own base address.
+Url local_base_address(bool https) {
+  return parse_url(https ? "https://orvanta.localhost/" : "http://orvanta.localhost/").value();
+}
+
+}  // namespace
+
+RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
+                       std::vector<std::string> arguments)
+    : context_(std::move(context)),
+      platform_(platform),
+      invoke_key_(launcher.invoke_key()),
+      command_handler_(launcher.command_handler()),
+      setup_(launcher.setup()),
+      arguments_(std::move(arguments)) {}
+
+Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppContext context,
+                                                      platform::Platform& platform,
+                                                      std::vector<std::string> arguments) {
+  const auto launcher_plugins = launcher.plugins().plugins();
+  std::unique_ptr<RunningApp> app(
+      new RunningApp(std::move(launcher), std::move(context), platform, std::move(arguments)));
+  // The built-in groups come first and are each initialised as they are registered.
+  for (auto& group : builtin_groups()) {
+    if (auto added = app->add_plugin(std::move(group)); !added) return make_error(added.error());
+  }
+  if (auto added = app->add_plugin(channel_group()); !added) return make_error(added.error());
+  for (const auto& plugin : launcher_plugins) {
+    if (auto added = app->add_plugin(plugin); !added) return make_error(added.error());
+  }
+  return app;
+}
+
+Result<void> RunningApp::add_plugin(ShellPlugin plugin) {
+  const auto found = context_.config.plugins.find(plugin.name);
+  const nlohmann::json settings = found == context_.config.plugins.end() ? nlohmann::json() : found->second;
+  if (plugin.setup) {
+    if (auto ready = plugin.setup(*this, settings); !ready) {
+      return make_error("plugin " + plugin.name + " failed to initialise: " + ready.error());
+    }
+  }
+  // Built-in names cannot be reserved, so the registry's only refusal cannot happen here.
+  return plugins_.add(std::move(plugin));
+}
+
+int RunningApp::run() {
+  loop_thread_ = std::this_thread::get_id();
+  platform_.on_window_destroyed([this](const std::string& label) { on_window_destroyed(label); });
+  const int status = loop().run([this] { on_ready(); });
+  platform_.shutdown();
+  return status;
+}
+
+void RunningApp::on_ready() {
+  for (const auto& definition : context_.config.app.windows) {
+    if (definition.create) pending_windows_.push_back(&definition);
+  }
+  create_windows_from(0);
+}
+
+// Windows are built one after another in configuration order; the setup step runs after the last.
+void RunningApp::create_windows_from(std::size_t index) {
+  if (index == pending_windows_.size()) {
+    if (auto ready = setup_(); !ready) fatal_stop("Failed to setup app: " + ready.error());
+    return;
+  }
+  const WindowDefinition& definition = *pending_windows_[index];
+  if (definition.parent && !open_windows_.contains(*definition.parent)) {
+    fatal_stop("Failed to setup app: window not found");
+  }
+  auto request = window_request(definition);
+  platform_.create_window(std::move(request), [this, index, label = definition.label](Result<void> made) {
+    if (!made) fatal_stop("Failed to setup app: " + made.error());
+    open_windows_.insert(label);
+    create_windows_from(index + 1);
+  });
+}
+
+void RunningApp::on_window_destroyed(const std::string& label) {
+  if (auto it = open_windows_.find(label); it != open_windows_.end()) open_windows_.erase(it);
+  // Nothing in the program declines the exit request, so the loop ends with status 0.
+  if (open_windows_.empty()) loop().request_exit(0);
+}
+
+platform::WindowRequest RunningApp::window_request(const WindowDefinition& definition) const {
+  platform::WindowRequest request;
+  request.definition = definition;
+  // Building a window whose address cannot be resolved fails like any other window failure.
+  auto start = resolve_window_url(definition.url, local_base_address(definition.use_https_scheme));
+  request.start_url = start ? start->href() : std::string();
+  request.browser_arguments = browser_arguments(definition);
+  request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);
+  for (const auto& plugin : plugins_.plugins()) {
+    for (const auto& script : plugin.page_scripts) request.webview.document_scripts.push_back(script);
+  }
+  return request;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,62 @@
+#pragma once
+// The built application: it owns the context, the event loop (through the platform), the plugin
+// registry and the shared state of the built-in groups until the process ends.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "context/app_context.h"
+#include "platform/platform.h"
+#include "runtime/app_launcher.h"
+#include "runtime/worker_pool.h"
+
+namespace orvanta {
+
+class RunningApp {
+ public:
+  // Registers and initialises the built-in groups, the channel group and the launcher's plugins. A
+  // failing setup step fails the build.
+  static Result<std::unique_ptr<RunningApp>> build(AppLauncher launcher, AppContext context,
+                                                   platform::Platform& platform,
+                                                   std::vector<std::string> arguments);
+
+  // Runs the event loop on the calling thread; on its first event creates the configured windows.
+  // Returns the loop's exit status.
+  int run();
+
+  const AppContext& context() const { return context_; }
+  const PluginRegistry& plugins() const { return plugins_; }
+  const std::string& invoke_key() const { return invoke_key_; }
+  const std::vector<std::string>& arguments() const { return arguments_; }
+  std::thread::id loop_thread() const { return loop_thread_; }
+  EventLoop& loop() { return platform_.event_loop(); }
+  WorkerPool& workers() { return workers_; }
+  platform::Platform& platform() { return platform_; }
+
+ private:
+  RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
+             std::vector<std::string> arguments);
+
+  Result<void> add_plugin(ShellPlugin plugin);
+  void on_ready();
+  void create_windows_from(std::size_t index);
+  void on_window_destroyed(const std::string& label);
+  platform::WindowRequest window_request(const WindowDefinition& definition) const;
+
+  AppContext context_;
+  platform::Platform& platform_;
+  std::string invoke_key_;
+  CommandHandler command_handler_;
+  std::function<Result<void>()> setup_;
+  PluginRegistry plugins_;
+  std::vector<std::string> arguments_;
+  WorkerPool workers_;
+  std::thread::id loop_thread_;
+  std::vector<const WindowDefinition*> pending_windows_;
+  std::multiset<std::string> open_windows_;
+};
+
+}  // namespace orvanta

@@ -1,0 +1,62 @@
+#include "lib/start_application.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "context/app_context.h"
+#include "lib/build_variant.h"
+#include "platform/command_line.h"
+#include "platform/native_thread.h"
+#include "platform/secure_random.h"
+#include "runtime/app_launcher.h"
+#include "runtime/fatal_stop.h"
+#include "runtime/running_app.h"
+#include "support/fatal_error.h"
+
+namespace orvanta {
+namespace {
+
+constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
+constexpr const char* kContextThreadName = "orvanta-context";
+
+// Runs on the context thread. An unrecoverable error is reported there, by that thread, and
+// leaves the result empty.
+void build_context_into(std::optional<AppContext>& context) {
+  try {
+    context = build_app_context();
+  } catch (const FatalError& error) {
+    write_fatal_report(error.what(), error.where());
+  } catch (const std::exception& error) {
+    write_fatal_report(error.what(), std::source_location::current());
+  } catch (...) {
+    write_fatal_report("unknown error", std::source_location::current());
+  }
+}
+
+}  // namespace
+
+int start_application() {
+  auto launcher = AppLauncher::create(platform::fill_secure_random);
+  if (!launcher) fatal_stop(launcher.error());
+
+  // The link opener registers here, before the program's command handler is installed.
+
+  std::optional<AppContext> context;
+  auto thread = platform::run_on_thread(kContextThreadName, kContextStackBytes,
+                                        [&context] { build_context_into(context); });
+  if (!thread) fatal_stop("unable to create thread with 8MiB stack: " + thread.error());
+  if (!context) {
+    std::fputs("error: the application context failed during its creation\n", stderr);
+    exit_now(kFatalExitStatus);
+  }
+
+  auto platform = platform::make_platform(variant_platform_options());
+  auto app = RunningApp::build(std::move(launcher).value(), std::move(*context), *platform,
+                               platform::command_line_arguments());
+  if (!app) fatal_stop("error while running the application: " + app.error());
+  const int status = app.value()->run();
+  app.value().reset();
+  return status;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,3 @@
+#include "lib/start_application.h"
+
+int main() { return orvanta::start_application(); }

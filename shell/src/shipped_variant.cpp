@@ -1,0 +1,12 @@
+// The shipped program: the compiled-in configuration, real windows on the user's display.
+
+#include "context/shell_config.h"
+#include "lib/build_variant.h"
+
+namespace orvanta {
+
+ShellConfig make_shell_config() { return shipped_shell_config(ORVANTA_REMOTE_ORIGIN); }
+
+platform::PlatformOptions variant_platform_options() { return {}; }
+
+}  // namespace orvanta
