@@ -24,7 +24,7 @@ struct OverflowMargin {
   std::uint32_t height = 0;
   bool operator==(const OverflowMargin&) const = default;
 };
-// true means a margin of 0; false does nothing.
+// true means a margin of 0. false does nothing, so the JSON reader stores it as none.
 using PreventOverflow = std::variant<bool, OverflowMargin>;
 
 enum class Theme { Light, Dark };
