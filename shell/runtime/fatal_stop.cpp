@@ -26,9 +26,10 @@ std::vector<std::function<void()>>& cleanups() {
 void set_current_thread_name(std::string_view name) { t_thread_name = std::string(name); }
 std::string_view current_thread_name() { return t_thread_name; }
 
-void write_fatal_report(std::string_view message, std::source_location where) {
-  std::string report = "thread '" + t_thread_name + "' stopped at " + where.file_name() + ":" +
-                       std::to_string(where.line()) + ":" + std::to_string(where.column()) +
+void write_fatal_report(std::string_view message, SourceLocation where) {
+  std::string report = "thread '" + t_thread_name + "' stopped at " + where.file + ":" +
+                       std::to_string(where.line) +
+                       (where.column ? ":" + std::to_string(where.column) : std::string()) +
                        ":\n" + std::string(message) + "\n";
   std::fwrite(report.data(), 1, report.size(), stderr);
   std::fflush(stderr);
@@ -55,7 +56,7 @@ void exit_now(int status) {
   std::_Exit(status);
 }
 
-void fatal_stop(std::string_view message, std::source_location where) {
+void fatal_stop(std::string_view message, SourceLocation where) {
   write_fatal_report(message, where);
   exit_now(kFatalExitStatus);
 }

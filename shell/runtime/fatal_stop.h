@@ -3,7 +3,7 @@
 // the registered emergency cleanups, and exit status 101. Only start-up and a dying event loop use it.
 
 #include <functional>
-#include <source_location>
+#include "support/source_location.h"
 #include <string_view>
 
 namespace orvanta {
@@ -11,10 +11,10 @@ namespace orvanta {
 inline constexpr int kFatalExitStatus = 101;
 
 [[noreturn]] void fatal_stop(std::string_view message,
-                             std::source_location where = std::source_location::current());
+                             SourceLocation where = SourceLocation::current());
 
 // Writes the report without ending the process (the context thread reports, the main thread ends).
-void write_fatal_report(std::string_view message, std::source_location where);
+void write_fatal_report(std::string_view message, SourceLocation where);
 
 // Ends the process with the status after running the emergency cleanups, without unwinding.
 [[noreturn]] void exit_now(int status);

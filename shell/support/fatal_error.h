@@ -2,7 +2,7 @@
 // An unrecoverable error raised during start-up; it remembers where it was raised so the fatal
 // report can name the place.
 
-#include <source_location>
+#include "support/source_location.h"
 #include <stdexcept>
 #include <string>
 
@@ -11,13 +11,13 @@ namespace orvanta {
 class FatalError : public std::runtime_error {
  public:
   explicit FatalError(const std::string& message,
-                      std::source_location where = std::source_location::current())
+                      SourceLocation where = SourceLocation::current())
       : std::runtime_error(message), where_(where) {}
 
-  const std::source_location& where() const { return where_; }
+  const SourceLocation& where() const { return where_; }
 
  private:
-  std::source_location where_;
+  SourceLocation where_;
 };
 
 }  // namespace orvanta

@@ -14,7 +14,8 @@ namespace {
 
 constexpr auto kWindowTimeout = std::chrono::seconds(30);
 constexpr std::size_t kErrorTailBytes = 2048;
-constexpr int kMeasureAttempts = 80;
+constexpr int kMeasureAttempts = 20;
+constexpr int kLaunchPageAttempts = 1000;
 
 std::vector<std::string> split_arguments(const std::string& text) {
   std::vector<std::string> out;
@@ -260,8 +261,36 @@ void ChromiumEngine::prepare_webview() {
                     if (!failure->empty()) return fail_pending("preparing the web view", *failure);
                     if (!reply.ok) return fail_pending("Browser.getWindowForTarget", reply.error);
                     pending_->window_id = reply.result.value("windowId", 0);
-                    size_window();
+                    await_launch_page(0);
                   });
+}
+
+// A new window starts on an empty document that its launch page then replaces; sizing and the
+// first navigation wait for the launch page, or the replacement would cancel them.
+void ChromiumEngine::await_launch_page(int attempt) {
+  devtools_->send(
+      "Runtime.evaluate",
+      {{"expression", "location.protocol === 'data:' && document.readyState === 'complete'"},
+       {"returnByValue", true}},
+      pending_->window.session_id, [this, attempt](const DevToolsReply& reply) {
+        if (!pending_) return;
+        const bool loaded = reply.ok && reply.result.value("result", nlohmann::json::object())
+                                                .value("value", nlohmann::json()) == true;
+        if (loaded) return size_window();
+        if (attempt >= kLaunchPageAttempts) {
+          return fail_pending("loading the launch page", reply.ok ? "it did not load" : reply.error);
+        }
+        retry_after(std::chrono::milliseconds(10), [this, attempt] { await_launch_page(attempt + 1); });
+      });
+}
+
+void ChromiumEngine::retry_after(std::chrono::milliseconds delay, std::function<void()> step) {
+  auto timer = std::make_shared<asio::steady_timer>(io_, delay);
+  timer->async_wait([this, timer, step = std::move(step),
+                     alive = std::weak_ptr<int>(lifetime_)](std::error_code error) {
+    if (alive.expired() || error || !pending_) return;
+    step();
+  });
 }
 
 void ChromiumEngine::size_window() {
@@ -281,8 +310,7 @@ void ChromiumEngine::size_window() {
                   });
 }
 
-// The launch page may still be replacing the window's first empty document; its script context is
-// then gone before the answer, and the measurement is simply asked again.
+// Should the page's script context go away under the measurement, it is simply asked again.
 void ChromiumEngine::measure_window(int width, int height, int attempt) {
   devtools_->send(
       "Runtime.evaluate",
@@ -298,12 +326,8 @@ void ChromiumEngine::measure_window(int width, int height, int attempt) {
         if (attempt >= kMeasureAttempts) {
           return fail_pending("measuring the window", measured.ok ? measured.result.dump() : measured.error);
         }
-        auto timer = std::make_shared<asio::steady_timer>(io_, std::chrono::milliseconds(25));
-        timer->async_wait([this, timer, width, height, attempt,
-                           alive = std::weak_ptr<int>(lifetime_)](std::error_code error) {
-          if (alive.expired() || error || !pending_) return;
-          measure_window(width, height, attempt + 1);
-        });
+        retry_after(std::chrono::milliseconds(25),
+                    [this, width, height, attempt] { measure_window(width, height, attempt + 1); });
       });
 }
 

@@ -51,11 +51,13 @@ class ChromiumEngine {
   // The preparation of a new window's web view, step by step.
   void attach(const std::string& target_id);
   void prepare_webview();
+  void await_launch_page(int attempt);
   void size_window();
   void measure_window(int width, int height, int attempt);
   void correct_frame(int inner_width, int inner_height, int avail_width, int avail_height);
   void apply_window_state();
   void navigate();
+  void retry_after(std::chrono::milliseconds delay, std::function<void()> step);
   void finish_pending(Result<void> outcome);
   void fail_pending(const std::string& step, const std::string& error);
 

@@ -27,9 +27,9 @@ void build_context_into(std::optional<AppContext>& context) {
   } catch (const FatalError& error) {
     write_fatal_report(error.what(), error.where());
   } catch (const std::exception& error) {
-    write_fatal_report(error.what(), std::source_location::current());
+    write_fatal_report(error.what(), SourceLocation::current());
   } catch (...) {
-    write_fatal_report("unknown error", std::source_location::current());
+    write_fatal_report("unknown error", SourceLocation::current());
   }
 }
 

@@ -1,0 +1,39 @@
+// The end-to-end test program: the real start-up path with only the configuration replaced. The
+// test hands the configuration over in ORVANTA_HARNESS_CONFIG as JSON:
+//   {"remoteOrigin": "http://127.0.0.1:PORT",   the stand-in for the remote application
+//    "remoteAddress": "...",                     optional: replaces origin + route as a whole
+//    "windows": [ {window definition}, ... ]}    optional: replaces the window list
+// and the engine runs headless.
+
+#include <cstdlib>
+
+#include "context/shell_config.h"
+#include "context/window_definition_json.h"
+#include "lib/build_variant.h"
+#include "support/fatal_error.h"
+
+namespace orvanta {
+
+ShellConfig make_shell_config() {
+  const char* text = std::getenv("ORVANTA_HARNESS_CONFIG");
+  const auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
+  if (!settings.is_object()) throw FatalError("ORVANTA_HARNESS_CONFIG is not a JSON object");
+  ShellConfig config = shipped_shell_config(settings.value("remoteOrigin", "http://127.0.0.1:9"));
+  if (settings.contains("remoteAddress")) {
+    config.remote_address = settings["remoteAddress"].get<std::string>();
+    config.app.windows.front().url = config.remote_address;
+  }
+  if (settings.contains("windows")) {
+    config.app.windows.clear();
+    for (const auto& entry : settings["windows"]) {
+      auto definition = read_window_definition(entry);
+      if (!definition) throw FatalError("window definition: " + definition.error());
+      config.app.windows.push_back(std::move(definition).value());
+    }
+  }
+  return config;
+}
+
+platform::PlatformOptions variant_platform_options() { return {.headless = true}; }
+
+}  // namespace orvanta

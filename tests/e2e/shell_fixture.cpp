@@ -1,0 +1,59 @@
+#include "shell_fixture.h"
+
+#include <cstdlib>
+
+#include "demo_site.h"
+
+namespace orvanta::e2e {
+
+void ShellFixture::SetUp() {
+  char pattern[] = "/tmp/orvanta-e2e-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  home_ = pattern;
+  ASSERT_TRUE(demo::mount_demo_site(server_, ORVANTA_DEMO_DIR, [this](const nlohmann::json& report) {
+    {
+      std::lock_guard lock(mutex_);
+      checkins_.push_back(report);
+    }
+    arrived_.notify_all();
+    return nlohmann::json{{"close", close_on_checkin_.load()}};
+  }));
+  port_ = server_.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port_, 0);
+  server_thread_ = std::thread([this] { server_.listen_after_bind(); });
+}
+
+void ShellFixture::TearDown() {
+  // Whatever the test did, no browser process of this run may outlive it.
+  const auto left = wait_until_gone(profile_folder(), std::chrono::seconds(10));
+  EXPECT_TRUE(left.empty()) << left.size() << " browser processes left behind";
+  for (pid_t pid : left) ::kill(pid, SIGKILL);
+  server_.stop();
+  if (server_thread_.joinable()) server_thread_.join();
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
+}
+
+std::string ShellFixture::profile_folder() const {
+  return (home_ / "share" / "com.vorix.app").string();
+}
+
+std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
+                                                 std::map<std::string, std::string> environment) {
+  if (!config.contains("remoteOrigin")) config["remoteOrigin"] = origin();
+  environment.emplace("ORVANTA_HARNESS_CONFIG", config.dump());
+  environment.emplace("HOME", home_.string());
+  environment.emplace("XDG_DATA_HOME", (home_ / "share").string());
+  environment.emplace("XDG_CONFIG_HOME", (home_ / "config").string());
+  return std::make_unique<ProgramRun>(ORVANTA_HARNESS_PROGRAM, std::vector<std::string>{}, environment);
+}
+
+std::optional<nlohmann::json> ShellFixture::next_checkin(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!arrived_.wait_for(lock, timeout, [this] { return !checkins_.empty(); })) return std::nullopt;
+  auto report = checkins_.front();
+  checkins_.pop_front();
+  return report;
+}
+
+}  // namespace orvanta::e2e

@@ -1,0 +1,51 @@
+#pragma once
+// A fixture for running the shell end to end: the demo site on a loopback server as the remote
+// application, a private home folder, and the test program started with a configuration.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "program_run.h"
+
+namespace orvanta::e2e {
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the test program; the configuration gets the loopback origin unless it names one.
+  std::unique_ptr<ProgramRun> launch(nlohmann::json config = nlohmann::json::object(),
+                                     std::map<std::string, std::string> environment = {});
+
+  // The next check-in of a demo page, or nothing after the timeout.
+  std::optional<nlohmann::json> next_checkin(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Pages that check in from now on are asked to close their window.
+  void close_windows_on_checkin(bool close) { close_on_checkin_ = close; }
+
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The web view's profile folder; every browser process of a run names it on its command line.
+  std::string profile_folder() const;
+
+  std::filesystem::path home_;
+
+ private:
+  httplib::Server server_;
+  std::thread server_thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<nlohmann::json> checkins_;
+  std::atomic<bool> close_on_checkin_{false};
+};
+
+}  // namespace orvanta::e2e
