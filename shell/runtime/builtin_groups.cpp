@@ -1,5 +1,7 @@
 #include "runtime/builtin_groups.h"
 
+#include "bridge/bridge_names.h"
+
 namespace orvanta {
 namespace {
 
@@ -20,6 +22,7 @@ std::vector<ShellPlugin> builtin_groups() {
   return groups;
 }
 
-ShellPlugin channel_group() { return named_group(kChannelPluginName); }
+// The channel group answers the fetch of streamed data; its name cannot clash with a plugin's.
+ShellPlugin channel_group() { return named_group(bridge_names::kChannelPluginName); }
 
 }  // namespace orvanta

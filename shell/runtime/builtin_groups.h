@@ -8,9 +8,6 @@
 
 namespace orvanta {
 
-// The channel group answers the fetch of streamed data; its name cannot clash with a plugin's.
-inline constexpr const char* kChannelPluginName = "__CHANNEL__";
-
 std::vector<ShellPlugin> builtin_groups();
 ShellPlugin channel_group();
 
