@@ -19,15 +19,24 @@ std::size_t component_end(std::string_view path, std::size_t from) {
 // rooted first. Returns the prefix length, 0 when there is none.
 std::size_t prefix_length(std::string_view path) {
   if (path.size() < 2 || !is_separator(path[0]) || !is_separator(path[1])) return 0;
-  // Verbatim paths are recognised only in their exact backslash form.
+  // Verbatim paths are recognised only in their exact backslash form. A prefix never ends in a
+  // separator, so a key never ends in "/" either.
   if (path.substr(0, 4) == "\\\\?\\") {
     if (path.substr(4, 4) == "UNC\\") {
       const std::size_t server_end = component_end(path, 8);
-      return server_end < path.size() ? component_end(path, server_end + 1) : server_end;
+      if (server_end > 8) {
+        const std::size_t share_end =
+            server_end < path.size() ? component_end(path, server_end + 1) : server_end;
+        return share_end > server_end + 1 ? share_end : server_end;
+      }
     }
-    return component_end(path, 4);
+    const std::size_t end = component_end(path, 4);
+    return end > 4 ? end : 0;
   }
-  if (path.size() >= 4 && path[2] == '.' && is_separator(path[3])) return component_end(path, 4);
+  if (path.size() >= 4 && path[2] == '.' && is_separator(path[3])) {
+    const std::size_t end = component_end(path, 4);
+    return end > 4 ? end : 0;
+  }
   const std::size_t server_end = component_end(path, 2);
   if (server_end == 2 || server_end == path.size()) return 0;
   const std::size_t share_end = component_end(path, server_end + 1);

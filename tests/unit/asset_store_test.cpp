@@ -80,6 +80,8 @@ TEST(AssetPath, NormalisesLikeAWindowsPath) {
       {"//server/share", "//server/share"},
       {"\\\\.\\COM1\\x", "\\\\.\\COM1/x"},
       {"\\\\?\\C:\\x", "\\\\?\\C:/x"},
+      {"//./", "/"},  // a device or verbatim prefix needs a name
+      {"\\\\?\\UNC\\srv\\", "\\\\?\\UNC\\srv"},
       {"a/b/../../c/", "/a/b/../../c"},
       {"...", "/..."},
   };
