@@ -4,8 +4,6 @@
 
 namespace orvanta {
 
-AppContext build_app_context() { return build_app_context(make_shell_config()); }
-
 AppContext build_app_context(ShellConfig config) {
   auto remote = parse_url(config.remote_address);
   if (!remote) {

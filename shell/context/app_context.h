@@ -16,11 +16,8 @@ struct AppContext {
   AssetStore assets = embedded_assets();
 };
 
-// Builds the context from the configuration this executable carries. A constant that does not parse
-// is an unrecoverable error: it throws, and start-up reports it as a failed context.
-AppContext build_app_context();
-
-// The same from a given record, for callers that already hold one.
+// Builds the context from a configuration record. A constant that does not parse is an
+// unrecoverable error: it throws, and start-up reports it as a failed context.
 AppContext build_app_context(ShellConfig config);
 
 }  // namespace orvanta

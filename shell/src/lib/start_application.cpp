@@ -23,7 +23,7 @@ constexpr const char* kContextThreadName = "orvanta-context";
 // leaves the result empty.
 void build_context_into(std::optional<AppContext>& context) {
   try {
-    context = build_app_context();
+    context = build_app_context(make_shell_config());
   } catch (const FatalError& error) {
     write_fatal_report(error.what(), error.where());
   } catch (const std::exception& error) {

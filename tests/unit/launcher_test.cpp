@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/platform.h"
+#include "runtime/app_launcher.h"
+#include "runtime/running_app.h"
+#include "support/z85.h"
+
+namespace orvanta {
+namespace {
+
+ShellPlugin plugin_named(std::string name, std::vector<std::string>* seen = nullptr) {
+  ShellPlugin plugin;
+  plugin.name = std::move(name);
+  plugin.setup = [seen, name = plugin.name](RunningApp&, const nlohmann::json& settings) -> Result<void> {
+    if (seen) seen->push_back(name + "=" + settings.dump());
+    return {};
+  };
+  return plugin;
+}
+
+TEST(PluginRegistry, ReRegisteringANameMovesItToTheEnd) {
+  PluginRegistry registry;
+  ASSERT_TRUE(registry.add(plugin_named("a")));
+  ASSERT_TRUE(registry.add(plugin_named("b")));
+  ASSERT_TRUE(registry.add(plugin_named("a")));
+  ASSERT_EQ(registry.plugins().size(), 2u);
+  EXPECT_EQ(registry.plugins()[0].name, "b");
+  EXPECT_EQ(registry.plugins()[1].name, "a");
+}
+
+TEST(PluginRegistry, RefusesTheReservedNames) {
+  PluginRegistry registry;
+  for (const char* name : {"core", kShellName}) {
+    const auto added = registry.add(plugin_named(name));
+    ASSERT_FALSE(added) << name;
+    EXPECT_NE(added.error().find(name), std::string::npos);
+  }
+  EXPECT_TRUE(registry.plugins().empty());
+}
+
+TEST(AppLauncher, DrawsAFreshTwentyCharacterKeyPerLauncher) {
+  std::set<std::string> keys;
+  for (int i = 0; i < 8; ++i) {
+    auto launcher = AppLauncher::create([](std::span<std::uint8_t> bytes) -> Result<void> {
+      static std::uint8_t next = 0;
+      for (auto& byte : bytes) byte = next++;
+      return {};
+    });
+    ASSERT_TRUE(launcher);
+    EXPECT_EQ(launcher->invoke_key().size(), kInvokeKeyLength);
+    EXPECT_EQ(z85_decode(launcher->invoke_key())->size(), kInvokeKeyBytes);
+    keys.insert(launcher->invoke_key());
+  }
+  EXPECT_EQ(keys.size(), 8u);
+  // The default handler takes no command.
+  auto launcher = AppLauncher::with_invoke_key("k");
+  EXPECT_FALSE(launcher.command_handler()(CommandInvocation{"greet", {}, "main"}, [](bool, nlohmann::json) {}));
+}
+
+TEST(AppLauncher, AFailingRandomSourceFailsTheLauncher) {
+  auto launcher = AppLauncher::create([](std::span<std::uint8_t>) -> Result<void> {
+    return make_error("no entropy");
+  });
+  ASSERT_FALSE(launcher);
+  EXPECT_EQ(launcher.error(), "failed to draw the invoke key: no entropy");
+}
+
+// The running application is built without touching the platform; only run() needs it.
+class UnusedPlatform final : public platform::Platform {
+ public:
+  EventLoop& event_loop() override { std::abort(); }
+  const BaseFolderSource& folders() const override { std::abort(); }
+  void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
+  void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
+  void shutdown() override {}
+};
+
+AppContext test_context() {
+  ShellConfig config = shipped_shell_config("https://app.orvanta.io");
+  config.plugins["opener"] = {{"scope", 1}};
+  return build_app_context(config);
+}
+
+TEST(RunningApp, RegistersTheBuiltInGroupsThenTheChannelThenTheLaunchersPlugins) {
+  std::vector<std::string> initialised;
+  auto launcher = AppLauncher::with_invoke_key("key");
+  ASSERT_TRUE(launcher.register_plugin(plugin_named("opener", &initialised)));
+  ASSERT_TRUE(launcher.register_plugin(plugin_named("extra", &initialised)));
+  UnusedPlatform platform;
+  auto app = RunningApp::build(std::move(launcher), test_context(), platform, {"orvanta"});
+  ASSERT_TRUE(app) << app.error();
+  std::vector<std::string> names;
+  for (const auto& plugin : app.value()->plugins().plugins()) names.push_back(plugin.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
+                                             "image", "menu", "__CHANNEL__", "opener", "extra"}));
+  // Each plugin gets its entry of the plugin settings, null when there is none.
+  EXPECT_EQ(initialised, (std::vector<std::string>{"opener={\"scope\":1}", "extra=null"}));
+  EXPECT_EQ(app.value()->arguments(), std::vector<std::string>{"orvanta"});
+}
+
+TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
+  auto launcher = AppLauncher::with_invoke_key("key");
+  ShellPlugin broken = plugin_named("broken");
+  broken.setup = [](RunningApp&, const nlohmann::json&) -> Result<void> { return make_error("no"); };
+  ASSERT_TRUE(launcher.register_plugin(broken));
+  UnusedPlatform platform;
+  auto app = RunningApp::build(std::move(launcher), test_context(), platform, {});
+  ASSERT_FALSE(app);
+  EXPECT_EQ(app.error(), "plugin broken failed to initialise: no");
+}
+
+TEST(AppContext, CarriesTheShippedIdentity) {
+  const AppContext context = test_context();
+  EXPECT_EQ(context.config.identifier, "com.vorix.app");
+  EXPECT_EQ(context.config.identifier.size(), 13u);
+  EXPECT_EQ(context.package.version.to_string(), "1.0.2");
+  EXPECT_EQ(context.package.name, "Orvanta");
+  EXPECT_EQ(context.package.package_name, "vorix-shell");
+  EXPECT_EQ(context.remote_url.href(), "https://app.orvanta.io/#/square");
+  ASSERT_EQ(context.config.app.windows.size(), 1u);
+  EXPECT_FALSE(context.config.app.security.freeze_prototype);
+  EXPECT_FALSE(context.config.app.security.content_security_policy);
+}
+
+}  // namespace
+}  // namespace orvanta
