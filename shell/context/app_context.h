@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program needs, compiled in and built once at start-up on the context thread.
 
+#include "bridge/permission_table.h"
 #include "context/asset_store.h"
 #include "context/package_identity.h"
 #include "context/shell_config.h"
@@ -14,6 +15,8 @@ struct AppContext {
   Url remote_url;  // the remote application's address, parsed
   // The embedded files; static data, so every copy of the context serves the same bytes.
   AssetStore assets = embedded_assets();
+  // Resolved when the program was built; the running application puts it behind its own lock.
+  PermissionTable permissions = compiled_permission_table();
 };
 
 // Builds the context from a configuration record. A constant that does not parse is an

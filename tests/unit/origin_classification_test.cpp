@@ -1,0 +1,92 @@
+// Which origins count as local content.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bridge/origin_classification.h"
+
+namespace orvanta {
+namespace {
+
+struct OriginCase {
+  const char* origin;
+  OriginKind expected;
+};
+
+void expect_kinds(const OriginRules& rules, std::initializer_list<OriginCase> cases) {
+  for (const OriginCase& c : cases) {
+    EXPECT_EQ(classify_origin(std::string_view(c.origin), rules).kind, c.expected) << c.origin;
+  }
+}
+
+TEST(OriginClassification, ShippedRulesTreatOnlyTheLocalContentHostAsLocal) {
+  const OriginRules rules = make_origin_rules("../src");
+  EXPECT_FALSE(rules.frontend_url.has_value());
+  expect_kinds(rules, {
+                          {"http://orvanta.localhost", OriginKind::Local},
+                          {"https://orvanta.localhost", OriginKind::Local},
+                          {"http://orvanta.localhost/index.html?x#y", OriginKind::Local},
+                          {"HTTP://ORVANTA.LOCALHOST", OriginKind::Local},
+                          // The rule names scheme and host; a port does not make it foreign.
+                          {"http://orvanta.localhost:8080", OriginKind::Local},
+                          {"https://app.orvanta.io", OriginKind::Remote},
+                          {"https://app.orvanta.io/#/square", OriginKind::Remote},
+                          {"http://127.0.0.1:1430", OriginKind::Remote},
+                          {"http://localhost", OriginKind::Remote},
+                          {"http://orvanta.localhost.evil.com", OriginKind::Remote},
+                          {"http://xorvanta.localhost", OriginKind::Remote},
+                          {"data:text/html,<p>hi</p>", OriginKind::Remote},
+                          {"about:blank", OriginKind::Remote},
+                          {"null", OriginKind::Remote},
+                          {"", OriginKind::Remote},
+                          // Custom schemes never equal the http(s) local content address.
+                          {"orvanta://localhost", OriginKind::Remote},
+                          {"orvanta://orvanta.localhost", OriginKind::Remote},
+                          {"ws://orvanta.localhost", OriginKind::Remote},
+                          {"file:///C:/site/index.html", OriginKind::Remote},
+                          {"ipc://localhost", OriginKind::Remote},
+                      });
+}
+
+TEST(OriginClassification, FrontEndUrlIsLocalOnItsOwnSchemeHostAndPort) {
+  const OriginRules rules = make_origin_rules("http://localhost:1420");
+  ASSERT_TRUE(rules.frontend_url.has_value());
+  expect_kinds(rules, {
+                          {"http://localhost:1420", OriginKind::Local},
+                          {"http://localhost:1420/deep/page", OriginKind::Local},
+                          {"http://localhost:1421", OriginKind::Remote},
+                          {"https://localhost:1420", OriginKind::Remote},
+                          {"http://orvanta.localhost", OriginKind::Local},
+                      });
+}
+
+TEST(OriginClassification, FolderLocationsAreNeverReadAsUrls) {
+  for (const char* folder : {"../src", "C:\\site", "dist", "/srv/site", "file:///srv/site"}) {
+    EXPECT_FALSE(make_origin_rules(folder).frontend_url.has_value()) << folder;
+  }
+}
+
+TEST(OriginClassification, RegisteredSchemeHostsAreLocalOnlyUnderLocalhost) {
+  const OriginRules rules = make_origin_rules("../src", {"media"});
+  expect_kinds(rules, {
+                          {"http://media.localhost", OriginKind::Local},
+                          {"https://media.localhost/a.png", OriginKind::Local},
+                          {"media://localhost", OriginKind::Remote},
+                          {"http://media.example.com", OriginKind::Remote},
+                          {"http://other.localhost", OriginKind::Remote},
+                          {"http://media", OriginKind::Remote},
+                      });
+  // Without the registration the same host is remote.
+  expect_kinds(make_origin_rules("../src"), {{"http://media.localhost", OriginKind::Remote}});
+}
+
+TEST(OriginClassification, KeepsTheOriginUrl) {
+  const auto origin = classify_origin(std::string_view("https://app.orvanta.io/#/square"),
+                                      make_origin_rules("../src"));
+  EXPECT_FALSE(origin.is_local());
+  EXPECT_EQ(origin.url.host, "app.orvanta.io");
+}
+
+}  // namespace
+}  // namespace orvanta
