@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>

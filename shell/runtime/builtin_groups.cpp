@@ -23,6 +23,12 @@ std::vector<ShellPlugin> builtin_groups() {
 }
 
 // The channel group answers the fetch of streamed data; its name cannot clash with a plugin's.
-ShellPlugin channel_group() { return named_group(bridge_names::kChannelPluginName); }
+ShellPlugin channel_group(std::shared_ptr<ChannelDataQueue> queue) {
+  ShellPlugin group = named_group(bridge_names::kChannelPluginName);
+  group.handler = [queue = std::move(queue)](CommandRequest request) {
+    return handle_channel_fetch(std::move(request), *queue);
+  };
+  return group;
+}
 
 }  // namespace orvanta

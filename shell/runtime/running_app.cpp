@@ -34,7 +34,7 @@ Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppC
   for (auto& group : builtin_groups()) {
     if (auto added = app->add_plugin(std::move(group)); !added) return make_error(added.error());
   }
-  if (auto added = app->add_plugin(channel_group()); !added) return make_error(added.error());
+  if (auto added = app->add_plugin(channel_group(app->channel_queue_)); !added) return make_error(added.error());
   for (const auto& plugin : launcher_plugins) {
     if (auto added = app->add_plugin(plugin); !added) return make_error(added.error());
   }

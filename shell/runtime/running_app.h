@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/channel_data_queue.h"
 #include "context/app_context.h"
 #include "platform/platform.h"
 #include "runtime/app_launcher.h"
@@ -31,6 +32,8 @@ class RunningApp {
   const PluginRegistry& plugins() const { return plugins_; }
   const std::string& invoke_key() const { return invoke_key_; }
   const std::vector<std::string>& arguments() const { return arguments_; }
+  const CommandHandler& command_handler() const { return command_handler_; }
+  const std::shared_ptr<ChannelDataQueue>& channel_queue() const { return channel_queue_; }
   std::thread::id loop_thread() const { return loop_thread_; }
   EventLoop& loop() { return platform_.event_loop(); }
   WorkerPool& workers() { return workers_; }
@@ -50,6 +53,7 @@ class RunningApp {
   platform::Platform& platform_;
   std::string invoke_key_;
   CommandHandler command_handler_;
+  std::shared_ptr<ChannelDataQueue> channel_queue_ = std::make_shared<ChannelDataQueue>();
   std::function<Result<void>()> setup_;
   PluginRegistry plugins_;
   std::vector<std::string> arguments_;

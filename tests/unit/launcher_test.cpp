@@ -56,7 +56,9 @@ TEST(AppLauncher, DrawsAFreshTwentyCharacterKeyPerLauncher) {
   EXPECT_EQ(keys.size(), 8u);
   // The default handler takes no command.
   auto launcher = AppLauncher::with_invoke_key("k");
-  EXPECT_FALSE(launcher.command_handler()(CommandInvocation{"greet", {}, "main"}, [](bool, nlohmann::json) {}));
+  CommandRequest greet_request;
+  greet_request.command = "greet";
+  EXPECT_FALSE(launcher.command_handler()(greet_request));
 }
 
 TEST(AppLauncher, AFailingRandomSourceFailsTheLauncher) {

@@ -5,6 +5,7 @@
 
 #include "context/app_context.h"
 #include "lib/build_variant.h"
+#include "lib/command_handler.h"
 #include "platform/command_line.h"
 #include "platform/native_thread.h"
 #include "platform/secure_random.h"
@@ -40,6 +41,8 @@ int start_application() {
   if (!launcher) fatal_stop(launcher.error());
 
   // The link opener registers here, before the program's command handler is installed.
+
+  launcher->set_command_handler(handle_command);
 
   std::optional<AppContext> context;
   auto thread = platform::run_on_thread(kContextThreadName, kContextStackBytes,

@@ -1,0 +1,60 @@
+#pragma once
+// A stream of values from the native side to one page function. Small values are pushed by
+// script; larger ones wait in the channel data queue and the pushed script fetches them.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/channel_data_queue.h"
+#include "bridge/invoke_outcome.h"
+#include "support/result.h"
+
+namespace orvanta {
+
+// Runs a script in the page that the channel or request belongs to. The platform hops to the event
+// loop; a page that is gone ignores it.
+using ScriptEvaluator = std::function<void(std::string script)>;
+
+// JSON shorter than this, and bytes shorter than the next, are pushed inline.
+inline constexpr std::size_t kChannelInlineJsonLimit = 8192;
+inline constexpr std::size_t kChannelInlineBytesLimit = 1024;
+
+// The id from a channel argument "__CHANNEL__:<id>".
+std::optional<std::uint32_t> parse_channel_argument(std::string_view argument);
+
+// Copies share one stream. When the last copy goes, the page is told that the stream has ended.
+class Channel {
+ public:
+  Channel(std::uint32_t id, ScriptEvaluator evaluate, std::shared_ptr<ChannelDataQueue> queue);
+
+  // From a command argument; anything but a string of the channel form fails.
+  static Result<Channel> from_argument(const nlohmann::json& argument, ScriptEvaluator evaluate,
+                                       std::shared_ptr<ChannelDataQueue> queue);
+
+  std::uint32_t id() const;
+  // The index the next message will carry.
+  std::uint32_t next_index() const;
+
+  // Fails only when the value cannot be written as JSON; nothing is sent then.
+  Result<void> send(const nlohmann::json& value) const;
+  void send_bytes(std::span<const std::uint8_t> bytes) const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// The one answer of a message-channel request, as the channel path delivers it: the payload waits
+// in the queue and the script fetches it and hands it to the callback unwrapped.
+std::string single_answer_script(std::uint32_t callback_id, InvokeOutcome payload,
+                                 ChannelDataQueue& queue);
+
+}  // namespace orvanta

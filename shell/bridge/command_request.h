@@ -1,0 +1,41 @@
+#pragma once
+// One command call from a page, as either transport delivers it to the dispatcher, and the shape
+// of the owners that take it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/reply_channel.h"
+#include "bridge/web_request.h"
+#include "support/url.h"
+
+namespace orvanta {
+
+// The call's arguments: a JSON value, or raw bytes when the page sent an ArrayBuffer, a typed
+// array or an array.
+using InvokePayload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
+
+struct CommandRequest {
+  // As the page named it; a plugin receives only the part after "|".
+  std::string command;
+  std::uint32_t callback = 0;  // the page's callback id that resolves its promise
+  std::uint32_t error = 0;     // the one that rejects it
+  Url origin;                  // where the request is taken to come from
+  InvokePayload payload = nlohmann::json::object();
+  std::vector<HttpHeader> headers;
+  std::string invoke_key;  // as the page presented it
+  std::string window_label;
+  std::string webview_label;
+  ReplyChannel reply;
+};
+
+// An owner of commands: returns whether it took the request. One that took it answers through
+// the request's reply channel, now or later; one that did not leaves the answer to the dispatcher.
+using CommandHandler = std::function<bool(CommandRequest request)>;
+
+}  // namespace orvanta

@@ -1,0 +1,24 @@
+#pragma once
+// Reading bridge headers: names compare without regard to case, values must be visible ASCII, and
+// callback and data ids are decimal unsigned 32-bit numbers.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/web_request.h"
+
+namespace orvanta {
+
+// The value of the first header with this name, compared without regard to ASCII case.
+const std::string* find_header(const std::vector<HttpHeader>& headers, std::string_view name);
+
+// Visible ASCII, space and tab: what an HTTP header value may hold as text.
+bool is_visible_ascii(std::string_view text);
+
+// Digits only, with one optional leading "+", at most 4294967295.
+std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
+
+}  // namespace orvanta

@@ -1,0 +1,62 @@
+#include "bridge/json_text.h"
+
+#include <array>
+#include <charconv>
+
+namespace orvanta {
+namespace {
+
+// The shortest digits that read back as the same double, never in exponent form, and with ".0"
+// when there is no fraction, so that the text still reads as a floating-point number.
+std::string floating_point_text(double value) {
+  std::array<char, 400> buffer{};  // the longest fixed form of a double is about 330 characters
+  const auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+  std::string text(buffer.data(), written.ptr);
+  if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+  return text;
+}
+
+}  // namespace
+
+Result<std::string> write_json(const nlohmann::json& value) {
+  try {
+    return value.dump();
+  } catch (const nlohmann::json::exception& error) {
+    return make_error(error.what());
+  }
+}
+
+std::string json_string_literal(std::string_view text) {
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string json_kind_text(const nlohmann::json& value) {
+  using Type = nlohmann::json::value_t;
+  switch (value.type()) {
+    case Type::null:
+      return "null";
+    case Type::boolean:
+      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case Type::number_integer:
+      return "integer `" + std::to_string(value.get<std::int64_t>()) + "`";
+    case Type::number_unsigned:
+      return "integer `" + std::to_string(value.get<std::uint64_t>()) + "`";
+    case Type::number_float:
+      return "floating point `" + floating_point_text(value.get<double>()) + "`";
+    case Type::string:
+      return "string " + json_string_literal(value.get_ref<const std::string&>());
+    case Type::array:
+      return "sequence";
+    case Type::object:
+      return "map";
+    case Type::binary:
+      return "byte array";
+    case Type::discarded:
+      break;
+  }
+  return "unit value";
+}
+
+}  // namespace orvanta

@@ -1,0 +1,159 @@
+#include "bridge/message_channel.h"
+
+#include <limits>
+
+#include "bridge/bridge_names.h"
+#include "bridge/callback_script.h"
+#include "bridge/json_text.h"
+
+namespace orvanta {
+namespace {
+
+using nlohmann::json;
+
+std::string field_error(std::string_view field, const json& value, std::string_view expected) {
+  return "invalid type: " + json_kind_text(value) + ", expected " + std::string(expected) +
+         " for field `" + std::string(field) + "`";
+}
+
+// An absent key and a null value both leave an optional field at its default.
+const json* optional_field(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+Result<const json*> required_field(const json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) return make_error(std::string("missing field `") + key + "`");
+  return &*found;
+}
+
+Result<std::string> string_field(const json& object, const char* key) {
+  auto field = required_field(object, key);
+  if (!field) return make_error(field.error());
+  if (!(*field)->is_string()) return make_error(field_error(key, **field, "a string"));
+  return (*field)->get<std::string>();
+}
+
+Result<std::uint32_t> id_field(const json& object, const char* key) {
+  auto field = required_field(object, key);
+  if (!field) return make_error(field.error());
+  const json& value = **field;
+  if (value.is_number_unsigned()) {
+    const auto id = value.get<std::uint64_t>();
+    if (id <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(id);
+  }
+  if (value.is_number_integer()) {
+    return make_error("invalid value: " + json_kind_text(value) + ", expected u32 for field `" +
+                      key + "`");
+  }
+  return make_error(field_error(key, value, "u32"));
+}
+
+Result<void> read_options(const json& options, ParsedMessage& message) {
+  if (!options.is_object()) return make_error(field_error("options", options, "a map"));
+  if (const json* headers = optional_field(options, "headers")) {
+    if (!headers->is_object()) return make_error(field_error("headers", *headers, "a map"));
+    for (const auto& [name, value] : headers->items()) {
+      if (!value.is_string()) return make_error(field_error(name, value, "a string"));
+      message.request.headers.push_back({name, value.get<std::string>()});
+    }
+  }
+  if (const json* blocked = optional_field(options, "customProtocolIpcBlocked")) {
+    if (!blocked->is_boolean()) {
+      return make_error(field_error("customProtocolIpcBlocked", *blocked, "a boolean"));
+    }
+    message.custom_protocol_ipc_blocked = blocked->get<bool>();
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& source) {
+  json message;
+  try {
+    message = json::parse(text);
+  } catch (const json::exception& error) {
+    return make_error(error.what());
+  }
+  if (!message.is_object()) {
+    return make_error("invalid type: " + json_kind_text(message) + ", expected a message object");
+  }
+
+  ParsedMessage parsed;
+  CommandRequest& request = parsed.request;
+  auto command = string_field(message, "cmd");
+  if (!command) return make_error(command.error());
+  request.command = std::move(*command);
+  auto callback = id_field(message, "callback");
+  if (!callback) return make_error(callback.error());
+  request.callback = *callback;
+  auto error = id_field(message, "error");
+  if (!error) return make_error(error.error());
+  request.error = *error;
+  // The page always sends a payload; a missing one is the unit value, as null.
+  if (auto found = message.find("payload"); found != message.end()) {
+    request.payload = std::move(*found);
+  } else {
+    request.payload = json();
+  }
+  if (const json* options = optional_field(message, "options")) {
+    if (auto read = read_options(*options, parsed); !read) return make_error(read.error());
+  }
+  auto invoke_key = string_field(message, bridge_names::kInvokeKeyField);
+  if (!invoke_key) return make_error(invoke_key.error());
+  request.invoke_key = std::move(*invoke_key);
+
+  request.origin = source.document_url;
+  request.window_label = source.window_label;
+  request.webview_label = source.webview_label;
+  return parsed;
+}
+
+std::string message_failure_script(std::string_view error_text) {
+  return "console.error(" + json_string_literal(error_text) + ")";
+}
+
+std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRoute& route,
+                                  ChannelDataQueue& queue) {
+  const bool may_use_channel = !route.custom_protocol_ipc_blocked && !route.is_channel_fetch;
+  switch (outcome.kind) {
+    case InvokeOutcome::Kind::Rejected:
+      return run_callback_script(route.error, outcome.json_text);
+    case InvokeOutcome::Kind::ResolvedJson: {
+      const std::string& text = outcome.json_text;
+      const bool structured = !text.empty() && (text.front() == '{' || text.front() == '[');
+      if (structured && may_use_channel) {
+        return single_answer_script(route.callback, std::move(outcome), queue);
+      }
+      return run_callback_script(route.callback, text);
+    }
+    case InvokeOutcome::Kind::ResolvedBytes:
+      if (may_use_channel) return single_answer_script(route.callback, std::move(outcome), queue);
+      return run_callback_script(route.callback, bytes_json_array(outcome.bytes));
+  }
+  return {};
+}
+
+void receive_message(std::string_view text, const MessageSource& source, ScriptEvaluator evaluate,
+                     std::shared_ptr<ChannelDataQueue> queue,
+                     const std::function<void(CommandRequest)>& dispatch) {
+  auto parsed = parse_message(text, source);
+  if (!parsed) {
+    evaluate(message_failure_script(parsed.error()));
+    return;
+  }
+  CommandRequest request = std::move(parsed->request);
+  const MessageAnswerRoute route{request.callback, request.error,
+                                 parsed->custom_protocol_ipc_blocked,
+                                 request.command == bridge_names::kChannelFetchCommand};
+  request.reply = ReplyChannel(
+      [route, evaluate = std::move(evaluate), queue = std::move(queue)](InvokeOutcome outcome) {
+        evaluate(message_answer_script(std::move(outcome), route, *queue));
+      });
+  dispatch(std::move(request));
+}
+
+}  // namespace orvanta

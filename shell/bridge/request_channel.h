@@ -1,0 +1,39 @@
+#pragma once
+// The request channel's native side: POSTs to http://ipc.localhost/<command> (or https) become
+// command requests, and their answers become responses the page's fetch can read from any origin.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "bridge/command_request.h"
+#include "bridge/invoke_outcome.h"
+#include "bridge/web_request.h"
+#include "support/result.h"
+
+namespace orvanta {
+
+// The web view whose scheme handler received the request.
+struct RequestChannelSource {
+  std::string window_label;
+  std::string webview_label;
+  bool webview_exists = true;  // false once the web view is being torn down
+};
+
+// Parses a POST into a request, stopping at the first failure; the failure text is the body the
+// page receives. The reply channel and the labels are left for the caller.
+Result<CommandRequest> parse_request_channel_post(const WebRequest& request);
+
+// Status 200 with the outcome's content type, the outcome header ("ok" or "error") and its body.
+WebResponse outcome_response(const InvokeOutcome& outcome);
+
+// A plain-text answer that is not an outcome (405, 500).
+WebResponse request_channel_failure(int status, std::string_view text);
+
+// Answers OPTIONS, refuses other methods, parses a POST and hands it to dispatch with a reply
+// channel that answers through respond. respond may run on any thread, at most once per request.
+void serve_request_channel(const WebRequest& request, const RequestChannelSource& source,
+                           WebResponder respond,
+                           const std::function<void(CommandRequest)>& dispatch);
+
+}  // namespace orvanta

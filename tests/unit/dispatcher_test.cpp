@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bridge/bridge_names.h"
+#include "bridge/channel_data_queue.h"
+#include "bridge/dispatcher.h"
+#include "invoke_test_support.h"
+#include "lib/command_handler.h"
+
+namespace orvanta {
+namespace {
+
+using nlohmann::json;
+using testing::OutcomeRecorder;
+
+constexpr const char* kKey = "K3y-of-the-process!!";
+constexpr const char* kLocal = "http://orvanta.localhost/";
+constexpr const char* kRemote = "https://app.orvanta.io/";
+
+// Local content is the one host; grants hold for local pages in the window `main` only.
+class TablePolicy : public AccessPolicy {
+ public:
+  explicit TablePolicy(std::set<std::string> granted) : granted_(std::move(granted)) {}
+
+  bool is_local(const Url& origin) const override {
+    return origin.host && *origin.host == "orvanta.localhost";
+  }
+  bool allows(std::string_view command, bool local, std::string_view window_label,
+              std::string_view) const override {
+    checked.emplace_back(command);
+    return local && window_label == "main" && granted_.contains(std::string(command));
+  }
+
+  mutable std::vector<std::string> checked;
+
+ private:
+  std::set<std::string> granted_;
+};
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  DispatcherTest() {
+    plugins["window"] = [this](CommandRequest request) {
+      seen_by_window.push_back(request.command);
+      if (request.command != "title") return false;
+      request.reply.resolve("Orvanta");
+      return true;
+    };
+    plugins[bridge_names::kChannelPluginName] = [this](CommandRequest request) {
+      return handle_channel_fetch(std::move(request), *queue);
+    };
+  }
+
+  Dispatcher dispatcher() {
+    return Dispatcher(
+        kKey, policy,
+        [this](std::string_view name) -> const CommandHandler* {
+          const auto found = plugins.find(std::string(name));
+          return found == plugins.end() ? nullptr : &found->second;
+        },
+        handle_command, [this](std::string_view line) { lines.emplace_back(line); });
+  }
+
+  // Dispatches one request and returns what the page received.
+  std::vector<InvokeOutcome> send(const std::string& command, const char* origin,
+                                  json payload = json::object(), std::string key = kKey,
+                                  std::vector<HttpHeader> headers = {}) {
+    OutcomeRecorder recorder;
+    CommandRequest request;
+    request.command = command;
+    request.origin = parse_url(origin).value();
+    request.payload = std::move(payload);
+    request.invoke_key = std::move(key);
+    request.headers = std::move(headers);
+    request.window_label = "main";
+    request.webview_label = "main";
+    request.reply = recorder.channel();
+    dispatcher().dispatch(std::move(request));
+    return recorder.outcomes();
+  }
+
+  TablePolicy policy{{"plugin:window|title", "plugin:window|is_visible", "plugin:tray|new"}};
+  std::map<std::string, CommandHandler> plugins;
+  std::shared_ptr<ChannelDataQueue> queue = std::make_shared<ChannelDataQueue>();
+  std::vector<std::string> lines;
+  std::vector<std::string> seen_by_window;
+};
+
+std::vector<InvokeOutcome> rejected(const std::string& text) {
+  return {InvokeOutcome::rejected_text(text)};
+}
+std::vector<InvokeOutcome> resolved(const json& value) {
+  return {InvokeOutcome::resolved(value)};
+}
+
+TEST_F(DispatcherTest, RoutesEachCommandToItsOwnerOrRefusesIt) {
+  const json ada = {{"name", "Ada"}};
+  const std::string greeting = "Hello, Ada! You've been greeted from C++!";
+  struct Case {
+    const char* label;
+    std::string command;
+    const char* origin;
+    std::vector<InvokeOutcome> answer;
+  };
+  const Case cases[] = {
+      {"greet from a remote page", "greet", kRemote, resolved(greeting)},
+      {"greet from a local page", "greet", kLocal, resolved(greeting)},
+      {"granted plugin command", "plugin:window|title", kLocal, resolved("Orvanta")},
+      {"remote plugin command", "plugin:window|title", kRemote,
+       rejected("Command plugin:window|title not allowed by ACL")},
+      {"ungranted plugin command", "plugin:window|set_title", kLocal,
+       rejected("Command plugin:window|set_title not allowed by ACL")},
+      {"granted, plugin not registered", "plugin:tray|new", kLocal,
+       rejected("plugin tray not found")},
+      {"table before registry", "plugin:nowhere|x", kLocal,
+       rejected("Command plugin:nowhere|x not allowed by ACL")},
+      {"granted, unknown to the plugin", "plugin:window|is_visible", kLocal,
+       rejected("Command is_visible not found")},
+      {"unknown program command", "greet2", kLocal, rejected("Command greet2 not found")},
+      {"program command by case", "Greet", kRemote, rejected("Command Greet not found")},
+      {"empty command", "", kRemote, rejected("Command  not found")},
+      {"plugin named greet", "plugin:greet|greet", kLocal,
+       rejected("Command plugin:greet|greet not allowed by ACL")},
+      {"other channel command", "plugin:__CHANNEL__|other", kRemote,
+       rejected("Command plugin:__CHANNEL__|other not allowed by ACL")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(send(c.command, c.origin, ada), c.answer);
+  }
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(DispatcherTest, AWrongKeyIsDroppedWithOneLineThatNamesNoKey) {
+  const std::string presented = "WRONG-key-0123456789";
+  for (const char* command : {"greet", "plugin:window|title", "plugin:__CHANNEL__|fetch"}) {
+    SCOPED_TRACE(command);
+    lines.clear();
+    EXPECT_TRUE(send(command, kLocal, {{"name", "Ada"}}, presented).empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find(kKey), std::string::npos);
+    EXPECT_EQ(lines[0].find(presented), std::string::npos);
+  }
+  // A key that is a prefix or an extension of the right one is just as wrong.
+  EXPECT_TRUE(send("greet", kLocal, {{"name", "Ada"}}, std::string(kKey).substr(0, 19)).empty());
+  EXPECT_TRUE(send("greet", kLocal, {{"name", "Ada"}}, std::string(kKey) + "!").empty());
+  EXPECT_TRUE(send("greet", kLocal, {{"name", "Ada"}}, "").empty());
+  EXPECT_TRUE(policy.checked.empty());
+  EXPECT_TRUE(seen_by_window.empty());
+}
+
+TEST_F(DispatcherTest, OnlyPluginCommandsOtherThanTheChannelFetchAreChecked) {
+  const std::uint32_t data_id = queue->store(InvokeOutcome::resolved(json{{"big", true}}));
+  const std::vector<HttpHeader> header{{bridge_names::kChannelDataHeader, std::to_string(data_id)}};
+  EXPECT_EQ(send(bridge_names::kChannelFetchCommand, kRemote, json(), kKey, header),
+            resolved(json{{"big", true}}));
+  EXPECT_EQ(send(bridge_names::kChannelFetchCommand, kRemote, json(), kKey, header),
+            rejected("data not found"));
+  send("greet", kRemote, {{"name", "Ada"}});
+  send("greet2", kLocal);
+  EXPECT_TRUE(policy.checked.empty());
+
+  send("plugin:window|title", kLocal);
+  send("plugin:__CHANNEL__|fetch|x", kLocal);
+  EXPECT_EQ(policy.checked,
+            (std::vector<std::string>{"plugin:window|title", "plugin:__CHANNEL__|fetch|x"}));
+}
+
+TEST_F(DispatcherTest, APluginSeesOnlyItsCommand) {
+  policy = TablePolicy{{"plugin:window|title|extra", "plugin:window"}};
+  EXPECT_EQ(send("plugin:window|title|extra", kLocal), resolved("Orvanta"));
+  EXPECT_EQ(send("plugin:window", kLocal), rejected("Command  not found"));
+  EXPECT_EQ(seen_by_window, (std::vector<std::string>{"title", ""}));
+}
+
+TEST(PluginCommand, SplitsAtTheBars) {
+  struct Case {
+    const char* command;
+    bool is_plugin;
+    const char* plugin;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"plugin:opener|open_url", true, "opener", "open_url"},
+      {"plugin:a|b|c", true, "a", "b"},
+      {"plugin:a", true, "a", ""},
+      {"plugin:|x", true, "", "x"},
+      {"plugin:", true, "", ""},
+      {"greet", false, "", ""},
+      {"Plugin:a|b", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const auto split = split_plugin_command(c.command);
+    ASSERT_EQ(split.has_value(), c.is_plugin);
+    if (!split) continue;
+    EXPECT_EQ(split->plugin, c.plugin);
+    EXPECT_EQ(split->command, c.name);
+  }
+}
+
+}  // namespace
+}  // namespace orvanta

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/bridge_names.h"
+#include "bridge/callback_script.h"
+#include "bridge/message_channel.h"
+#include "invoke_test_support.h"
+
+namespace orvanta {
+namespace {
+
+using nlohmann::json;
+
+const std::string kRunCallback =
+    std::string("window.") + bridge_names::kInternalsObject + ".runCallback(";
+
+json good_message() {
+  return {{"cmd", "plugin:window|title"},
+          {"callback", 7},
+          {"error", 8},
+          {"payload", {{"label", "main"}}},
+          {"options", {{"headers", {{"X-One", "1"}}}, {"customProtocolIpcBlocked", true}}},
+          {bridge_names::kInvokeKeyField, "0123456789abcdefghij"}};
+}
+
+MessageSource source() {
+  return {parse_url("http://orvanta.localhost/index.html").value(), "main", "main-view"};
+}
+
+TEST(MessageChannel, ParsesAMessage) {
+  json message = good_message();
+  message["unknown"] = {1, 2};
+  auto parsed = parse_message(message.dump(), source());
+  ASSERT_TRUE(parsed) << parsed.error();
+  const CommandRequest& request = parsed->request;
+  EXPECT_EQ(request.command, "plugin:window|title");
+  EXPECT_EQ(request.callback, 7u);
+  EXPECT_EQ(request.error, 8u);
+  EXPECT_EQ(request.payload, InvokePayload(json{{"label", "main"}}));
+  EXPECT_EQ(request.headers, (std::vector<HttpHeader>{{"X-One", "1"}}));
+  EXPECT_EQ(request.invoke_key, "0123456789abcdefghij");
+  EXPECT_EQ(request.origin.href(), "http://orvanta.localhost/index.html");
+  EXPECT_EQ(request.window_label, "main");
+  EXPECT_EQ(request.webview_label, "main-view");
+  EXPECT_TRUE(parsed->custom_protocol_ipc_blocked);
+}
+
+TEST(MessageChannel, OptionsAreOptional) {
+  for (const json& options : {json(), json::object(), json{{"headers", nullptr}}}) {
+    SCOPED_TRACE(options.dump());
+    json message = good_message();
+    if (options.is_null()) {
+      message.erase("options");
+    } else {
+      message["options"] = options;
+    }
+    auto parsed = parse_message(message.dump(), source());
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_TRUE(parsed->request.headers.empty());
+    EXPECT_FALSE(parsed->custom_protocol_ipc_blocked);
+  }
+}
+
+TEST(MessageChannel, RefusesMalformedMessages) {
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string error_start;
+  };
+  const auto without = [](const char* key) {
+    json m = good_message();
+    m.erase(key);
+    return m.dump();
+  };
+  const auto replacing = [](const char* key, json value) {
+    json m = good_message();
+    m[key] = std::move(value);
+    return m.dump();
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"cmd\":", "[json.exception.parse_error"},
+      {"not UTF-8", "{\"cmd\":\"\xff\"}", "[json.exception.parse_error"},
+      {"an array", "[1]", "invalid type: sequence, expected a message object"},
+      {"missing cmd", without("cmd"), "missing field `cmd`"},
+      {"cmd a number", replacing("cmd", 5), "invalid type: integer `5`, expected a string"},
+      {"missing callback", without("callback"), "missing field `callback`"},
+      {"negative callback", replacing("callback", -1), "invalid value: integer `-1`, expected u32"},
+      {"callback 2^32", replacing("callback", 4294967296u),
+       "invalid value: integer `4294967296`, expected u32"},
+      {"callback a float", replacing("callback", 1.5),
+       "invalid type: floating point `1.5`, expected u32"},
+      {"callback a string", replacing("callback", "7"), "invalid type: string \"7\", expected u32"},
+      {"error id missing", without("error"), "missing field `error`"},
+      {"missing key", without(bridge_names::kInvokeKeyField),
+       std::string("missing field `") + bridge_names::kInvokeKeyField + "`"},
+      {"key not text", replacing(bridge_names::kInvokeKeyField, json::array()),
+       "invalid type: sequence, expected a string"},
+      {"options a list", replacing("options", json::array()),
+       "invalid type: sequence, expected a map"},
+      {"header value a number", replacing("options", {{"headers", {{"X", 1}}}}),
+       "invalid type: integer `1`, expected a string"},
+      {"blocked flag a string", replacing("options", {{"customProtocolIpcBlocked", "yes"}}),
+       "invalid type: string \"yes\", expected a boolean"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto parsed = parse_message(c.text, source());
+    ASSERT_FALSE(parsed);
+    EXPECT_TRUE(parsed.error().starts_with(c.error_start)) << parsed.error();
+  }
+}
+
+TEST(MessageChannel, FailureScriptsCarryTheTextAsAJsonString) {
+  EXPECT_EQ(message_failure_script("missing field `cmd`"),
+            "console.error(\"missing field `cmd`\")");
+  EXPECT_EQ(message_failure_script("\");alert(1);//\n"), "console.error(\"\\\");alert(1);//\\n\")");
+  EXPECT_EQ(message_failure_script("\xff"), "console.error(\"\xEF\xBF\xBD\")");
+}
+
+TEST(MessageChannel, AReceivedMessageIsDispatchedOrAnsweredWithAConsoleError) {
+  auto queue = std::make_shared<ChannelDataQueue>();
+  std::vector<std::string> scripts;
+  std::optional<CommandRequest> dispatched;
+  const auto evaluate = [&scripts](std::string script) { scripts.push_back(std::move(script)); };
+  const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
+
+  receive_message("nonsense", source(), evaluate, queue, dispatch);
+  EXPECT_FALSE(dispatched);
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_TRUE(scripts[0].starts_with("console.error(\"[json.exception.parse_error")) << scripts[0];
+
+  scripts.clear();
+  receive_message(good_message().dump(), source(), evaluate, queue, dispatch);
+  ASSERT_TRUE(dispatched);
+  EXPECT_TRUE(scripts.empty());
+  dispatched->reply.reject_text("Command plugin:window|title not allowed by ACL");
+  dispatched->reply.resolve("late");
+  EXPECT_EQ(scripts, std::vector<std::string>{
+                         kRunCallback + "8, \"Command plugin:window|title not allowed by ACL\")"});
+}
+
+// How each kind of answer travels back, by the request's route.
+TEST(MessageChannel, AnswersTakeTheRouteTheirShapeAndTheRequestAllow) {
+  struct Case {
+    const char* label;
+    InvokeOutcome outcome;
+    bool blocked;
+    bool fetch;
+    std::string script;  // empty: goes through the queue
+  };
+  const Case cases[] = {
+      {"rejection", InvokeOutcome::rejected_text("no"), false, false, kRunCallback + "2, \"no\")"},
+      {"string", InvokeOutcome::resolved("hi"), false, false, kRunCallback + "1, \"hi\")"},
+      {"number", InvokeOutcome::resolved(3), false, false, kRunCallback + "1, 3)"},
+      {"null", InvokeOutcome::resolved(nullptr), false, false, kRunCallback + "1, null)"},
+      {"object", InvokeOutcome::resolved(json{{"a", 1}}), false, false, ""},
+      {"array", InvokeOutcome::resolved(json::array({1})), false, false, ""},
+      {"object, blocked", InvokeOutcome::resolved(json{{"a", 1}}), true, false,
+       kRunCallback + "1, {\"a\":1})"},
+      {"array, channel fetch", InvokeOutcome::resolved(json::array({1})), false, true,
+       kRunCallback + "1, [1])"},
+      {"bytes", InvokeOutcome::resolved_bytes({1, 2}), false, false, ""},
+      {"bytes, blocked", InvokeOutcome::resolved_bytes({1, 255}), true, false,
+       kRunCallback + "1, [1,255])"},
+      {"bytes, channel fetch", InvokeOutcome::resolved_bytes({}), false, true,
+       kRunCallback + "1, [])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ChannelDataQueue queue;
+    const std::string script =
+        message_answer_script(c.outcome, MessageAnswerRoute{1, 2, c.blocked, c.fetch}, queue);
+    if (!c.script.empty()) {
+      EXPECT_EQ(script, c.script);
+      EXPECT_EQ(queue.size(), 0u);
+      continue;
+    }
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_NE(script.find(bridge_names::kChannelFetchCommand), std::string::npos) << script;
+    EXPECT_NE(script.find(kRunCallback + "1, response)"), std::string::npos) << script;
+  }
+}
+
+TEST(CallbackScript, LargeObjectsAndArraysGoThroughJsonParse) {
+  const auto array_of_size = [](std::size_t size) {
+    std::string text = "[\"";  // [" ... "]
+    text.append(size - 4, 'a');
+    text += "\"]";
+    return text;
+  };
+  const std::string at_limit = array_of_size(kJsonParseThreshold);
+  const std::string over_limit = array_of_size(kJsonParseThreshold + 1);
+  EXPECT_EQ(script_json_value(at_limit), at_limit);
+  EXPECT_EQ(script_json_value(over_limit), "JSON.parse('" + over_limit + "')");
+
+  // Strings stay literal whatever their size; so does anything when the form would be too long.
+  const std::string long_string = "\"" + std::string(kJsonParseThreshold + 10, 'b') + "\"";
+  EXPECT_EQ(script_json_value(long_string), long_string);
+  EXPECT_EQ(script_json_value(over_limit, over_limit.size() + 14), over_limit);
+  EXPECT_EQ(script_json_value(over_limit, over_limit.size() + 15),
+            "JSON.parse('" + over_limit + "')");
+
+  // Backslashes and single quotes are escaped, so the literal reads back as the same text.
+  json value = json::array({std::string(kJsonParseThreshold, 'c'), "it's \\ \"q\" \n"});
+  const std::string text = value.dump();
+  std::string escaped;
+  for (char c : text) {
+    if (c == '\\' || c == '\'') escaped += '\\';
+    escaped += c;
+  }
+  EXPECT_EQ(run_callback_script(9, text), kRunCallback + "9, JSON.parse('" + escaped + "'))");
+}
+
+}  // namespace
+}  // namespace orvanta
