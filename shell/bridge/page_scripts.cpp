@@ -1,0 +1,106 @@
+#include "bridge/page_scripts.h"
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/bridge_names.h"
+#include "bridge/page_script_sources.h"
+#include "bridge/script_template.h"
+
+namespace orvanta {
+namespace {
+
+namespace sources = page_script_sources;
+
+// The names every script may use; page and native side read them from the same header.
+ScriptValues with_names(ScriptValues values) {
+  namespace names = bridge_names;
+  const std::pair<std::string_view, const char*> fixed[] = {
+      {"internals_object", names::kInternalsObject},
+      {"global_api_object", names::kGlobalApiObject},
+      {"marker_property", names::kMarkerProperty},
+      {"callback_header", names::kCallbackHeader},
+      {"error_header", names::kErrorHeader},
+      {"invoke_key_header", names::kInvokeKeyHeader},
+      {"outcome_header", names::kOutcomeHeader},
+      {"invoke_key_field", names::kInvokeKeyField},
+      {"to_ipc_hook", names::kToIpcHook},
+      {"channel_argument_prefix", names::kChannelArgumentPrefix},
+      {"drag_region_attribute", names::kDragRegionAttribute},
+      {"event_group_internals", kEventGroupInternals},
+  };
+  for (const auto& [slot, name] : fixed)
+    values.emplace_back(slot, script_literal(std::string(name)));
+  return values;
+}
+
+std::string fill(std::string_view script, ScriptValues values = {}) {
+  return fill_script(script, with_names(std::move(values)));
+}
+
+std::string build_invoke_script(std::string_view invoke_key, bool use_https_scheme) {
+  const std::string base = std::string(use_https_scheme ? "https" : "http") + "://" +
+                           bridge_names::kRequestChannelHost + "/";
+  return fill(sources::invoke, {{"invoke_key", script_literal(std::string(invoke_key))},
+                                {"request_channel_base", script_literal(base)}});
+}
+
+std::string init_script(const PageScriptInputs& inputs) {
+  std::string body;
+  if (inputs.freeze_prototype) body += "Object.freeze(Object.prototype);\n";
+  body += fill(sources::pattern,
+               {{"pattern_record", nlohmann::json{{"pattern", inputs.pattern}}.dump(
+                                       -1, ' ', false, nlohmann::json::error_handler_t::replace)}});
+  body += fill(sources::ipc);
+  body += fill(sources::core,
+               {{"os_name", script_literal(inputs.os_name)},
+                {"protocol_scheme",
+                 script_literal(std::string(inputs.use_https_scheme ? "https" : "http"))}});
+  body += fill(sources::event);
+  return "(function () {\n" + body + "})();\n";
+}
+
+}  // namespace
+
+InvokeScript::InvokeScript(std::string_view invoke_key)
+    : over_http_(build_invoke_script(invoke_key, false)),
+      over_https_(build_invoke_script(invoke_key, true)) {}
+
+std::vector<std::string> assemble_page_scripts(const InvokeScript& invoke_script,
+                                               const PageScriptInputs& inputs) {
+  std::vector<std::string> scripts;
+  scripts.push_back(fill(sources::message_channel));
+  scripts.push_back(fill(sources::bootstrap));
+  scripts.push_back(invoke_script.text(inputs.use_https_scheme));
+  scripts.push_back(
+      fill(sources::metadata, {{"window_label", script_literal(inputs.window_label)},
+                               {"webview_label", script_literal(inputs.webview_label)}}));
+  scripts.push_back(init_script(inputs));
+  for (const auto& plugin : inputs.plugin_scripts) {
+    scripts.push_back("(function () { " + plugin.text + " })();");
+  }
+  if (inputs.with_global_api) {
+    scripts.insert(scripts.end(), inputs.global_api_scripts.begin(),
+                   inputs.global_api_scripts.end());
+  }
+  scripts.insert(scripts.end(), inputs.webview_scripts.begin(), inputs.webview_scripts.end());
+  return scripts;
+}
+
+std::string path_group_script(std::string_view separator, std::string_view delimiter) {
+  return fill(sources::path_group, {{"path_separator", script_literal(std::string(separator))},
+                                    {"path_delimiter", script_literal(std::string(delimiter))}});
+}
+
+std::string event_group_script() {
+  return fill(sources::event_group);
+}
+
+std::string drag_region_script(std::string_view os_name) {
+  return fill(sources::drag_region, {{"os_name", script_literal(std::string(os_name))}});
+}
+
+std::string global_api_script() {
+  return fill(sources::global_api);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,60 @@
+#pragma once
+// The scripts that every document of a web view runs before its own: the bridge's page side, the
+// built-in groups' page scripts and the global API object. This file only prepares their text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta {
+
+// The window property that holds the event group's page-side internals (`unregisterListener`).
+inline constexpr const char* kEventGroupInternals = "__ORVANTA_EVENT_PLUGIN_INTERNALS__";
+
+// The invoke script holds the invoke key, so it is built once per process and shared by every web
+// view. Its request-channel address depends on a web view's HTTPS-scheme setting, hence two texts.
+class InvokeScript {
+ public:
+  explicit InvokeScript(std::string_view invoke_key);
+  const std::string& text(bool use_https_scheme) const {
+    return use_https_scheme ? over_https_ : over_http_;
+  }
+
+ private:
+  std::string over_http_;
+  std::string over_https_;
+};
+
+struct PluginScript {
+  std::string plugin;
+  std::string text;  // a function body; it is wrapped when placed
+};
+
+// What differs between web views, and what the configuration decides.
+struct PageScriptInputs {
+  std::string window_label;
+  std::string webview_label;
+  // "windows", "linux", "macos", ...: file URLs and the drag region's maximise gesture follow it.
+  std::string os_name;
+  bool use_https_scheme = false;
+  bool freeze_prototype = false;
+  std::string pattern = "brownfield";
+  bool with_global_api = true;
+  std::vector<PluginScript> plugin_scripts;     // in plugin registry order
+  std::vector<std::string> global_api_scripts;  // the global API object, then additions to it
+  std::vector<std::string> webview_scripts;     // the web view's own, from its definition
+};
+
+// The full list for one web view, in the order the documents run them; the message channel first.
+std::vector<std::string> assemble_page_scripts(const InvokeScript& invoke_script,
+                                               const PageScriptInputs& inputs);
+
+// Page scripts of the built-in groups (function bodies, as PluginScript holds them).
+std::string path_group_script(std::string_view separator, std::string_view delimiter);
+std::string event_group_script();
+std::string drag_region_script(std::string_view os_name);
+
+// The global API object; the first of the global API scripts.
+std::string global_api_script();
+
+}  // namespace orvanta

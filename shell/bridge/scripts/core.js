@@ -1,0 +1,96 @@
+// The callback table and `invoke`: every request registers two one-shot callbacks, one that settles the
+// promise with the answer and one that rejects it, and the answer names one of them.
+(function () {
+  const internals = window[$$internals_object$$];
+  const os_name = $$os_name$$;
+  const protocol_scheme = $$protocol_scheme$$;
+  const callbacks = new Map();
+
+  function convertFileSrc(file_path, protocol = 'asset') {
+    const path = encodeURIComponent(file_path);
+    return os_name === 'windows' || os_name === 'android'
+      ? `${protocol_scheme}://${protocol}.localhost/${path}`
+      : `${protocol}://localhost/${path}`;
+  }
+
+  // Ids are drawn at random so that a page cannot guess which id answers another page's request.
+  function draw_id() {
+    const ids = new Uint32Array(1);
+    do {
+      window.crypto.getRandomValues(ids);
+    } while (callbacks.has(ids[0]));
+    return ids[0];
+  }
+
+  function transformCallback(callback, once = false) {
+    const id = draw_id();
+    callbacks.set(
+      id,
+      once
+        ? (data) => {
+            callbacks.delete(id);
+            return callback && callback(data);
+          }
+        : (data) => callback && callback(data),
+    );
+    return id;
+  }
+
+  function unregisterCallback(id) {
+    callbacks.delete(id);
+  }
+
+  function runCallback(id, data) {
+    const callback = callbacks.get(id);
+    if (callback) {
+      callback(data);
+    } else {
+      console.warn(
+        `Orvanta bridge: no callback with id ${id}; the page may have reloaded while a request was on its way`,
+      );
+    }
+  }
+
+  // Sends wait until `ipc` exists; they leave in the order the page made them.
+  const waiting = [];
+  let poll = null;
+  function send(message) {
+    if (internals.ipc && waiting.length === 0) {
+      internals.ipc(message);
+      return;
+    }
+    waiting.push(message);
+    if (poll !== null) return;
+    poll = setInterval(() => {
+      if (!internals.ipc) return;
+      clearInterval(poll);
+      poll = null;
+      for (const queued of waiting.splice(0)) internals.ipc(queued);
+    }, 50);
+  }
+
+  function invoke(cmd, args = {}, options) {
+    return new Promise((resolve, reject) => {
+      const callback = transformCallback((answer) => {
+        resolve(answer);
+        unregisterCallback(error);
+      }, true);
+      const error = transformCallback((failure) => {
+        reject(failure);
+        unregisterCallback(callback);
+      }, true);
+      send({ cmd, callback, error, payload: args, options });
+    });
+  }
+
+  for (const [name, value] of Object.entries({
+    convertFileSrc,
+    transformCallback,
+    unregisterCallback,
+    runCallback,
+    callbacks,
+    invoke,
+  })) {
+    Object.defineProperty(internals, name, { value });
+  }
+})();

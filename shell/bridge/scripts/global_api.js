@@ -1,0 +1,153 @@
+// The page-facing library: namespaces of thin wrappers around the bridge's `invoke`.
+var __ORVANTA_GLOBAL_API__ = (function () {
+  const internals = window[$$internals_object$$];
+  const marker_property = $$marker_property$$;
+  const to_ipc_hook = $$to_ipc_hook$$;
+  const channel_argument_prefix = $$channel_argument_prefix$$;
+
+  function invoke(cmd, args = {}, options) {
+    return internals.invoke(cmd, args, options);
+  }
+
+  function transformCallback(callback, once = false) {
+    return internals.transformCallback(callback, once);
+  }
+
+  function convertFileSrc(file_path, protocol = 'asset') {
+    return internals.convertFileSrc(file_path, protocol);
+  }
+
+  function isOrvanta() {
+    return !!globalThis[marker_property];
+  }
+
+  // A stream from the native side. Messages carry their index and may overtake each other, so each
+  // one waits until all before it have been handed over; the end marker closes the stream only then.
+  class Channel {
+    #handler = () => {};
+    #next_index = 0;
+    #early = new Map();
+    #end_index = null;
+
+    constructor(handler) {
+      if (handler) this.#handler = handler;
+      this.id = transformCallback((data) => this.#receive(data));
+    }
+
+    #receive(data) {
+      const index = data.index;
+      if (data.end) {
+        this.#end_index = index;
+      } else if (index === this.#next_index) {
+        this.#deliver(data.message);
+        while (this.#early.has(this.#next_index)) {
+          const message = this.#early.get(this.#next_index);
+          this.#early.delete(this.#next_index);
+          this.#deliver(message);
+        }
+      } else if (index > this.#next_index) {
+        this.#early.set(index, data.message);
+      }
+      if (this.#end_index === this.#next_index) internals.unregisterCallback(this.id);
+    }
+
+    #deliver(message) {
+      this.#next_index += 1;
+      this.#handler(message);
+    }
+
+    set onmessage(handler) {
+      this.#handler = handler;
+    }
+
+    get onmessage() {
+      return this.#handler;
+    }
+
+    [to_ipc_hook]() {
+      return channel_argument_prefix + this.id;
+    }
+
+    toJSON() {
+      return this[to_ipc_hook]();
+    }
+  }
+
+  class Resource {
+    #rid;
+
+    constructor(rid) {
+      this.#rid = rid;
+    }
+
+    get rid() {
+      return this.#rid;
+    }
+
+    async close() {
+      return invoke('plugin:resources|close', { rid: this.rid });
+    }
+  }
+
+  class PluginListener {
+    constructor(plugin, event, channelId) {
+      this.plugin = plugin;
+      this.event = event;
+      this.channelId = channelId;
+    }
+
+    async unregister() {
+      return invoke(`plugin:${this.plugin}|remove_listener`, {
+        event: this.event,
+        channelId: this.channelId,
+      });
+    }
+  }
+
+  async function addPluginListener(plugin, event, handler) {
+    const channel = new Channel(handler);
+    await invoke(`plugin:${plugin}|registerListener`, { event, handler: channel });
+    return new PluginListener(plugin, event, channel.id);
+  }
+
+  async function checkPermissions(plugin) {
+    return invoke(`plugin:${plugin}|check_permissions`, {});
+  }
+
+  async function requestPermissions(plugin) {
+    return invoke(`plugin:${plugin}|request_permissions`, {});
+  }
+
+  const core = Object.freeze({
+    Channel,
+    PluginListener,
+    Resource,
+    SERIALIZE_TO_IPC_FN: to_ipc_hook,
+    addPluginListener,
+    checkPermissions,
+    convertFileSrc,
+    invoke,
+    isOrvanta,
+    requestPermissions,
+    transformCallback,
+  });
+
+  const app = Object.freeze({
+    getIdentifier: () => invoke('plugin:app|identifier'),
+    getName: () => invoke('plugin:app|name'),
+    getOrvantaVersion: () => invoke('plugin:app|orvanta_version'),
+    getVersion: () => invoke('plugin:app|version'),
+  });
+
+  const path = Object.freeze({
+    delimiter: () => internals.plugins.path.delimiter,
+    sep: () => internals.plugins.path.sep,
+  });
+
+  const api = {};
+  for (const [name, value] of Object.entries({ app, core, path })) {
+    Object.defineProperty(api, name, { value, enumerable: true });
+  }
+  return api;
+})();
+window[$$global_api_object$$] = __ORVANTA_GLOBAL_API__;
