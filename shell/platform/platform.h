@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/web_request.h"
 #include "context/folder_kind.h"
 #include "context/window_definition.h"
 #include "runtime/event_loop.h"
@@ -16,10 +17,17 @@
 
 namespace orvanta::platform {
 
+// Requests whose URL begins with the prefix go to the handler instead of the network.
+struct RequestRoute {
+  std::string url_prefix;
+  std::function<void(WebRequest, WebResponder)> handler;
+};
+
 // What a web view receives before its first navigation.
 struct WebViewSetup {
   // Scripts run at the creation of every document, in every frame, in this order.
   std::vector<std::string> document_scripts;
+  std::vector<RequestRoute> routes;
 };
 
 struct WindowRequest {
@@ -33,6 +41,8 @@ struct WindowRequest {
 struct PlatformOptions {
   // Only the test harness runs the engine without windows on screen.
   bool headless = false;
+  // Test harness only: a PNG of every window's page is written here after each load.
+  std::optional<std::filesystem::path> screenshot_folder;
 };
 
 class Platform {

@@ -2,7 +2,8 @@
 // test hands the configuration over in ORVANTA_HARNESS_CONFIG as JSON:
 //   {"remoteOrigin": "http://127.0.0.1:PORT",   the stand-in for the remote application
 //    "remoteAddress": "...",                     optional: replaces origin + route as a whole
-//    "windows": [ {window definition}, ... ]}    optional: replaces the window list
+//    "windows": [ {window definition}, ... ],    optional: replaces the window list
+//    "screenshots": "/folder"}                   optional: a PNG of each page after each load
 // and the engine runs headless.
 
 #include <cstdlib>
@@ -14,10 +15,19 @@
 
 namespace orvanta {
 
-ShellConfig make_shell_config() {
+namespace {
+
+nlohmann::json harness_settings() {
   const char* text = std::getenv("ORVANTA_HARNESS_CONFIG");
-  const auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
+  auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
   if (!settings.is_object()) throw FatalError("ORVANTA_HARNESS_CONFIG is not a JSON object");
+  return settings;
+}
+
+}  // namespace
+
+ShellConfig make_shell_config() {
+  const auto settings = harness_settings();
   ShellConfig config = shipped_shell_config(settings.value("remoteOrigin", "http://127.0.0.1:9"));
   if (settings.contains("remoteAddress")) {
     config.remote_address = settings["remoteAddress"].get<std::string>();
@@ -34,6 +44,14 @@ ShellConfig make_shell_config() {
   return config;
 }
 
-platform::PlatformOptions variant_platform_options() { return {.headless = true}; }
+platform::PlatformOptions variant_platform_options() {
+  platform::PlatformOptions options{.headless = true, .screenshot_folder = std::nullopt};
+  const char* text = std::getenv("ORVANTA_HARNESS_CONFIG");
+  const auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
+  if (settings.is_object() && settings.contains("screenshots")) {
+    options.screenshot_folder = settings["screenshots"].get<std::string>();
+  }
+  return options;
+}
 
 }  // namespace orvanta

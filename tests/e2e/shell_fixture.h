@@ -37,9 +37,10 @@ class ShellFixture : public ::testing::Test {
   std::string profile_folder() const;
 
   std::filesystem::path home_;
+  // The loopback server; tests may add pages of their own before they launch.
+  httplib::Server server_;
 
  private:
-  httplib::Server server_;
   std::thread server_thread_;
   int port_ = 0;
   std::mutex mutex_;

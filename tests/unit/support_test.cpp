@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/base64.h"
 #include "support/semver.h"
 #include "support/url.h"
 #include "support/z85.h"
@@ -73,6 +74,27 @@ TEST(Url, ResolvesReferencesAgainstABase) {
   EXPECT_EQ(resolve_url("assets/../main.js?x#y", *base)->href(), "http://orvanta.localhost/main.js?x#y");
   EXPECT_EQ(resolve_url("/a/b", *base)->href(), "http://orvanta.localhost/a/b");
   EXPECT_EQ(resolve_url("https://other.test/", *base)->href(), "https://other.test/");
+}
+
+}  // namespace
+}  // namespace orvanta
+
+namespace orvanta {
+namespace {
+
+TEST(Base64, RoundTripsTheReferenceVectors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  for (const auto& [plain, encoded] : cases) {
+    const std::string text(plain);
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    EXPECT_EQ(base64_encode(bytes), encoded);
+    EXPECT_EQ(base64_decode(encoded), bytes) << encoded;
+  }
+  for (const char* bad : {"Zg=", "Z===", "Zm9v!A==", "=Zm9", "Zg==Zg=="}) {
+    EXPECT_FALSE(base64_decode(bad)) << bad;
+  }
 }
 
 }  // namespace

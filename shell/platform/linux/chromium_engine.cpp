@@ -1,12 +1,16 @@
 #include "platform/linux/chromium_engine.h"
 
+#include <asio/post.hpp>
+
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "platform/linux/launch_page.h"
+#include "support/base64.h"
 #include "runtime/fatal_stop.h"
 
 namespace orvanta::linux_backend {
@@ -42,6 +46,36 @@ std::string measure_script(int width, int height) {
 
 int rounded(double value) { return static_cast<int>(value + 0.5); }
 
+// DevTools URL patterns treat "*", "?" and "\\" as special; the prefix is taken literally.
+std::string fetch_pattern(const std::string& prefix) {
+  std::string pattern;
+  for (char c : prefix) {
+    if (c == '*' || c == '?' || c == '\\') pattern.push_back('\\');
+    pattern.push_back(c);
+  }
+  return pattern + "*";
+}
+
+WebRequest web_request_from(const nlohmann::json& request) {
+  WebRequest out;
+  out.method = request.value("method", "GET");
+  out.url = request.value("url", "");
+  if (const auto fragment = request.value("urlFragment", ""); !fragment.empty()) out.url += fragment;
+  if (const auto headers = request.find("headers"); headers != request.end() && headers->is_object()) {
+    for (const auto& [name, value] : headers->items()) {
+      if (value.is_string()) out.headers.push_back({name, value.get<std::string>()});
+    }
+  }
+  if (const auto entries = request.find("postDataEntries"); entries != request.end() && entries->is_array()) {
+    for (const auto& entry : *entries) {
+      if (auto bytes = base64_decode(entry.value("bytes", ""))) {
+        out.body.insert(out.body.end(), bytes->begin(), bytes->end());
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 ChromiumEngine::ChromiumEngine(asio::io_context& io, platform::PlatformOptions options)
@@ -57,6 +91,7 @@ void ChromiumEngine::create_window(platform::WindowRequest request,
   pending_->marker = "orvanta%20window%20" + std::to_string(number) + "%20";
   pending_->done = std::move(done);
   pending_->window.label = request.definition.label;
+  pending_->window.routes = request.webview.routes;
   pending_->request = std::move(request);
 
   pending_timer_ = std::make_unique<asio::steady_timer>(io_, kWindowTimeout);
@@ -191,6 +226,15 @@ void ChromiumEngine::handle_event(const nlohmann::json& event) {
         info.value("url", "").find(pending_->marker) != std::string::npos) {
       attach(info.value("targetId", ""));
     }
+  } else if (method == "Fetch.requestPaused") {
+    if (Window* window = window_for_session(event.value("sessionId", ""))) {
+      handle_paused_request(*window, params);
+    }
+  } else if (method == "Page.loadEventFired") {
+    // The launch page's load is not the window's; only ready windows are pictured.
+    Window* window = window_for_session(event.value("sessionId", ""));
+    const bool ready = window && !(pending_ && window == &pending_->window);
+    if (ready && options_.screenshot_folder) capture_screenshot(*window);
   } else if (method == "Target.targetDestroyed") {
     const std::string target = params.value("targetId", "");
     if (auto found = windows_.find(target); found != windows_.end()) {
@@ -218,6 +262,66 @@ void ChromiumEngine::handle_browser_gone() {
   fatal_stop(message);
 }
 
+ChromiumEngine::Window* ChromiumEngine::window_for_session(const std::string& session_id) {
+  if (session_id.empty()) return nullptr;
+  if (pending_ && pending_->window.session_id == session_id) return &pending_->window;
+  for (auto& [target, window] : windows_) {
+    if (window.session_id == session_id) return &window;
+  }
+  return nullptr;
+}
+
+// A request the web view's routes take: answered by the route's handler, which may answer later
+// and from any thread; the answer comes back to this thread before it goes to the browser.
+void ChromiumEngine::handle_paused_request(Window& window, const nlohmann::json& params) {
+  const std::string request_id = params.value("requestId", "");
+  const std::string session = window.session_id;
+  WebRequest request = web_request_from(params.value("request", nlohmann::json::object()));
+  const platform::RequestRoute* route = nullptr;
+  for (const auto& candidate : window.routes) {
+    if (request.url.rfind(candidate.url_prefix, 0) == 0) {
+      route = &candidate;
+      break;
+    }
+  }
+  if (!route) {
+    devtools_->send("Fetch.continueRequest", {{"requestId", request_id}}, session);
+    return;
+  }
+  auto respond = [this, alive = std::weak_ptr<int>(lifetime_), request_id, session](WebResponse response) {
+    asio::post(io_, [this, alive, request_id, session, response = std::move(response)] {
+      if (alive.expired() || !devtools_) return;
+      nlohmann::json headers = nlohmann::json::array();
+      for (const auto& header : response.headers) {
+        headers.push_back({{"name", header.name}, {"value", header.value}});
+      }
+      nlohmann::json fulfil = {{"requestId", request_id},
+                               {"responseCode", response.status},
+                               {"responseHeaders", headers},
+                               {"body", base64_encode(response.body)}};
+      if (!response.reason.empty()) fulfil["responsePhrase"] = response.reason;
+      devtools_->send("Fetch.fulfillRequest", std::move(fulfil), session);
+    });
+  };
+  route->handler(std::move(request), respond);
+}
+
+void ChromiumEngine::capture_screenshot(Window& window) {
+  const std::string name = window.label + "-" + std::to_string(++window.loads) + ".png";
+  devtools_->send("Page.captureScreenshot", {{"format", "png"}}, window.session_id,
+                  [folder = *options_.screenshot_folder, name](const DevToolsReply& reply) {
+                    if (!reply.ok) return;
+                    const auto png = base64_decode(reply.result.value("data", ""));
+                    if (!png) return;
+                    // Written whole under a temporary name, so a reader never sees half a file.
+                    const auto part = folder / (name + ".part");
+                    std::ofstream(part, std::ios::binary)
+                        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+                    std::error_code ignored;
+                    std::filesystem::rename(part, folder / name, ignored);
+                  });
+}
+
 void ChromiumEngine::attach(const std::string& target_id) {
   pending_->window.target_id = target_id;
   devtools_->send("Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}}, {},
@@ -241,6 +345,13 @@ void ChromiumEngine::prepare_webview() {
     };
   };
   devtools_->send("Page.enable", nlohmann::json::object(), session, note("Page.enable"));
+  if (!pending_->window.routes.empty()) {
+    nlohmann::json patterns = nlohmann::json::array();
+    for (const auto& route : pending_->window.routes) {
+      patterns.push_back({{"urlPattern", fetch_pattern(route.url_prefix)}, {"requestStage", "Request"}});
+    }
+    devtools_->send("Fetch.enable", {{"patterns", patterns}}, session, note("Fetch.enable"));
+  }
   for (const auto& script : pending_->request.webview.document_scripts) {
     devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session,
                     note("Page.addScriptToEvaluateOnNewDocument"));

@@ -33,6 +33,8 @@ class ChromiumEngine {
     std::string label;
     std::string target_id;
     std::string session_id;
+    std::vector<platform::RequestRoute> routes;
+    unsigned loads = 0;
   };
   struct PendingWindow {
     platform::WindowRequest request;
@@ -47,6 +49,9 @@ class ChromiumEngine {
   void read_browser_errors();
   void handle_event(const nlohmann::json& event);
   void handle_browser_gone();
+  Window* window_for_session(const std::string& session_id);
+  void handle_paused_request(Window& window, const nlohmann::json& params);
+  void capture_screenshot(Window& window);
 
   // The preparation of a new window's web view, step by step.
   void attach(const std::string& target_id);
