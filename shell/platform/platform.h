@@ -23,11 +23,23 @@ struct RequestRoute {
   std::function<void(WebRequest, WebResponder)> handler;
 };
 
-// What a web view receives before its first navigation.
+// A text a page sent over the message channel, with the address of the document that sent it.
+// evaluate runs a script in that document; it may be called from any thread, and does nothing
+// once the document is gone.
+struct WebMessage {
+  std::string text;
+  std::string document_url;
+  std::function<void(std::string script)> evaluate;
+};
+
+// What a web view receives before its first navigation. Every frame of the web view gets all of
+// it, child frames of other sites included.
 struct WebViewSetup {
-  // Scripts run at the creation of every document, in every frame, in this order.
+  // Scripts run at the creation of every document, in this order.
   std::vector<std::string> document_scripts;
   std::vector<RequestRoute> routes;
+  // Pages send text through window.chrome.webview.postMessage, as in WebView2.
+  std::function<void(WebMessage)> on_message;
 };
 
 struct WindowRequest {

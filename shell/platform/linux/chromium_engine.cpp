@@ -19,6 +19,20 @@ namespace {
 constexpr auto kWindowTimeout = std::chrono::seconds(30);
 constexpr std::size_t kErrorTailBytes = 2048;
 constexpr int kMeasureAttempts = 20;
+constexpr const char* kMessageBinding = "__orvantaPostMessage";
+
+// Gives pages the message channel in WebView2's shape, on top of the DevTools binding, and takes
+// the binding's own name out of the page's reach.
+std::string message_shim_script() {
+  return std::string("(() => { const send = globalThis.") + kMessageBinding + ";"
+         " if (typeof send !== 'function') return;"
+         " try { delete globalThis." + kMessageBinding + "; } catch (_) {}"
+         " const chrome = globalThis.chrome || (globalThis.chrome = {});"
+         " if (chrome.webview) return;"
+         " Object.defineProperty(chrome, 'webview', { value: Object.freeze({"
+         " postMessage: (message) => send(typeof message === 'string' ? message : JSON.stringify(message)) }) });"
+         " })();";
+}
 constexpr int kLaunchPageAttempts = 1000;
 
 std::vector<std::string> split_arguments(const std::string& text) {
@@ -91,7 +105,6 @@ void ChromiumEngine::create_window(platform::WindowRequest request,
   pending_->marker = "orvanta%20window%20" + std::to_string(number) + "%20";
   pending_->done = std::move(done);
   pending_->window.label = request.definition.label;
-  pending_->window.routes = request.webview.routes;
   pending_->request = std::move(request);
 
   pending_timer_ = std::make_unique<asio::steady_timer>(io_, kWindowTimeout);
@@ -220,31 +233,87 @@ void ChromiumEngine::read_browser_errors() {
 void ChromiumEngine::handle_event(const nlohmann::json& event) {
   const std::string method = event.value("method", "");
   const auto& params = event.contains("params") ? event["params"] : nlohmann::json::object();
+  const std::string session_id = event.value("sessionId", "");
+  if (!session_id.empty()) return handle_session_event(method, session_id, params);
   if (method == "Target.targetCreated") {
     const auto& info = params.value("targetInfo", nlohmann::json::object());
     if (pending_ && pending_->window.target_id.empty() && info.value("type", "") == "page" &&
         info.value("url", "").find(pending_->marker) != std::string::npos) {
       attach(info.value("targetId", ""));
     }
-  } else if (method == "Fetch.requestPaused") {
-    if (Window* window = window_for_session(event.value("sessionId", ""))) {
-      handle_paused_request(*window, params);
-    }
-  } else if (method == "Page.loadEventFired") {
-    // The launch page's load is not the window's; only ready windows are pictured.
-    Window* window = window_for_session(event.value("sessionId", ""));
-    const bool ready = window && !(pending_ && window == &pending_->window);
-    if (ready && options_.screenshot_folder) capture_screenshot(*window);
+  } else if (method == "Target.detachedFromTarget") {
+    sessions_.erase(params.value("sessionId", ""));
   } else if (method == "Target.targetDestroyed") {
     const std::string target = params.value("targetId", "");
     if (auto found = windows_.find(target); found != windows_.end()) {
       const std::string label = found->second.label;
+      sessions_.erase(found->second.session_id);
       windows_.erase(found);
       if (on_destroyed_) on_destroyed_(label);
     } else if (pending_ && pending_->window.target_id == target) {
       fail_pending("preparing the window", "the window was closed before it was ready");
     }
   }
+}
+
+void ChromiumEngine::handle_session_event(const std::string& method, const std::string& session_id,
+                                          const nlohmann::json& params) {
+  const auto found = sessions_.find(session_id);
+  if (found == sessions_.end()) return;
+  Session& session = found->second;
+  if (method == "Fetch.requestPaused") {
+    handle_paused_request(session_id, params);
+  } else if (method == "Runtime.bindingCalled") {
+    handle_binding_call(session_id, params);
+  } else if (method == "Runtime.executionContextCreated") {
+    const auto& context = params.value("context", nlohmann::json::object());
+    const auto& aux = context.value("auxData", nlohmann::json::object());
+    session.context_frames[context.value("id", 0)] = aux.value("frameId", "");
+  } else if (method == "Runtime.executionContextDestroyed") {
+    session.context_frames.erase(params.value("executionContextId", 0));
+  } else if (method == "Runtime.executionContextsCleared") {
+    session.context_frames.clear();
+  } else if (method == "Page.frameNavigated") {
+    const auto& frame = params.value("frame", nlohmann::json::object());
+    session.frame_urls[frame.value("id", "")] = frame.value("url", "") + frame.value("urlFragment", "");
+  } else if (method == "Page.frameDetached") {
+    session.frame_urls.erase(params.value("frameId", ""));
+  } else if (method == "Target.attachedToTarget") {
+    // A child frame of another site, or a worker, paused until it is prepared.
+    const std::string child = params.value("sessionId", "");
+    const auto& info = params.value("targetInfo", nlohmann::json::object());
+    if (info.value("type", "") == "iframe") {
+      sessions_[child] = Session{session.label, session.setup, {}, {}};
+      prepare_session(child, std::make_shared<std::string>());
+    }
+    devtools_->send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), child);
+  } else if (method == "Page.loadEventFired") {
+    // The launch page's load is not the window's; only ready windows are pictured.
+    Window* window = window_for_session(session_id);
+    const bool ready = window && !(pending_ && window == &pending_->window);
+    if (ready && options_.screenshot_folder) capture_screenshot(*window);
+  }
+}
+
+// A message from a page: the text, the address of the frame's document, and a way to answer in
+// that very document.
+void ChromiumEngine::handle_binding_call(const std::string& session_id, const nlohmann::json& params) {
+  const Session& session = sessions_.at(session_id);
+  if (params.value("name", "") != kMessageBinding || !session.setup->on_message) return;
+  const int context_id = params.value("executionContextId", 0);
+  std::string url;
+  if (const auto frame = session.context_frames.find(context_id); frame != session.context_frames.end()) {
+    if (const auto known = session.frame_urls.find(frame->second); known != session.frame_urls.end()) {
+      url = known->second;
+    }
+  }
+  auto evaluate = [this, alive = std::weak_ptr<int>(lifetime_), session_id, context_id](std::string script) {
+    asio::post(io_, [this, alive, session_id, context_id, script = std::move(script)] {
+      if (alive.expired() || !devtools_ || !sessions_.contains(session_id)) return;
+      devtools_->send("Runtime.evaluate", {{"expression", script}, {"contextId", context_id}}, session_id);
+    });
+  };
+  session.setup->on_message(platform::WebMessage{params.value("payload", ""), url, std::move(evaluate)});
 }
 
 void ChromiumEngine::handle_browser_gone() {
@@ -273,12 +342,14 @@ ChromiumEngine::Window* ChromiumEngine::window_for_session(const std::string& se
 
 // A request the web view's routes take: answered by the route's handler, which may answer later
 // and from any thread; the answer comes back to this thread before it goes to the browser.
-void ChromiumEngine::handle_paused_request(Window& window, const nlohmann::json& params) {
+void ChromiumEngine::handle_paused_request(const std::string& session_id,
+                                           const nlohmann::json& params) {
   const std::string request_id = params.value("requestId", "");
-  const std::string session = window.session_id;
+  const std::string session = session_id;
+  const auto setup = sessions_.at(session_id).setup;
   WebRequest request = web_request_from(params.value("request", nlohmann::json::object()));
   const platform::RequestRoute* route = nullptr;
-  for (const auto& candidate : window.routes) {
+  for (const auto& candidate : setup->routes) {
     if (request.url.rfind(candidate.url_prefix, 0) == 0) {
       route = &candidate;
       break;
@@ -322,6 +393,39 @@ void ChromiumEngine::capture_screenshot(Window& window) {
                   });
 }
 
+void ChromiumEngine::prepare_session(const std::string& session_id,
+                                     const std::shared_ptr<std::string>& failure) {
+  const auto note = [failure](const std::string& step) {
+    return [failure, step](const DevToolsReply& reply) {
+      if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
+    };
+  };
+  const auto& setup = *sessions_.at(session_id).setup;
+  devtools_->send("Page.enable", nlohmann::json::object(), session_id, note("Page.enable"));
+  devtools_->send("Runtime.enable", nlohmann::json::object(), session_id, note("Runtime.enable"));
+  if (setup.on_message) {
+    devtools_->send("Runtime.addBinding", {{"name", kMessageBinding}}, session_id, note("Runtime.addBinding"));
+    devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", message_shim_script()}},
+                    session_id, note("Page.addScriptToEvaluateOnNewDocument"));
+  }
+  for (const auto& script : setup.document_scripts) {
+    devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_id,
+                    note("Page.addScriptToEvaluateOnNewDocument"));
+  }
+  if (!setup.routes.empty()) {
+    nlohmann::json patterns = nlohmann::json::array();
+    for (const auto& route : setup.routes) {
+      patterns.push_back({{"urlPattern", fetch_pattern(route.url_prefix)}, {"requestStage", "Request"}});
+    }
+    devtools_->send("Fetch.enable", {{"patterns", patterns}}, session_id, note("Fetch.enable"));
+  }
+  // Child frames of other sites run in targets of their own; each arrives paused, is prepared the
+  // same way, and only then runs.
+  devtools_->send("Target.setAutoAttach",
+                  {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}},
+                  session_id, note("Target.setAutoAttach"));
+}
+
 void ChromiumEngine::attach(const std::string& target_id) {
   pending_->window.target_id = target_id;
   devtools_->send("Target.attachToTarget", {{"targetId", target_id}, {"flatten", true}}, {},
@@ -338,24 +442,16 @@ void ChromiumEngine::attach(const std::string& target_id) {
 void ChromiumEngine::prepare_webview() {
   const auto& definition = pending_->request.definition;
   const std::string& session = pending_->window.session_id;
+  sessions_[session] = Session{pending_->window.label,
+                               std::make_shared<const platform::WebViewSetup>(pending_->request.webview),
+                               {}, {}};
   auto failure = std::make_shared<std::string>();
   const auto note = [failure](const std::string& step) {
     return [failure, step](const DevToolsReply& reply) {
       if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
     };
   };
-  devtools_->send("Page.enable", nlohmann::json::object(), session, note("Page.enable"));
-  if (!pending_->window.routes.empty()) {
-    nlohmann::json patterns = nlohmann::json::array();
-    for (const auto& route : pending_->window.routes) {
-      patterns.push_back({{"urlPattern", fetch_pattern(route.url_prefix)}, {"requestStage", "Request"}});
-    }
-    devtools_->send("Fetch.enable", {{"patterns", patterns}}, session, note("Fetch.enable"));
-  }
-  for (const auto& script : pending_->request.webview.document_scripts) {
-    devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session,
-                    note("Page.addScriptToEvaluateOnNewDocument"));
-  }
+  prepare_session(session, failure);
   if (definition.user_agent) {
     devtools_->send("Emulation.setUserAgentOverride", {{"userAgent", *definition.user_agent}},
                     session, note("Emulation.setUserAgentOverride"));

@@ -33,8 +33,15 @@ class ChromiumEngine {
     std::string label;
     std::string target_id;
     std::string session_id;
-    std::vector<platform::RequestRoute> routes;
     unsigned loads = 0;
+  };
+  // One DevTools session of a web view: its page, or a child frame of another site, which the
+  // browser runs apart from its parent. Every one of them gets the web view's whole setup.
+  struct Session {
+    std::string label;
+    std::shared_ptr<const platform::WebViewSetup> setup;
+    std::map<int, std::string> context_frames;  // execution context id -> frame id
+    std::map<std::string, std::string> frame_urls;
   };
   struct PendingWindow {
     platform::WindowRequest request;
@@ -50,7 +57,12 @@ class ChromiumEngine {
   void handle_event(const nlohmann::json& event);
   void handle_browser_gone();
   Window* window_for_session(const std::string& session_id);
-  void handle_paused_request(Window& window, const nlohmann::json& params);
+  void handle_paused_request(const std::string& session_id, const nlohmann::json& params);
+  void handle_session_event(const std::string& method, const std::string& session_id,
+                            const nlohmann::json& params);
+  void handle_binding_call(const std::string& session_id, const nlohmann::json& params);
+  // Installs the setup in a session; failures are noted in the text the caller holds.
+  void prepare_session(const std::string& session_id, const std::shared_ptr<std::string>& failure);
   void capture_screenshot(Window& window);
 
   // The preparation of a new window's web view, step by step.
@@ -77,6 +89,7 @@ class ChromiumEngine {
   std::unique_ptr<PendingWindow> pending_;
   std::unique_ptr<asio::steady_timer> pending_timer_;
   std::map<std::string, Window> windows_;  // by target id
+  std::map<std::string, Session> sessions_;  // by session id
   std::function<void(const std::string&)> on_destroyed_;
   unsigned windows_opened_ = 0;
   // The height and width that the window's own frame takes around the page, once measured.
