@@ -1,0 +1,101 @@
+// One greet call answered natively: the request channel parses the POST, the dispatcher checks
+// the invoke key and routes it, greet answers, and the answer becomes the response. Goal: a median
+// of 2 µs or less per call. The message channel's road is measured beside it for comparison.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bridge/bridge_names.h"
+#include "bridge/dispatcher.h"
+#include "bridge/message_channel.h"
+#include "bridge/request_channel.h"
+#include "lib/command_handler.h"
+
+namespace {
+
+using namespace orvanta;
+
+constexpr const char* kKey = "0123456789abcdefghij";
+
+// greet is the program's own command, so the table is never asked.
+class NoGrants : public AccessPolicy {
+ public:
+  bool is_local(const Url& origin) const override { return origin.host == "orvanta.localhost"; }
+  bool allows(std::string_view, bool, std::string_view, std::string_view) const override {
+    return false;
+  }
+};
+
+Dispatcher make_dispatcher(const AccessPolicy& policy) {
+  return Dispatcher(
+      kKey, policy, [](std::string_view) -> const CommandHandler* { return nullptr; },
+      handle_command, [](std::string_view) {});
+}
+
+void BM_GreetOverRequestChannel(benchmark::State& state) {
+  const NoGrants policy;
+  const Dispatcher dispatcher = make_dispatcher(policy);
+  const std::string body = R"({"name":"Ada"})";
+  const WebRequest request{"POST",
+                           "http://ipc.localhost/greet",
+                           {{"Content-Type", "application/json"},
+                            {bridge_names::kInvokeKeyHeader, kKey},
+                            {"Origin", "https://app.orvanta.io"},
+                            {bridge_names::kCallbackHeader, "3141592653"},
+                            {bridge_names::kErrorHeader, "2718281828"}},
+                           {body.begin(), body.end()}};
+  const RequestChannelSource source{"main", "main", true};
+  const auto dispatch = [&dispatcher](CommandRequest command) {
+    dispatcher.dispatch(std::move(command));
+  };
+  std::size_t answered = 0;
+  for (auto _ : state) {
+    serve_request_channel(
+        request, source,
+        [&answered](WebResponse response) {
+          answered += response.body.size();
+          benchmark::DoNotOptimize(response);
+        },
+        dispatch);
+  }
+  if (answered == 0) state.SkipWithError("no answer");
+}
+
+void BM_GreetOverMessageChannel(benchmark::State& state) {
+  const NoGrants policy;
+  const Dispatcher dispatcher = make_dispatcher(policy);
+  const std::string message =
+      std::string(R"({"cmd":"greet","callback":3141592653,"error":2718281828,)") +
+      R"("payload":{"name":"Ada"},"options":{},")" + bridge_names::kInvokeKeyField + R"(":")" +
+      kKey + R"("})";
+  const MessageSource source{parse_url("https://app.orvanta.io/").value(), "main", "main"};
+  const auto queue = std::make_shared<ChannelDataQueue>();
+  const auto dispatch = [&dispatcher](CommandRequest command) {
+    dispatcher.dispatch(std::move(command));
+  };
+  std::size_t answered = 0;
+  for (auto _ : state) {
+    receive_message(
+        message, source,
+        [&answered](std::string script) {
+          answered += script.size();
+          benchmark::DoNotOptimize(script);
+        },
+        queue, dispatch);
+  }
+  if (answered == 0) state.SkipWithError("no answer");
+}
+
+}  // namespace
+
+BENCHMARK(BM_GreetOverRequestChannel)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GreetOverMessageChannel)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kNanosecond);
+
+BENCHMARK_MAIN();
