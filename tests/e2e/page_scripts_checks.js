@@ -279,7 +279,7 @@
       [() => api.app.getName(), '/plugin%3Aapp%7Cname', {}],
       [() => api.app.getVersion(), '/plugin%3Aapp%7Cversion', {}],
       [() => api.app.getIdentifier(), '/plugin%3Aapp%7Cidentifier', {}],
-      [() => api.app.getOrvantaVersion(), '/plugin%3Aapp%7Corvanta_version', {}],
+      [() => api.app.getOrvantaVersion(), '/plugin%3Aapp%7Cshell_version', {}],
       [() => api.core.checkPermissions('x'), '/plugin%3Ax%7Ccheck_permissions', {}],
       [() => api.core.requestPermissions('x'), '/plugin%3Ax%7Crequest_permissions', {}],
       [() => new api.core.Resource(7).close(), '/plugin%3Aresources%7Cclose', { rid: 7 }],

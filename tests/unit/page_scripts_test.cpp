@@ -129,7 +129,7 @@ TEST(PageScripts, NamesComeFromTheBridgeNames) {
   const auto api = global_api_script();
   EXPECT_NE(api.find(quoted(bridge_names::kGlobalApiObject)), std::string::npos);
   EXPECT_NE(api.find(quoted(bridge_names::kChannelArgumentPrefix)), std::string::npos);
-  EXPECT_NE(api.find("plugin:app|orvanta_version"), std::string::npos);
+  EXPECT_NE(api.find("plugin:app|shell_version"), std::string::npos);
 }
 
 TEST(PageScripts, PathGroupValuesAreLiterals) {

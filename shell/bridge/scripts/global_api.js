@@ -135,7 +135,7 @@ var __ORVANTA_GLOBAL_API__ = (function () {
   const app = Object.freeze({
     getIdentifier: () => invoke('plugin:app|identifier'),
     getName: () => invoke('plugin:app|name'),
-    getOrvantaVersion: () => invoke('plugin:app|orvanta_version'),
+    getOrvantaVersion: () => invoke('plugin:app|shell_version'),
     getVersion: () => invoke('plugin:app|version'),
   });
 
