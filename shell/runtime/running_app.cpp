@@ -1,6 +1,7 @@
 #include "runtime/running_app.h"
 
 #include "context/browser_arguments.h"
+#include "bridge/local_content_scheme.h"
 #include "context/window_url.h"
 #include "runtime/builtin_groups.h"
 #include "runtime/fatal_stop.h"
@@ -8,9 +9,17 @@
 namespace orvanta {
 namespace {
 
-// TODO(local content): replace with the local content scheme's own base address.
-Url local_base_address(bool https) {
-  return parse_url(https ? "https://orvanta.localhost/" : "http://orvanta.localhost/").value();
+// Every web view serves the embedded files at the program's base address; the handler is bound to
+// the web view's origin, computed once from the address it starts on.
+platform::RequestRoute local_content_route(const AppContext& context, const Url& start_url,
+                                           bool use_https_scheme) {
+  auto handler = std::make_shared<LocalContentHandler>(
+      make_local_content_handler(context, window_origin(start_url, use_https_scheme)));
+  return {std::string(use_https_scheme ? "https://" : "http://") + std::string(kLocalScheme) + ".",
+          [handler, use_https_scheme](WebRequest request, WebResponder respond) {
+            request.url = rewrite_local_content_url(request.url, use_https_scheme);
+            (*handler)(request, respond);
+          }};
 }
 
 }  // namespace
@@ -79,7 +88,8 @@ void RunningApp::create_windows_from(std::size_t index) {
     fatal_stop("Failed to setup app: window not found");
   }
   auto request = window_request(definition);
-  platform_.create_window(std::move(request), [this, index, label = definition.label](Result<void> made) {
+  if (!request) fatal_stop("Failed to setup app: " + request.error());
+  platform_.create_window(std::move(request).value(), [this, index, label = definition.label](Result<void> made) {
     if (!made) fatal_stop("Failed to setup app: " + made.error());
     open_windows_.insert(label);
     create_windows_from(index + 1);
@@ -92,12 +102,14 @@ void RunningApp::on_window_destroyed(const std::string& label) {
   if (open_windows_.empty()) loop().request_exit(0);
 }
 
-platform::WindowRequest RunningApp::window_request(const WindowDefinition& definition) const {
+Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinition& definition) const {
+  const bool https = definition.use_https_scheme;
+  auto start = resolve_window_url(definition.url, parse_url(local_base_address(https)).value());
+  if (!start) return make_error(start.error());
   platform::WindowRequest request;
   request.definition = definition;
-  // Building a window whose address cannot be resolved fails like any other window failure.
-  auto start = resolve_window_url(definition.url, local_base_address(definition.use_https_scheme));
-  request.start_url = start ? start->href() : std::string();
+  request.start_url = start->href();
+  request.webview.routes.push_back(local_content_route(context_, *start, https));
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);
   for (const auto& plugin : plugins_.plugins()) {

@@ -47,7 +47,7 @@ class RunningApp {
   void on_ready();
   void create_windows_from(std::size_t index);
   void on_window_destroyed(const std::string& label);
-  platform::WindowRequest window_request(const WindowDefinition& definition) const;
+  Result<platform::WindowRequest> window_request(const WindowDefinition& definition) const;
 
   AppContext context_;
   platform::Platform& platform_;

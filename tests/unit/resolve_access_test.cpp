@@ -1,4 +1,5 @@
-// The permission check: label globs, access resolution, the permission state and its scope cache.
+// The permission check: label globs, access resolution, the permission state and its scope cache,
+// and the dispatcher's view of them.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "bridge/label_glob.h"
+#include "bridge/permission_access_policy.h"
 #include "bridge/permission_state.h"
 #include "bridge/resolve_access.h"
 
@@ -249,6 +251,22 @@ TEST_F(PermissionStateScopes, ConcurrentLookupsShareOneDecoding) {
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(g_decodes, 1);
+}
+
+TEST(PermissionAccessPolicy, AnswersTheDispatcherFromTheCompiledTable) {
+  const PermissionState state(compiled_permission_table());
+  const OriginRules rules = make_origin_rules("../src");
+  const PermissionAccessPolicy policy(state, rules);
+
+  EXPECT_TRUE(policy.is_local(parse_url("http://orvanta.localhost/").value()));
+  EXPECT_TRUE(policy.is_local(parse_url("https://orvanta.localhost/").value()));
+  EXPECT_FALSE(policy.is_local(parse_url("https://app.orvanta.io/#/square").value()));
+
+  EXPECT_TRUE(policy.allows("plugin:window|title", true, "main", "main"));
+  EXPECT_FALSE(policy.allows("plugin:window|title", false, "main", "main"));
+  EXPECT_FALSE(policy.allows("plugin:window|title", true, "other", "other"));
+  EXPECT_FALSE(policy.allows("plugin:window|set_title", true, "main", "main"));
+  EXPECT_FALSE(state.has_application_permissions());
 }
 
 }  // namespace
