@@ -55,6 +55,10 @@ struct PlatformOptions {
   bool headless = false;
   // Test harness only: a PNG of every window's page is written here after each load.
   std::optional<std::filesystem::path> screenshot_folder;
+  // Test harness only: scripts every document runs after the shell's own, and browser arguments
+  // added to the definition's.
+  std::vector<std::string> test_scripts;
+  std::vector<std::string> extra_browser_arguments;
 };
 
 class Platform {

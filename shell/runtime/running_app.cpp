@@ -1,7 +1,11 @@
 #include "runtime/running_app.h"
 
 #include "context/browser_arguments.h"
+#include "bridge/bridge_names.h"
 #include "bridge/local_content_scheme.h"
+#include "bridge/message_channel.h"
+#include "bridge/request_channel.h"
+#include "platform/os_name.h"
 #include "context/window_url.h"
 #include "runtime/builtin_groups.h"
 #include "runtime/fatal_stop.h"
@@ -24,11 +28,26 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
 
 }  // namespace
 
+void RunningApp::dispatch(CommandRequest request) const { dispatcher_->dispatch(std::move(request)); }
+
+// The request channel of one web view: POSTs to ipc.localhost become commands for the dispatcher.
+platform::RequestRoute RunningApp::request_channel_route(const std::string& label, bool https) const {
+  return {std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/",
+          [this, label](WebRequest request, WebResponder respond) {
+            serve_request_channel(request, RequestChannelSource{label, label, true}, std::move(respond),
+                                  [this](CommandRequest command) { dispatch(std::move(command)); });
+          }};
+}
+
 RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
                        std::vector<std::string> arguments)
     : context_(std::move(context)),
       platform_(platform),
       invoke_key_(launcher.invoke_key()),
+      invoke_script_(invoke_key_),
+      permission_state_(context_.permissions),
+      origin_rules_(make_origin_rules(context_.config.build.frontend_dist)),
+      access_policy_(permission_state_, origin_rules_),
       command_handler_(launcher.command_handler()),
       setup_(launcher.setup()),
       arguments_(std::move(arguments)) {}
@@ -40,13 +59,21 @@ Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppC
   std::unique_ptr<RunningApp> app(
       new RunningApp(std::move(launcher), std::move(context), platform, std::move(arguments)));
   // The built-in groups come first and are each initialised as they are registered.
-  for (auto& group : builtin_groups()) {
+  for (auto& group : builtin_groups(app->context_)) {
     if (auto added = app->add_plugin(std::move(group)); !added) return make_error(added.error());
   }
   if (auto added = app->add_plugin(channel_group(app->channel_queue_)); !added) return make_error(added.error());
   for (const auto& plugin : launcher_plugins) {
     if (auto added = app->add_plugin(plugin); !added) return make_error(added.error());
   }
+  RunningApp* self = app.get();
+  app->dispatcher_ = std::make_unique<Dispatcher>(
+      app->invoke_key_, app->access_policy_,
+      [self](std::string_view name) -> const CommandHandler* {
+        const ShellPlugin* plugin = self->plugins_.find(std::string(name));
+        return plugin ? &plugin->handler : nullptr;
+      },
+      app->command_handler_);
   return app;
 }
 
@@ -110,11 +137,28 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   request.definition = definition;
   request.start_url = start->href();
   request.webview.routes.push_back(local_content_route(context_, *start, https));
+  request.webview.routes.push_back(request_channel_route(definition.label, https));
+  request.webview.on_message = [this, label = definition.label](platform::WebMessage message) {
+    auto source = parse_url(message.document_url);
+    MessageSource from{source ? std::move(source).value() : parse_url("about:blank").value(), label, label};
+    receive_message(message.text, from, std::move(message.evaluate), channel_queue_,
+                    [this](CommandRequest command) { dispatch(std::move(command)); });
+  };
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);
+
+  PageScriptInputs scripts;
+  scripts.window_label = definition.label;
+  scripts.webview_label = definition.label;
+  scripts.os_name = platform::kOsName;
+  scripts.use_https_scheme = https;
+  scripts.freeze_prototype = context_.config.app.security.freeze_prototype;
+  scripts.with_global_api = context_.config.app.with_global_api;
   for (const auto& plugin : plugins_.plugins()) {
-    for (const auto& script : plugin.page_scripts) request.webview.document_scripts.push_back(script);
+    for (const auto& script : plugin.page_scripts) scripts.plugin_scripts.push_back({plugin.name, script});
   }
+  scripts.global_api_scripts.push_back(global_api_script());
+  request.webview.document_scripts = assemble_page_scripts(invoke_script_, scripts);
   return request;
 }
 

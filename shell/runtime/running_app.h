@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "bridge/channel_data_queue.h"
+#include "bridge/dispatcher.h"
+#include "bridge/origin_classification.h"
+#include "bridge/page_scripts.h"
+#include "bridge/permission_access_policy.h"
+#include "bridge/permission_state.h"
 #include "context/app_context.h"
 #include "platform/platform.h"
 #include "runtime/app_launcher.h"
@@ -49,9 +54,18 @@ class RunningApp {
   void on_window_destroyed(const std::string& label);
   Result<platform::WindowRequest> window_request(const WindowDefinition& definition) const;
 
+  void dispatch(CommandRequest request) const;
+  platform::RequestRoute request_channel_route(const std::string& label, bool https) const;
+
   AppContext context_;
   platform::Platform& platform_;
   std::string invoke_key_;
+  // The invoke script holds the key and is built once per process.
+  InvokeScript invoke_script_;
+  PermissionState permission_state_;
+  OriginRules origin_rules_;
+  PermissionAccessPolicy access_policy_;
+  std::unique_ptr<Dispatcher> dispatcher_;
   CommandHandler command_handler_;
   std::shared_ptr<ChannelDataQueue> channel_queue_ = std::make_shared<ChannelDataQueue>();
   std::function<Result<void>()> setup_;

@@ -3,7 +3,9 @@
 //   {"remoteOrigin": "http://127.0.0.1:PORT",   the stand-in for the remote application
 //    "remoteAddress": "...",                     optional: replaces origin + route as a whole
 //    "windows": [ {window definition}, ... ],    optional: replaces the window list
-//    "screenshots": "/folder"}                   optional: a PNG of each page after each load
+//    "screenshots": "/folder",                   optional: a PNG of each page after each load
+//    "testScripts": ["..."],                     optional: run in every document after the shell's
+//    "browserArguments": ["..."]}                optional: added to the browser's arguments
 // and the engine runs headless.
 
 #include <cstdlib>
@@ -45,12 +47,14 @@ ShellConfig make_shell_config() {
 }
 
 platform::PlatformOptions variant_platform_options() {
-  platform::PlatformOptions options{.headless = true, .screenshot_folder = std::nullopt};
+  platform::PlatformOptions options;
+  options.headless = true;
   const char* text = std::getenv("ORVANTA_HARNESS_CONFIG");
   const auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
-  if (settings.is_object() && settings.contains("screenshots")) {
-    options.screenshot_folder = settings["screenshots"].get<std::string>();
-  }
+  if (!settings.is_object()) return options;
+  if (settings.contains("screenshots")) options.screenshot_folder = settings["screenshots"].get<std::string>();
+  options.test_scripts = settings.value("testScripts", std::vector<std::string>{});
+  options.extra_browser_arguments = settings.value("browserArguments", std::vector<std::string>{});
   return options;
 }
 

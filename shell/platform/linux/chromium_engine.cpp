@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -154,6 +155,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
     arguments.push_back("--disable-gpu");
   }
   for (auto& argument : split_arguments(request.browser_arguments)) arguments.push_back(argument);
+  for (const auto& argument : options_.extra_browser_arguments) arguments.push_back(argument);
   arguments.push_back("--app=" + first_page);
 
   auto spawned = BrowserProcess::spawn(*chromium, arguments);
@@ -408,9 +410,12 @@ void ChromiumEngine::prepare_session(const std::string& session_id,
     devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", message_shim_script()}},
                     session_id, note("Page.addScriptToEvaluateOnNewDocument"));
   }
-  for (const auto& script : setup.document_scripts) {
-    devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_id,
-                    note("Page.addScriptToEvaluateOnNewDocument"));
+  using Scripts = const std::vector<std::string>*;
+  for (Scripts scripts : std::array<Scripts, 2>{&setup.document_scripts, &options_.test_scripts}) {
+    for (const auto& script : *scripts) {
+      devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_id,
+                      note("Page.addScriptToEvaluateOnNewDocument"));
+    }
   }
   if (!setup.routes.empty()) {
     nlohmann::json patterns = nlohmann::json::array();
