@@ -1,0 +1,174 @@
+// The bridge end to end: pages of the remote stand-in and the local start page invoke commands
+// through the real start-up path in headless Chromium.
+
+#include "shell_fixture.h"
+
+namespace orvanta::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Bridge : public ShellFixture {
+ protected:
+  // Serves a page at the path whose script reports its results to the check-in.
+  void serve_page(const std::string& path, const std::string& script, const std::string& csp = {}) {
+    const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";
+    server_.Get(path, [page, csp](const httplib::Request&, httplib::Response& response) {
+      if (!csp.empty()) response.set_header("Content-Security-Policy", csp);
+      response.set_content(page, "text/html");
+    });
+  }
+};
+
+// Runs each call and reports how it settled; a call that never settles reports "no answer".
+constexpr const char* kProbeHelpers = R"(
+const core = () => window.__ORVANTA__.core;
+function settle(promise, ms = 3000) {
+  return Promise.race([
+    promise.then((value) => ({ ok: value }), (error) => ({ error: String(error) })),
+    new Promise((resolve) => setTimeout(() => resolve({ none: true }), ms)),
+  ]);
+}
+// A simple request, so pages of any origin can report without a preflight.
+async function report(results) {
+  await fetch(")" "%ORIGIN%" R"(/demo/checkin", { method: "POST", mode: "no-cors",
+                                     body: JSON.stringify(results) });
+}
+)";
+
+std::string with_origin(std::string text, const std::string& origin) {
+  const std::string marker = "%ORIGIN%";
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
+    text.replace(at, marker.size(), origin);
+  }
+  return text;
+}
+
+TEST_F(Bridge, TheRemotePageMayGreetAndNothingElse) {
+  serve_page("/remote.html", with_origin(kProbeHelpers, origin()) + R"(
+addEventListener("load", async () => {
+  const results = {};
+  results.greet = await settle(core().invoke("greet", { name: "remote" }));
+  results.title = await settle(core().invoke("plugin:window|title"));
+  results.version = await settle(core().invoke("plugin:app|version"));
+  // A request with a made-up key gets no answer at all.
+  const controller = new AbortController();
+  setTimeout(() => controller.abort(), 2000);
+  results.wrongKey = await fetch("http://ipc.localhost/greet", {
+      method: "POST", body: "{}", signal: controller.signal,
+      headers: { "Content-Type": "application/json", "Orvanta-Invoke-Key": "01234567890123456789",
+                 "Orvanta-Callback": "1", "Orvanta-Error": "2" } })
+    .then((r) => "answered " + r.status, (e) => e.name);
+  const get = await fetch("http://ipc.localhost/greet");
+  results.get = [get.status, await get.text()];
+  const internals = window.__ORVANTA_INTERNALS__;
+  const invoke = internals.invoke;
+  try { internals.invoke = () => 0; } catch (_) {}
+  try { delete internals.invoke; } catch (_) {}
+  try { window.__ORVANTA_INTERNALS__ = {}; } catch (_) {}
+  results.sealed = window.__ORVANTA_INTERNALS__.invoke === invoke;
+  await report(results);
+});)");
+  auto program = launch({{"windows", {{{"url", origin() + "/remote.html"}}}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["greet"], nlohmann::json({{"ok", "Hello, remote! You've been greeted from C++!"}}));
+  EXPECT_EQ((*results)["title"], nlohmann::json({{"error", "Command plugin:window|title not allowed by ACL"}}));
+  EXPECT_EQ((*results)["version"], nlohmann::json({{"error", "Command plugin:app|version not allowed by ACL"}}));
+  EXPECT_EQ((*results)["wrongKey"], "AbortError");
+  EXPECT_EQ((*results)["get"], nlohmann::json({405, "only POST and OPTIONS are allowed"}));
+  EXPECT_EQ((*results)["sealed"], true);
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0);
+  // One line for the dropped request, naming neither key.
+  const std::string errors = program->error_output();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find("invoke key"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("01234567890123456789"), std::string::npos) << errors;
+}
+
+TEST_F(Bridge, TheLocalPageGetsItsGrantedCommandsAndTheGreetingForm) {
+  // Runs inside the local start page only; the test server hears from it across origins.
+  const std::string script = with_origin(kProbeHelpers, origin()) + R"(
+if (location.hostname === "orvanta.localhost") addEventListener("load", async () => {
+  const results = {};
+  results.version = await settle(core().invoke("plugin:app|version"));
+  results.title = await settle(core().invoke("plugin:window|title"));
+  results.setTitle = await settle(core().invoke("plugin:window|set_title", { value: "x" }));
+  results.tray = await settle(core().invoke("plugin:tray|new"));
+  results.unknown = await settle(core().invoke("plugin:nosuch|thing"));
+  results.identifier = await settle(window.__ORVANTA__.app.getIdentifier());
+  // The start page's own form: a name with markup is shown as text, without a reload.
+  const input = document.getElementById("greet-input");
+  input.value = "<b>Ana</b>";
+  window.__notReloaded = true;
+  document.getElementById("greet-form").requestSubmit();
+  for (let i = 0; i < 100 && !document.getElementById("greet-msg").textContent; i++) {
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  const message = document.getElementById("greet-msg");
+  results.form = [message.textContent, message.children.length, window.__notReloaded === true];
+  await report(results);
+});)";
+  auto program = launch({{"windows", {{{"url", "index.html"}}}},
+                         {"testScripts", {script}},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["version"], nlohmann::json({{"ok", "1.0.2"}}));
+  EXPECT_EQ((*results)["identifier"], nlohmann::json({{"ok", "com.vorix.app"}}));
+  // Granted by the table, but the window group does not answer it yet.
+  EXPECT_EQ((*results)["title"], nlohmann::json({{"error", "Command title not found"}}));
+  EXPECT_EQ((*results)["setTitle"], nlohmann::json({{"error", "Command plugin:window|set_title not allowed by ACL"}}));
+  EXPECT_EQ((*results)["tray"], nlohmann::json({{"error", "plugin tray not found"}}));
+  EXPECT_EQ((*results)["unknown"], nlohmann::json({{"error", "Command plugin:nosuch|thing not allowed by ACL"}}));
+  EXPECT_EQ((*results)["form"], nlohmann::json({"Hello, <b>Ana</b>! You've been greeted from C++!", 0, true}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+TEST_F(Bridge, TheMessageChannelCarriesOnWhenTheRequestChannelIsBlocked) {
+  serve_page("/blocked.html", with_origin(kProbeHelpers, origin()) + R"(
+addEventListener("load", async () => {
+  const results = {};
+  results.first = await settle(core().invoke("greet", { name: "one" }));
+  results.second = await settle(core().invoke("greet", { name: "two" }));
+  results.refused = await settle(core().invoke("plugin:event|listen"));
+  await report(results);
+});)", "connect-src 'self'");
+  auto program = launch({{"windows", {{{"url", origin() + "/blocked.html"}}}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["first"], nlohmann::json({{"ok", "Hello, one! You've been greeted from C++!"}}));
+  EXPECT_EQ((*results)["second"], nlohmann::json({{"ok", "Hello, two! You've been greeted from C++!"}}));
+  EXPECT_EQ((*results)["refused"], nlohmann::json({{"error", "Command plugin:event|listen not allowed by ACL"}}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+TEST_F(Bridge, EveryFrameHasTheBridgeChildFramesOfOtherSitesIncluded) {
+  // localhost and 127.0.0.1 are different sites, so the child frame runs apart from its parent.
+  const std::string child_origin = "http://localhost:" + origin().substr(origin().rfind(':') + 1);
+  serve_page("/child.html", R"(
+addEventListener("load", async () => {
+  const answer = await window.__ORVANTA__.core.invoke("greet", { name: "child" }).catch(String);
+  parent.postMessage({ bridge: typeof window.__ORVANTA_INTERNALS__, answer }, "*");
+});)");
+  serve_page("/parent.html", with_origin(kProbeHelpers, origin()) + R"(
+addEventListener("message", (event) => report(event.data));
+addEventListener("load", () => {
+  const frame = document.createElement("iframe");
+  frame.src = ")" + child_origin + R"(/child.html";
+  document.body.appendChild(frame);
+});)");
+  auto program = launch({{"windows", {{{"url", origin() + "/parent.html"}}}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["bridge"], "object");
+  EXPECT_EQ((*results)["answer"], "Hello, child! You've been greeted from C++!");
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+}  // namespace
+}  // namespace orvanta::e2e
