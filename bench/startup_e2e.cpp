@@ -3,8 +3,13 @@
 // program and for bare Chromium opening the same page with the same flags. Prints the medians,
 // their ratio, the program's own peak RSS (without the browser's processes) and the stripped
 // size of the executable.
+//
+// Then the start page: its load time (navigation start to the load event, as the page measures
+// it) from the embedded store through the local content scheme, against the same five files
+// served by a plain loopback HTTP server, alternately in one run.
 
 #include <httplib.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,6 +142,53 @@ int main(int argc, char** argv) {
       std::filesystem::remove_all(profile);
     }
   }
+
+  // The start page: embedded and served by the scheme, or the same files from a plain server.
+  httplib::Server files;
+  files.set_mount_point("/", ORVANTA_FRONTEND_DIR);
+  const int files_port = files.bind_to_any_port("127.0.0.1");
+  std::thread serving_files([&] { files.listen_after_bind(); });
+  std::mutex timing_mutex;
+  double last_load_ms = 0;
+  server.Post("/bench/load", [&](const httplib::Request& request, httplib::Response&) {
+    {
+      std::lock_guard lock(timing_mutex);
+      last_load_ms = std::atof(request.body.c_str());
+    }
+    loaded.notify();
+  });
+  const std::string report_load =
+      "addEventListener('load', () => setTimeout(() => fetch('" + origin +
+      "/bench/load', {method: 'POST', mode: 'no-cors', body: String(performance.now())})));";
+  std::vector<double> scheme_ms;
+  std::vector<double> plain_ms;
+  for (int round = 0; round < rounds; ++round) {
+    for (const bool embedded : {true, false}) {
+      const std::string home = fresh_folder("page");
+      const std::string url = embedded ? "index.html" : "http://127.0.0.1:" + std::to_string(files_port) + "/index.html";
+      const nlohmann::json config = {{"remoteOrigin", origin},
+                                     {"windows", {{{"url", url}}}},
+                                     {"testScripts", {report_load}},
+                                     {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}};
+      orvanta::e2e::ProgramRun program(ORVANTA_HARNESS_PROGRAM, {},
+                                       {{"ORVANTA_HARNESS_CONFIG", config.dump()},
+                                        {"HOME", home},
+                                        {"XDG_DATA_HOME", home + "/share"}});
+      if (!loaded.wait_for_next(30s)) {
+        std::fprintf(stderr, "the start page did not load:\n%s\n", program.error_output().c_str());
+        return 1;
+      }
+      {
+        std::lock_guard lock(timing_mutex);
+        (embedded ? scheme_ms : plain_ms).push_back(last_load_ms);
+      }
+      program.signal(SIGTERM);
+      program.wait(20s);
+      std::filesystem::remove_all(home);
+    }
+  }
+  files.stop();
+  serving_files.join();
   server.stop();
   serving.join();
 
@@ -156,5 +208,9 @@ int main(int argc, char** argv) {
   std::printf("  ratio          %8.3f (goal <= 1.10)\n", program_median / bare_median);
   std::printf("program peak RSS without the browser: %.1f MB (goal <= 12 MB)\n", program_peak_kib / 1024.0);
   std::printf("stripped executable: %.1f KiB\n", static_cast<double>(size) / 1024.0);
+  std::printf("start page load (navigation start to load event), median of %d alternating rounds:\n", rounds);
+  std::printf("  local content scheme  %8.1f ms\n", median(scheme_ms));
+  std::printf("  plain loopback HTTP   %8.1f ms\n", median(plain_ms));
+  std::printf("  ratio                 %8.3f (goal <= 1.10)\n", median(scheme_ms) / median(plain_ms));
   return 0;
 }
