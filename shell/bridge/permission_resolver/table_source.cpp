@@ -4,25 +4,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "support/cpp_literal.h"
+
 namespace orvanta {
 namespace {
 
-// A C++ string literal for any text; octal escapes never swallow the next character.
-std::string literal(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\' && c != '?';
-    if (plain) {
-      out.push_back(c);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
-      out += escaped;
-    }
-  }
-  return out + "\"";
-}
+std::string literal(std::string_view text) { return cpp_string_literal(text); }
 
 std::string text_list(const std::vector<std::string>& texts) {
   std::string out = "{";

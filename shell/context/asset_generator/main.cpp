@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "context/asset_path.h"
+#include "support/cpp_literal.h"
 #include "encoding.h"
 
 namespace fs = std::filesystem;
@@ -49,25 +50,7 @@ std::optional<std::vector<std::uint8_t>> read_file(const fs::path& path) {
   return bytes;
 }
 
-// A C++ string literal for any byte sequence; octal escapes never swallow the next character.
-std::string literal(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || byte == '/' || byte == '.' || byte == '-' ||
-                       byte == '_' || byte == ' ' || byte == '\'' || byte == '+' || byte == '@' ||
-                       byte == '=';
-    if (plain) {
-      out.push_back(c);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
-      out += escaped;
-    }
-  }
-  return out + "\"";
-}
+std::string literal(std::string_view text) { return orvanta::cpp_string_literal(text); }
 
 std::string byte_array(const std::vector<std::uint8_t>& bytes) {
   std::ostringstream out;
