@@ -494,14 +494,14 @@ Result<WindowDefinition> read_window_definition(const json& value) {
     if (!keys.add(item.key())) return *keys.problem();
   }
   WindowDefinition definition;
-  for (const auto& spec : kFields) {
+  for (const auto& field : kFields) {
     // At most one of the names is present: the key check has refused the rest.
-    auto it = value.find(spec.key);
-    for (const auto alias : spec.aliases) {
+    auto it = value.find(field.key);
+    for (const auto alias : field.aliases) {
       if (it == value.end() && !alias.empty()) it = value.find(alias);
     }
     if (it == value.end()) continue;
-    if (auto status = spec.read(*it, it.key(), definition); !status) {
+    if (auto status = field.read(*it, it.key(), definition); !status) {
       return make_error(status.error());
     }
   }
