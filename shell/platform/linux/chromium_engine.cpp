@@ -260,6 +260,11 @@ void ChromiumEngine::handle_event(const nlohmann::json& event) {
 
 void ChromiumEngine::handle_session_event(const std::string& method, const std::string& session_id,
                                           const nlohmann::json& params) {
+  if (method == "Target.detachedFromTarget") {
+    // A child frame's session ends on its parent's.
+    sessions_.erase(params.value("sessionId", ""));
+    return;
+  }
   const auto found = sessions_.find(session_id);
   if (found == sessions_.end()) return;
   Session& session = found->second;
