@@ -15,7 +15,6 @@ packages=(
   libcpp-httplib-dev                               # loopback servers: the demo server and the test stand-ins
   chromium                                         # the web view engine
   xvfb xauth                                       # a display for running the program where none is present
-  procps                                           # ps/pgrep for the no-orphan checks
 )
 
 missing=()
