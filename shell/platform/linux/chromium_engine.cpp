@@ -61,6 +61,13 @@ std::string measure_script(int width, int height) {
 
 int rounded(double value) { return static_cast<int>(value + 0.5); }
 
+// A reply handler for a preparation step: the first step that fails names the failure.
+DevToolsConnection::ReplyHandler note_failure(std::shared_ptr<std::string> failure, std::string step) {
+  return [failure = std::move(failure), step = std::move(step)](const DevToolsReply& reply) {
+    if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
+  };
+}
+
 // DevTools URL patterns treat "*", "?" and "\\" as special; the prefix is taken literally.
 std::string fetch_pattern(const std::string& prefix) {
   std::string pattern;
@@ -402,11 +409,7 @@ void ChromiumEngine::capture_screenshot(Window& window) {
 
 void ChromiumEngine::prepare_session(const std::string& session_id,
                                      const std::shared_ptr<std::string>& failure) {
-  const auto note = [failure](const std::string& step) {
-    return [failure, step](const DevToolsReply& reply) {
-      if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
-    };
-  };
+  const auto note = [failure](const std::string& step) { return note_failure(failure, step); };
   const auto& setup = *sessions_.at(session_id).setup;
   devtools_->send("Page.enable", nlohmann::json::object(), session_id, note("Page.enable"));
   devtools_->send("Runtime.enable", nlohmann::json::object(), session_id, note("Runtime.enable"));
@@ -456,11 +459,7 @@ void ChromiumEngine::prepare_webview() {
                                std::make_shared<const platform::WebViewSetup>(pending_->request.webview),
                                {}, {}};
   auto failure = std::make_shared<std::string>();
-  const auto note = [failure](const std::string& step) {
-    return [failure, step](const DevToolsReply& reply) {
-      if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
-    };
-  };
+  const auto note = [failure](const std::string& step) { return note_failure(failure, step); };
   prepare_session(session, failure);
   if (definition.user_agent) {
     devtools_->send("Emulation.setUserAgentOverride", {{"userAgent", *definition.user_agent}},
