@@ -13,6 +13,7 @@
 #include "context/shell_config.h"
 #include "context/window_definition_json.h"
 #include "lib/build_variant.h"
+#include "lib/command_handler.h"
 #include "support/fatal_error.h"
 
 namespace orvanta {
@@ -57,5 +58,7 @@ platform::PlatformOptions variant_platform_options() {
   options.extra_browser_arguments = settings.value("browserArguments", std::vector<std::string>{});
   return options;
 }
+
+CommandHandler variant_command_handler() { return handle_command; }
 
 }  // namespace orvanta

@@ -42,7 +42,7 @@ int start_application() {
 
   // The link opener registers here, before the program's command handler is installed.
 
-  launcher->set_command_handler(handle_command);
+  launcher->set_command_handler(variant_command_handler());
 
   std::optional<AppContext> context;
   auto thread = platform::run_on_thread(kContextThreadName, kContextStackBytes,
