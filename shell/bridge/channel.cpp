@@ -86,6 +86,15 @@ Result<Channel> Channel::from_argument(const nlohmann::json& argument, ScriptEva
   return Channel(*id, std::move(evaluate), std::move(queue));
 }
 
+Result<Channel> Channel::from_request(const CommandRequest& request,
+                                      const nlohmann::json& argument) {
+  if (!request.sender.evaluate || !request.sender.channel_queue) {
+    return make_error("the page that sent " + request.command +
+                      " cannot be reached for channel messages");
+  }
+  return from_argument(argument, request.sender.evaluate, request.sender.channel_queue);
+}
+
 std::uint32_t Channel::id() const {
   return state_->id;
 }

@@ -19,10 +19,6 @@
 
 namespace orvanta {
 
-// Runs a script in the page that the channel or request belongs to. The platform hops to the event
-// loop; a page that is gone ignores it.
-using ScriptEvaluator = std::function<void(std::string script)>;
-
 // JSON shorter than this, and bytes shorter than the next, are pushed inline.
 inline constexpr std::size_t kChannelInlineJsonLimit = 8192;
 inline constexpr std::size_t kChannelInlineBytesLimit = 1024;
@@ -38,6 +34,9 @@ class Channel {
   // From a command argument; anything but a string of the channel form fails.
   static Result<Channel> from_argument(const nlohmann::json& argument, ScriptEvaluator evaluate,
                                        std::shared_ptr<ChannelDataQueue> queue);
+  // A channel argument of a request, bound to the document that sent the request.
+  static Result<Channel> from_request(const CommandRequest& request,
+                                      const nlohmann::json& argument);
 
   std::uint32_t id() const;
   // The index the next message will carry.

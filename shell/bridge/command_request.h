@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,9 +17,17 @@
 
 namespace orvanta {
 
+class ChannelDataQueue;
+
 // The call's arguments: a JSON value, or raw bytes when the page sent an ArrayBuffer, a typed
 // array or an array.
 using InvokePayload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
+
+// The document that sent a request, for owners that stream values back to it through a Channel.
+struct SendingDocument {
+  ScriptEvaluator evaluate;  // empty when the transport cannot reach the document
+  std::shared_ptr<ChannelDataQueue> channel_queue;
+};
 
 struct CommandRequest {
   // As the page named it; a plugin receives only the part after "|".
@@ -31,6 +40,7 @@ struct CommandRequest {
   std::string invoke_key;  // as the page presented it
   std::string window_label;
   std::string webview_label;
+  SendingDocument sender;
   ReplyChannel reply;
 };
 

@@ -146,6 +146,7 @@ void receive_message(std::string_view text, const MessageSource& source, ScriptE
     return;
   }
   CommandRequest request = std::move(parsed->request);
+  request.sender = SendingDocument{evaluate, queue};
   const MessageAnswerRoute route{request.callback, request.error,
                                  parsed->custom_protocol_ipc_blocked,
                                  request.command == bridge_names::kChannelFetchCommand};

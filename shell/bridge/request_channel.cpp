@@ -229,6 +229,7 @@ void serve_request_channel(const WebRequest& request, const RequestChannelSource
   CommandRequest command = std::move(parsed).value();
   command.window_label = source.window_label;
   command.webview_label = source.webview_label;
+  command.sender = SendingDocument{request.evaluate, source.channel_queue};
   command.reply = ReplyChannel([respond = std::move(respond)](InvokeOutcome outcome) {
     respond(outcome_response(outcome));
   });

@@ -3,6 +3,7 @@
 // command requests, and their answers become responses the page's fetch can read from any origin.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ struct RequestChannelSource {
   std::string window_label;
   std::string webview_label;
   bool webview_exists = true;  // false once the web view is being torn down
+  // Where the web view's channels keep payloads too large to push.
+  std::shared_ptr<ChannelDataQueue> channel_queue = {};
 };
 
 // Parses a POST into a request, stopping at the first failure; the failure text is the body the

@@ -34,7 +34,7 @@ void RunningApp::dispatch(CommandRequest request) const { dispatcher_->dispatch(
 platform::RequestRoute RunningApp::request_channel_route(const std::string& label, bool https) const {
   return {std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/",
           [this, label](WebRequest request, WebResponder respond) {
-            serve_request_channel(request, RequestChannelSource{label, label, true}, std::move(respond),
+            serve_request_channel(request, RequestChannelSource{label, label, true, channel_queue_}, std::move(respond),
                                   [this](CommandRequest command) { dispatch(std::move(command)); });
           }};
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "bridge/bridge_names.h"
 #include "bridge/channel.h"
 #include "bridge/channel_data_queue.h"
+#include "bridge/message_channel.h"
+#include "bridge/request_channel.h"
 #include "invoke_test_support.h"
 
 namespace orvanta {
@@ -122,6 +125,60 @@ TEST_F(ChannelTest, ChannelArgumentsNameTheCallback) {
       EXPECT_EQ(channel->id(), *id);
     }
   }
+}
+
+// Commands build their channels from the request; both transports tell them where the sending
+// document is and which queue its large messages wait in.
+TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
+  const auto evaluate = [this](std::string script) { scripts.push_back(std::move(script)); };
+  std::optional<CommandRequest> dispatched;
+  const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
+  const auto stream_twice = [&](const CommandRequest& request) {
+    auto channel = Channel::from_request(request, json("__CHANNEL__:9"));
+    ASSERT_TRUE(channel.ok()) << channel.error();
+    ASSERT_TRUE(channel->send(1));
+    ASSERT_TRUE(channel->send(string_of_text_size(kChannelInlineJsonLimit)));
+  };
+  const json message = {{"cmd", "stream"},
+                        {"callback", 1},
+                        {"error", 2},
+                        {"payload", json::object()},
+                        {bridge_names::kInvokeKeyField, "0123456789abcdefghij"}};
+  receive_message(message.dump(),
+                  {parse_url("http://orvanta.localhost/").value(), "main", "main"}, evaluate,
+                  queue, dispatch);
+  ASSERT_TRUE(dispatched);
+  stream_twice(*dispatched);
+
+  const std::vector<HttpHeader> headers = {{"Content-Type", "application/json"},
+                                           {bridge_names::kInvokeKeyHeader, "0123456789abcdefghij"},
+                                           {"Origin", "http://orvanta.localhost"},
+                                           {bridge_names::kCallbackHeader, "1"},
+                                           {bridge_names::kErrorHeader, "2"}};
+  WebRequest post{"POST", "http://ipc.localhost/stream", headers, {}, evaluate};
+  dispatched.reset();
+  serve_request_channel(post, {"main", "main", true, queue}, [](WebResponse) {}, dispatch);
+  ASSERT_TRUE(dispatched);
+  stream_twice(*dispatched);
+
+  ASSERT_EQ(scripts.size(), 6u);  // per transport: the small message, the fetch, the end marker
+  for (const std::size_t first : {0u, 3u}) {
+    EXPECT_EQ(scripts[first], kRunCallback + "9, { message: 1, index: 0 })");
+    EXPECT_NE(scripts[first + 1].find(kRunCallback + "9, { message: response, index: 1 })"),
+              std::string::npos);
+    EXPECT_EQ(scripts[first + 2], kRunCallback + "9, { end: true, index: 2 })");
+  }
+  EXPECT_EQ(queue->size(), 2u);
+
+  // An engine that cannot name the requesting document leaves the command a clear refusal.
+  post.evaluate = nullptr;
+  dispatched.reset();
+  serve_request_channel(post, {"main", "main", true, queue}, [](WebResponse) {}, dispatch);
+  ASSERT_TRUE(dispatched);
+  auto unreachable = Channel::from_request(*dispatched, json("__CHANNEL__:9"));
+  ASSERT_FALSE(unreachable.ok());
+  EXPECT_EQ(unreachable.error(),
+            "the page that sent stream cannot be reached for channel messages");
 }
 
 TEST(ChannelDataQueue, EachPayloadIsFetchedOnce) {
