@@ -6,14 +6,15 @@
 //    "screenshots": "/folder",                   optional: a PNG of each page after each load
 //    "testScripts": ["..."],                     optional: run in every document after the shell's
 //    "browserArguments": ["..."]}                optional: added to the browser's arguments
-// and the engine runs headless.
+// and the engine runs headless. Pages may also call the harness's own commands
+// (harness_commands.h).
 
 #include <cstdlib>
 
 #include "context/shell_config.h"
 #include "context/window_definition_json.h"
+#include "harness_commands.h"
 #include "lib/build_variant.h"
-#include "lib/command_handler.h"
 #include "support/fatal_error.h"
 
 namespace orvanta {
@@ -59,6 +60,6 @@ platform::PlatformOptions variant_platform_options() {
   return options;
 }
 
-CommandHandler variant_command_handler() { return handle_command; }
+CommandHandler variant_command_handler() { return e2e::harness_command_handler(); }
 
 }  // namespace orvanta

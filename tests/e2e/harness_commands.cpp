@@ -1,0 +1,162 @@
+#include "harness_commands.h"
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bridge/channel.h"
+#include "lib/command_handler.h"
+#include "support/result.h"
+
+namespace orvanta::e2e {
+namespace {
+
+using nlohmann::json;
+
+// Each of these needs care on its way into a page: escapes in JSON, the end of a script element,
+// line terminators of JavaScript, and UTF-8 of two, three and four bytes.
+constexpr std::array<std::string_view, 12> kTextPieces = {
+    "a", "b", "\"", "\\", "\xC3\xA9", "\xE2\x82\xAC", "\n", "</script>", "'", "\xE2\x80\xA8",
+    "\xF0\x9F\x98\x80", "z"};
+
+// The largest message a page may ask for; far above what the benchmarks need.
+constexpr std::uint64_t kLargestMessage = 64u * 1024 * 1024;
+
+std::string streamed_text(std::size_t index, std::size_t length) {
+  std::string text;
+  for (std::size_t j = 0; j < length; ++j) text += kTextPieces[(index + j) % kTextPieces.size()];
+  return text;
+}
+
+std::vector<std::uint8_t> streamed_bytes(std::size_t index, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t j = 0; j < size; ++j) bytes[j] = static_cast<std::uint8_t>(7 * index + 13 * j);
+  return bytes;
+}
+
+// Real streaming commands answer at once and send later from another thread; so do these. The
+// pool lives until the process ends.
+asio::thread_pool& workers() {
+  static auto* pool = new asio::thread_pool(2);
+  return *pool;
+}
+
+Error invalid(std::string_view command, std::string_view key, std::string_view why) {
+  return make_error("invalid args `" + std::string(key) + "` for command `" +
+                    std::string(command) + "`: " + std::string(why));
+}
+
+const json* member(const CommandRequest& request, std::string_view key) {
+  const auto* payload = std::get_if<json>(&request.payload);
+  if (!payload || !payload->is_object()) return nullptr;
+  const auto found = payload->find(key);
+  return found == payload->end() ? nullptr : &*found;
+}
+
+enum class Kind { Json, Bytes };
+
+struct Message {
+  Kind kind;
+  std::size_t size;
+};
+
+std::optional<Message> read_message(const json& kind, const json& size) {
+  if (!kind.is_string() || !size.is_number_unsigned()) return std::nullopt;
+  const auto bytes = size.get<std::uint64_t>();
+  if (bytes > kLargestMessage) return std::nullopt;
+  const auto& name = kind.get_ref<const std::string&>();
+  if (name != "json" && name != "bytes") return std::nullopt;
+  return Message{name == "json" ? Kind::Json : Kind::Bytes, static_cast<std::size_t>(bytes)};
+}
+
+Result<Channel> channel_of(const CommandRequest& request) {
+  const json* argument = member(request, "channel");
+  if (!argument) return invalid(request.command, "channel", "missing");
+  auto channel = Channel::from_request(request, *argument);
+  if (!channel) return invalid(request.command, "channel", channel.error());
+  return channel;
+}
+
+Result<void> stream(const CommandRequest& request) {
+  auto channel = channel_of(request);
+  if (!channel) return make_error(channel.error());
+  const json* plan = member(request, "messages");
+  if (!plan || !plan->is_array()) {
+    return invalid(request.command, "messages", "expected an array of [kind, size]");
+  }
+  std::vector<Message> messages;
+  for (const auto& entry : *plan) {
+    auto message = entry.is_array() && entry.size() == 2 ? read_message(entry[0], entry[1])
+                                                         : std::nullopt;
+    if (!message) {
+      return invalid(request.command, "messages",
+                     "each entry is [\"json\" or \"bytes\", a size of at most 64 MiB]");
+    }
+    messages.push_back(*message);
+  }
+  // The channel travels into the task and ends with it, after the last message.
+  asio::post(workers(), [channel = std::move(channel).value(), messages = std::move(messages)] {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+      if (messages[i].kind == Kind::Bytes) {
+        channel.send_bytes(streamed_bytes(i, messages[i].size));
+      } else {
+        (void)channel.send(json{{"index", i}, {"text", streamed_text(i, messages[i].size)}});
+      }
+    }
+  });
+  return {};
+}
+
+Result<void> channel_answer(const CommandRequest& request) {
+  auto channel = channel_of(request);
+  if (!channel) return make_error(channel.error());
+  const json* kind = member(request, "kind");
+  const json* size = member(request, "size");
+  auto message = kind && size ? read_message(*kind, *size) : std::nullopt;
+  if (!message || (message->kind == Kind::Json && message->size < 2)) {
+    return invalid(request.command, "kind",
+                   "expected kind \"json\" (size at least 2) or \"bytes\", size at most 64 MiB");
+  }
+  asio::post(workers(), [channel = std::move(channel).value(), message = *message] {
+    if (message.kind == Kind::Bytes) {
+      channel.send_bytes(streamed_bytes(0, message.size));
+    } else {
+      (void)channel.send(json(std::string(message.size - 2, 'a')));
+    }
+  });
+  return {};
+}
+
+bool handle_harness_command(CommandRequest request) {
+  Result<void> started;
+  if (request.command == "harness_stream") {
+    started = stream(request);
+  } else if (request.command == "harness_channel_answer") {
+    started = channel_answer(request);
+  } else {
+    return handle_command(std::move(request));
+  }
+  if (started) {
+    request.reply.resolve(nullptr);
+  } else {
+    request.reply.reject_text(started.error());
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandHandler harness_command_handler() {
+  return handle_harness_command;
+}
+
+}  // namespace orvanta::e2e
