@@ -3,6 +3,7 @@
 #include <string>
 
 #include "invoke_test_support.h"
+#include "bridge/command_arguments.h"
 #include "lib/command_handler.h"
 
 namespace orvanta {
@@ -88,7 +89,7 @@ TEST(Greet, NamesEveryKindOfWrongValue) {
   };
   for (const auto& [value, kind] : cases) {
     SCOPED_TRACE(kind);
-    auto name = string_argument(json{{"name", value}}, "greet", "name");
+    auto name = string_argument(json{{"name", value}}, "greet", "name", "a borrowed string");
     ASSERT_FALSE(name);
     EXPECT_EQ(name.error(), type_error(kind));
   }

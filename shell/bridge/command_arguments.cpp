@@ -1,0 +1,76 @@
+#include "bridge/command_arguments.h"
+
+#include "bridge/json_text.h"
+
+namespace orvanta {
+namespace {
+
+Error argument_error(std::string_view command, std::string_view key, const std::string& detail) {
+  return make_error("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
+                    "`: " + detail);
+}
+
+std::string type_mismatch(const nlohmann::json& value, std::string_view expected) {
+  return "invalid type: " + json_kind_text(value) + ", expected " + std::string(expected);
+}
+
+// The key's value, or nothing when the payload is an object without the key. Raw bytes and
+// payloads that are not objects fail here: they cannot hold a key at all.
+Result<const nlohmann::json*> find_value(const InvokePayload& payload, std::string_view command,
+                                         std::string_view key, bool required) {
+  const auto* value = std::get_if<nlohmann::json>(&payload);
+  if (!value) {
+    return argument_error(command, key,
+                          "command " + std::string(command) + " expected a value for key " +
+                              std::string(key) + " but the IPC call used a bytes payload");
+  }
+  const auto found = value->is_object() ? value->find(key) : value->end();
+  if (found != value->end()) return &*found;
+  if (!value->is_object() || required) {
+    return argument_error(
+        command, key,
+        "command " + std::string(command) + " missing required key " + std::string(key));
+  }
+  return static_cast<const nlohmann::json*>(nullptr);
+}
+
+}  // namespace
+
+Result<std::string> string_argument(const InvokePayload& payload, std::string_view command,
+                                    std::string_view key, std::string_view expected) {
+  auto value = find_value(payload, command, key, true);
+  if (!value) return make_error(value.error());
+  if (!(*value)->is_string()) return argument_error(command, key, type_mismatch(**value, expected));
+  return (*value)->get<std::string>();
+}
+
+Result<std::optional<std::string>> optional_string_argument(const InvokePayload& payload,
+                                                            std::string_view command,
+                                                            std::string_view key) {
+  auto value = find_value(payload, command, key, false);
+  if (!value) return make_error(value.error());
+  if (*value == nullptr || (*value)->is_null()) return std::optional<std::string>();
+  if (!(*value)->is_string()) {
+    return argument_error(command, key, type_mismatch(**value, "a string"));
+  }
+  return std::optional<std::string>((*value)->get<std::string>());
+}
+
+Result<std::vector<std::string>> string_list_argument(const InvokePayload& payload,
+                                                      std::string_view command,
+                                                      std::string_view key) {
+  auto value = find_value(payload, command, key, true);
+  if (!value) return make_error(value.error());
+  if (!(*value)->is_array()) {
+    return argument_error(command, key, type_mismatch(**value, "a sequence"));
+  }
+  std::vector<std::string> items;
+  items.reserve((*value)->size());
+  for (const nlohmann::json& item : **value) {
+    if (!item.is_string()) return argument_error(command, key, type_mismatch(item, "a string"));
+    items.push_back(item.get<std::string>());
+  }
+  return items;
+}
+
+}  // namespace orvanta

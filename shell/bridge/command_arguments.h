@@ -1,0 +1,29 @@
+#pragma once
+// Arguments taken out of a command's payload by key. A failure's text is the whole rejection the
+// page receives: "invalid args `" + key + "` for command `" + command + "`: " + what was wrong.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/command_request.h"
+#include "support/result.h"
+
+namespace orvanta {
+
+// A required text. `expected` names the wanted type in the type-mismatch text ("a string").
+Result<std::string> string_argument(const InvokePayload& payload, std::string_view command,
+                                    std::string_view key, std::string_view expected = "a string");
+
+// An optional text: null and an absent key both give none.
+Result<std::optional<std::string>> optional_string_argument(const InvokePayload& payload,
+                                                            std::string_view command,
+                                                            std::string_view key);
+
+// A required array of texts.
+Result<std::vector<std::string>> string_list_argument(const InvokePayload& payload,
+                                                      std::string_view command,
+                                                      std::string_view key);
+
+}  // namespace orvanta
