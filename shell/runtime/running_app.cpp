@@ -55,16 +55,21 @@ RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platf
 Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppContext context,
                                                       platform::Platform& platform,
                                                       std::vector<std::string> arguments) {
-  const auto launcher_plugins = launcher.plugins().plugins();
+  std::vector<ShellPlugin> launcher_plugins = launcher.plugins().plugins();
   std::unique_ptr<RunningApp> app(
       new RunningApp(std::move(launcher), std::move(context), platform, std::move(arguments)));
-  // The built-in groups come first and are each initialised as they are registered.
-  for (auto& group : builtin_groups(app->context_)) {
-    if (auto added = app->add_plugin(std::move(group)); !added) return make_error(added.error());
+  std::vector<ShellPlugin> groups = builtin_groups(app->context_);
+  groups.push_back(channel_group(app->channel_queue_));
+  // The window shell's groups are initialised first, the launcher's plugins after them.
+  for (const auto* plugins : {&groups, &launcher_plugins}) {
+    for (const ShellPlugin& plugin : *plugins) {
+      if (auto ready = app->initialise(plugin); !ready) return make_error(ready.error());
+    }
   }
-  if (auto added = app->add_plugin(channel_group(app->channel_queue_)); !added) return make_error(added.error());
-  for (const auto& plugin : launcher_plugins) {
-    if (auto added = app->add_plugin(plugin); !added) return make_error(added.error());
+  // The registry lists the launcher's plugins first. Built-in names are never reserved, so adding
+  // cannot fail; a launcher plugin that took a group's name gives way to the group.
+  for (const auto* plugins : {&launcher_plugins, &groups}) {
+    for (const ShellPlugin& plugin : *plugins) (void)app->plugins_.add(plugin);
   }
   RunningApp* self = app.get();
   app->dispatcher_ = std::make_unique<Dispatcher>(
@@ -77,7 +82,7 @@ Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppC
   return app;
 }
 
-Result<void> RunningApp::add_plugin(ShellPlugin plugin) {
+Result<void> RunningApp::initialise(const ShellPlugin& plugin) {
   const auto found = context_.config.plugins.find(plugin.name);
   const nlohmann::json settings = found == context_.config.plugins.end() ? nlohmann::json() : found->second;
   if (plugin.setup) {
@@ -85,8 +90,7 @@ Result<void> RunningApp::add_plugin(ShellPlugin plugin) {
       return make_error("plugin " + plugin.name + " failed to initialise: " + ready.error());
     }
   }
-  // Built-in names cannot be reserved, so the registry's only refusal cannot happen here.
-  return plugins_.add(std::move(plugin));
+  return {};
 }
 
 int RunningApp::run() {

@@ -23,8 +23,9 @@ namespace orvanta {
 
 class RunningApp {
  public:
-  // Registers and initialises the built-in groups, the channel group and the launcher's plugins. A
-  // failing setup step fails the build.
+  // Initialises the built-in groups, the channel group and then the launcher's plugins; a failing
+  // setup step fails the build. The registry lists the launcher's plugins first, so their page
+  // scripts come first in every page.
   static Result<std::unique_ptr<RunningApp>> build(AppLauncher launcher, AppContext context,
                                                    platform::Platform& platform,
                                                    std::vector<std::string> arguments);
@@ -48,7 +49,7 @@ class RunningApp {
   RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
              std::vector<std::string> arguments);
 
-  Result<void> add_plugin(ShellPlugin plugin);
+  Result<void> initialise(const ShellPlugin& plugin);
   void on_ready();
   void create_windows_from(std::size_t index);
   void on_window_destroyed(const std::string& label);

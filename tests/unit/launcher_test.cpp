@@ -85,20 +85,26 @@ AppContext test_context() {
   return build_app_context(config);
 }
 
-TEST(RunningApp, RegistersTheBuiltInGroupsThenTheChannelThenTheLaunchersPlugins) {
+TEST(RunningApp, ListsTheLaunchersPluginsFirstButInitialisesThemLast) {
   std::vector<std::string> initialised;
   auto launcher = AppLauncher::with_invoke_key("key");
   ASSERT_TRUE(launcher.register_plugin(plugin_named("opener", &initialised)));
   ASSERT_TRUE(launcher.register_plugin(plugin_named("extra", &initialised)));
+  ShellPlugin path_group = plugin_named("path", &initialised);
+  path_group.page_scripts = {"NOT_THE_PATH_GROUP();"};
+  ASSERT_TRUE(launcher.register_plugin(path_group));
   UnusedPlatform platform;
   auto app = RunningApp::build(std::move(launcher), test_context(), platform, {"orvanta"});
   ASSERT_TRUE(app) << app.error();
   std::vector<std::string> names;
   for (const auto& plugin : app.value()->plugins().plugins()) names.push_back(plugin.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
-                                             "image", "menu", "__CHANNEL__", "opener", "extra"}));
-  // Each plugin gets its entry of the plugin settings, null when there is none.
-  EXPECT_EQ(initialised, (std::vector<std::string>{"opener={\"scope\":1}", "extra=null"}));
+  // A launcher plugin that takes a built-in group's name gives way to the group.
+  EXPECT_EQ(names, (std::vector<std::string>{"opener", "extra", "path", "event", "window", "webview",
+                                             "app", "resources", "image", "menu", "__CHANNEL__"}));
+  EXPECT_NE(app.value()->plugins().find("path")->page_scripts.front(), "NOT_THE_PATH_GROUP();");
+  // Each plugin gets its entry of the plugin settings, null when there is none, after the groups.
+  EXPECT_EQ(initialised,
+            (std::vector<std::string>{"opener={\"scope\":1}", "extra=null", "path=null"}));
   EXPECT_EQ(app.value()->arguments(), std::vector<std::string>{"orvanta"});
 }
 
