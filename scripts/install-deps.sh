@@ -15,6 +15,7 @@ packages=(
   libcpp-httplib-dev                               # loopback servers: the demo server and the test stand-ins
   chromium                                         # the web view engine
   xvfb xauth                                       # a display for running the program where none is present
+  xdg-utils libglib2.0-bin                         # the link opener: xdg-open, and gdbus for the file manager
 )
 
 missing=()

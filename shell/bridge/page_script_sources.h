@@ -18,5 +18,7 @@ extern const std::string_view path_group;
 extern const std::string_view event_group;
 extern const std::string_view drag_region;
 extern const std::string_view global_api;
+extern const std::string_view opener_click;
+extern const std::string_view opener_global_api;
 
 }  // namespace orvanta::page_script_sources

@@ -103,4 +103,18 @@ std::string global_api_script() {
   return fill(sources::global_api);
 }
 
+// The script has no slots: it is placed exactly as written, and the tests hold it to the bridge's
+// names.
+std::string opener_click_script() {
+  return std::string(sources::opener_click);
+}
+
+std::string opener_global_api_script() {
+  return fill(sources::opener_global_api);
+}
+
+std::vector<std::string> global_page_scripts() {
+  return {global_api_script(), opener_global_api_script()};
+}
+
 }  // namespace orvanta

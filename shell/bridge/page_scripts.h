@@ -57,4 +57,13 @@ std::string drag_region_script(std::string_view os_name);
 // The global API object; the first of the global API scripts.
 std::string global_api_script();
 
+// The link opener's page script (a function body, as PluginScript holds it): it turns clicks on
+// links to other sites that would open a new window into calls of its open_url command.
+std::string opener_click_script();
+// The link opener's read-only `opener` member of the global API object; runs after the object.
+std::string opener_global_api_script();
+
+// The global API scripts in the order pages run them: the object, then the opener's member.
+std::vector<std::string> global_page_scripts();
+
 }  // namespace orvanta

@@ -1,6 +1,10 @@
 #pragma once
 // Everything the program needs, compiled in and built once at start-up on the context thread.
 
+#include <string>
+#include <vector>
+
+#include "bridge/page_scripts.h"
 #include "bridge/permission_table.h"
 #include "context/asset_store.h"
 #include "context/package_identity.h"
@@ -17,6 +21,9 @@ struct AppContext {
   AssetStore assets = embedded_assets();
   // Resolved when the program was built; the running application puts it behind its own lock.
   PermissionTable permissions = compiled_permission_table();
+  // Placed in pages while the global-API setting is on: the global API object, then the link
+  // opener's member of it.
+  std::vector<std::string> global_scripts = global_page_scripts();
 };
 
 // Builds the context from a configuration record. A constant that does not parse is an

@@ -161,7 +161,7 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   for (const auto& plugin : plugins_.plugins()) {
     for (const auto& script : plugin.page_scripts) scripts.plugin_scripts.push_back({plugin.name, script});
   }
-  scripts.global_api_scripts.push_back(global_api_script());
+  scripts.global_api_scripts = context_.global_scripts;
   request.webview.document_scripts = assemble_page_scripts(invoke_script_, scripts);
   return request;
 }

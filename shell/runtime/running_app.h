@@ -40,6 +40,9 @@ class RunningApp {
   const std::vector<std::string>& arguments() const { return arguments_; }
   const CommandHandler& command_handler() const { return command_handler_; }
   const std::shared_ptr<ChannelDataQueue>& channel_queue() const { return channel_queue_; }
+  // For commands that read their scopes: the table with its scope cache, and what counts as local.
+  const PermissionState& permissions() const { return permission_state_; }
+  const OriginRules& origin_rules() const { return origin_rules_; }
   std::thread::id loop_thread() const { return loop_thread_; }
   EventLoop& loop() { return platform_.event_loop(); }
   WorkerPool& workers() { return workers_; }

@@ -6,9 +6,11 @@
 #include "context/app_context.h"
 #include "lib/build_variant.h"
 #include "lib/command_handler.h"
+#include "opener/opener_plugin.h"
 #include "platform/command_line.h"
 #include "platform/native_thread.h"
 #include "platform/secure_random.h"
+#include "platform/system_opener.h"
 #include "runtime/app_launcher.h"
 #include "runtime/fatal_stop.h"
 #include "runtime/running_app.h"
@@ -40,7 +42,12 @@ int start_application() {
   auto launcher = AppLauncher::create(platform::fill_secure_random);
   if (!launcher) fatal_stop(launcher.error());
 
-  // The link opener registers here, before the program's command handler is installed.
+  // The link opener hands its targets to the system through the platform.
+  SystemHandOff system{platform::open_with_default, platform::open_with_program,
+                       platform::reveal_items};
+  if (auto registered = launcher->register_plugin(opener_plugin(std::move(system))); !registered) {
+    fatal_stop("valid plugin: " + registered.error());
+  }
 
   launcher->set_command_handler(variant_command_handler());
 

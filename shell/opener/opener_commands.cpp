@@ -1,0 +1,76 @@
+#include "opener/opener_commands.h"
+
+#include <map>
+#include <system_error>
+#include <utility>
+
+namespace orvanta {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string refusal(const char* what, const std::string& target,
+                    const std::optional<std::string>& program) {
+  std::string text = std::string("Not allowed to open ") + what + " " + target;
+  if (program) text += " with " + *program;
+  return text;
+}
+
+// I/O failures read as the system words them, with the code: "No such file or directory (os
+// error 2)".
+std::string os_error_text(const std::error_code& code) {
+  return code.message() + " (os error " + std::to_string(code.value()) + ")";
+}
+
+Result<void> hand_off(const std::string& target, const std::optional<std::string>& program,
+                      const SystemHandOff& system) {
+  return program ? system.open_with_program(*program, target) : system.open_with_default(target);
+}
+
+}  // namespace
+
+Result<void> open_url(const OpenerScope& scope, const std::string& url,
+                      const std::optional<std::string>& program, const SystemHandOff& system) {
+  if (!url_in_scope(scope, url, program)) return make_error(refusal("url", url, program));
+  return hand_off(url, program, system);
+}
+
+Result<void> open_path(const OpenerScope& scope, const std::string& path,
+                       const std::optional<std::string>& program, const SystemHandOff& system) {
+  std::error_code error;
+  const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, error);
+  if (path.empty() || error) return make_error(refusal("path", path, program));
+  const std::string normal = absolute.lexically_normal().string();
+  if (!path_in_scope(scope, normal, program)) return make_error(refusal("path", path, program));
+  return hand_off(normal, program, system);
+}
+
+Result<void> reveal_item_in_dir(const std::vector<std::string>& paths,
+                                const SystemHandOff& system) {
+  std::vector<fs::path> canonical;
+  canonical.reserve(paths.size());
+  for (const std::string& path : paths) {
+    std::error_code error;
+    fs::path resolved = fs::canonical(path, error);
+    if (error) return make_error(os_error_text(error));
+    canonical.push_back(std::move(resolved));
+  }
+
+  std::vector<std::pair<fs::path, std::vector<fs::path>>> groups;
+  std::map<fs::path, std::size_t> group_of_folder;
+  for (fs::path& path : canonical) {
+    if (!path.has_relative_path())
+      return make_error("Path doesn't have a parent: " + path.string());
+    fs::path folder = path.parent_path();
+    const auto [found, added] = group_of_folder.try_emplace(folder, groups.size());
+    if (added) groups.emplace_back(std::move(folder), std::vector<fs::path>{});
+    groups[found->second].second.push_back(std::move(path));
+  }
+
+  for (const auto& [folder, items] : groups) {
+    if (auto shown = system.reveal_items(folder, items); !shown) return shown;
+  }
+  return {};
+}
+
+}  // namespace orvanta

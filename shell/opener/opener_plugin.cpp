@@ -1,0 +1,59 @@
+#include "opener/opener_plugin.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "bridge/page_scripts.h"
+#include "opener/opener_requests.h"
+#include "runtime/running_app.h"
+
+namespace orvanta {
+namespace {
+
+// Shared by every call from registration to the end of the process; read-only once set up.
+struct OpenerState {
+  SystemHandOff system;
+  RunningApp* app = nullptr;
+};
+
+// The scope of this request's own grant: the dispatcher found it granted, and the table does not
+// change, so resolving it again here gives the same entries.
+Result<OpenerScope> request_scope(const RunningApp& app, const CommandRequest& request) {
+  const auto grant = app.permissions().resolve_access(
+      std::string("plugin:") + kOpenerPluginName + "|" + request.command, request.window_label,
+      request.webview_label, classify_origin(request.origin, app.origin_rules()));
+  return app.permissions().scope<OpenerScopeEntry>(grant, kOpenerPluginName,
+                                                   decode_opener_scope_entry);
+}
+
+}  // namespace
+
+ShellPlugin opener_plugin(SystemHandOff system) {
+  auto state = std::make_shared<OpenerState>();
+  state->system = std::move(system);
+
+  ShellPlugin plugin;
+  plugin.name = kOpenerPluginName;
+  plugin.setup = [state](RunningApp& app, const nlohmann::json&) -> Result<void> {
+    state->app = &app;
+    return {};
+  };
+  plugin.handler = [state](CommandRequest request) {
+    if (!is_opener_command(request.command)) return false;
+    // The hand-off waits for the system's opener; the main thread must not.
+    state->app->workers().spawn([state, request = std::move(request)] {
+      RunningApp& app = *state->app;
+      InvokeOutcome outcome = run_opener_command(
+          request.command, request.payload, [&] { return request_scope(app, request); },
+          state->system);
+      app.loop().post(
+          [reply = request.reply, outcome = std::move(outcome)] { reply.answer(outcome); });
+    });
+    return true;
+  };
+  plugin.page_scripts.push_back(opener_click_script());
+  return plugin;
+}
+
+}  // namespace orvanta

@@ -1,0 +1,51 @@
+#include "opener/opener_requests.h"
+
+#include <string>
+
+#include "bridge/command_arguments.h"
+#include "opener/opener_commands.h"
+
+namespace orvanta {
+namespace {
+
+using OpenTarget = Result<void> (*)(const OpenerScope&, const std::string&,
+                                    const std::optional<std::string>&, const SystemHandOff&);
+
+// open_url and open_path share their shape: a target under `key`, an optional program `with`.
+Result<void> run_open(std::string_view command, std::string_view key, OpenTarget open,
+                      const InvokePayload& payload, const OpenerScopeLookup& lookup,
+                      const SystemHandOff& system) {
+  auto target = string_argument(payload, command, key);
+  if (!target) return make_error(target.error());
+  auto program = optional_string_argument(payload, command, "with");
+  if (!program) return make_error(program.error());
+  auto scope = lookup();
+  if (!scope) return make_error(scope.error());
+  return open(*scope, *target, *program, system);
+}
+
+Result<void> run(std::string_view command, const InvokePayload& payload,
+                 const OpenerScopeLookup& lookup, const SystemHandOff& system) {
+  if (command == "open_url") return run_open(command, "url", open_url, payload, lookup, system);
+  if (command == "open_path") return run_open(command, "path", open_path, payload, lookup, system);
+  auto paths = string_list_argument(payload, command, "paths");
+  if (!paths) return make_error(paths.error());
+  return reveal_item_in_dir(*paths, system);
+}
+
+}  // namespace
+
+bool is_opener_command(std::string_view command) {
+  return command == "open_url" || command == "open_path" || command == "reveal_item_in_dir";
+}
+
+InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
+                                 const OpenerScopeLookup& scope, const SystemHandOff& system) {
+  if (!is_opener_command(command)) {
+    return InvokeOutcome::rejected_text("Command " + std::string(command) + " not found");
+  }
+  auto done = run(command, payload, scope, system);
+  return done ? InvokeOutcome::resolved(nullptr) : InvokeOutcome::rejected_text(done.error());
+}
+
+}  // namespace orvanta

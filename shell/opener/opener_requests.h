@@ -1,0 +1,27 @@
+#pragma once
+// One opener command as it arrives: its arguments taken from the payload, its scope looked up
+// where it has one, the command run, and the outcome the page receives.
+
+#include <functional>
+#include <string_view>
+
+#include "bridge/command_request.h"
+#include "bridge/invoke_outcome.h"
+#include "opener/opener_scope.h"
+#include "opener/system_hand_off.h"
+#include "support/result.h"
+
+namespace orvanta {
+
+// open_url, open_path and reveal_item_in_dir; any other name is not the opener's.
+bool is_opener_command(std::string_view command);
+
+// The effective scope of the request being run; asked for only by the commands that check one.
+using OpenerScopeLookup = std::function<Result<OpenerScope>()>;
+
+// Resolves with null, or rejects with the argument error, the scope's decoding error or the
+// command's own failure text.
+InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
+                                 const OpenerScopeLookup& scope, const SystemHandOff& system);
+
+}  // namespace orvanta

@@ -1,0 +1,26 @@
+#pragma once
+// Where the link opener's targets leave the program: the system's default handler, a named
+// program, or the file manager. The program passes the platform's functions; tests record calls.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/result.h"
+
+namespace orvanta {
+
+struct SystemHandOff {
+  // A URL, or an absolute path, to the system's default handler for it.
+  std::function<Result<void>(const std::string& target)> open_with_default;
+  // The target to a program named by the page; the program decides what to do with it.
+  std::function<Result<void>(const std::string& program, const std::string& target)>
+      open_with_program;
+  // One folder shown with some of its entries selected.
+  std::function<Result<void>(const std::filesystem::path& folder,
+                             const std::vector<std::filesystem::path>& items)>
+      reveal_items;
+};
+
+}  // namespace orvanta
