@@ -37,8 +37,9 @@ Result<void> open_url(const OpenerScope& scope, const std::string& url,
 
 Result<void> open_path(const OpenerScope& scope, const std::string& path,
                        const std::optional<std::string>& program, const SystemHandOff& system) {
+  // An empty text names no file, though fs::absolute would make it the current folder.
   std::error_code error;
-  const fs::path absolute = path.empty() ? fs::path() : fs::absolute(path, error);
+  const fs::path absolute = fs::absolute(path, error);
   if (path.empty() || error) return make_error(refusal("path", path, program));
   const std::string normal = absolute.lexically_normal().string();
   if (!path_in_scope(scope, normal, program)) return make_error(refusal("path", path, program));
@@ -59,8 +60,9 @@ Result<void> reveal_item_in_dir(const std::vector<std::string>& paths,
   std::vector<std::pair<fs::path, std::vector<fs::path>>> groups;
   std::map<fs::path, std::size_t> group_of_folder;
   for (fs::path& path : canonical) {
-    if (!path.has_relative_path())
+    if (!path.has_relative_path()) {
       return make_error("Path doesn't have a parent: " + path.string());
+    }
     fs::path folder = path.parent_path();
     const auto [found, added] = group_of_folder.try_emplace(folder, groups.size());
     if (added) groups.emplace_back(std::move(folder), std::vector<fs::path>{});
