@@ -18,8 +18,6 @@
     return internals.invoke('plugin:opener|reveal_item_in_dir', { paths: list });
   }
 
-  Object.defineProperty(api, 'opener', {
-    value: Object.freeze({ openUrl, openPath, revealItemInDir }),
-    enumerable: true,
-  });
+  // Defined with only a value: read-only, hidden from enumeration and not deletable.
+  Object.defineProperty(api, 'opener', { value: Object.freeze({ openUrl, openPath, revealItemInDir }) });
 })();
