@@ -1,4 +1,4 @@
-// The bridge in real Chromium against the engine's own floors, measured in one run:
+// The bridge in real Chromium against the engine's own floors:
 //   - sequential invoke("greet") round trips per second over the request channel, against a page
 //     that POSTs to an intercepted URL answered directly with no bridge logic;
 //   - the same with 16 invocations in flight;
@@ -7,21 +7,25 @@
 //   - an 8 MiB JSON answer (the greeting of an 8 MiB name, so 8 MiB go up and come back) against
 //     a raw fetch that sends and receives the same amounts.
 // The floors run in a Chromium of their own with the same flags, driven over the same DevTools
-// pipe code; the bridge runs through the program's real start-up path.
+// pipe code; the bridge runs through the program's real start-up path. All the browsers stay up
+// and their pages take turns: every measurement runs in rounds, the floor and the bridge back to
+// back in alternating order, so that both meet the same load on a shared machine. The figures are
+// medians over the rounds; the ratio is the median of the rounds' own ratios.
 
 #include <httplib.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <asio/io_context.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
-#include "demo_site.h"
 #include "platform/linux/browser_process.h"
 #include "platform/linux/devtools_connection.h"
 #include "program_run.h"
@@ -35,14 +39,23 @@ using orvanta::linux_backend::DevToolsConnection;
 using orvanta::linux_backend::DevToolsReply;
 
 constexpr int kRoundTrips = 400;
+constexpr int kRounds = 5;
 
-// Measures in the page: each function resolves to round trips per second (or MB/s).
+// Measures in the page: each function resolves to round trips per second (or MB/s). Sequential
+// rates are the median of batches of 20 calls, so that a burst of other work on the machine does
+// not decide the figure. A page asks for its next measurement and waits until it is its turn;
+// "done" ends it.
 constexpr const char* kMeasureHelpers = R"(
 async function rate(call, count) {
   for (let i = 0; i < 20; i++) await call(i);
-  const start = performance.now();
-  for (let i = 0; i < count; i++) await call(i);
-  return count / ((performance.now() - start) / 1000);
+  const batches = [];
+  for (let done = 0; done < count; done += 20) {
+    const start = performance.now();
+    for (let i = 0; i < 20; i++) await call(done + i);
+    batches.push(20 / ((performance.now() - start) / 1000));
+  }
+  batches.sort((a, b) => a - b);
+  return batches[batches.length >> 1];
 }
 async function rateInFlight(call, count, width) {
   for (let i = 0; i < 20; i++) await call(i);
@@ -58,10 +71,47 @@ async function megabytesPerSecond(call, bytes) {
   await call();
   return bytes / 1048576 / ((performance.now() - start) / 1000);
 }
-function report(origin, results) {
-  return fetch(origin + "/demo/checkin", { method: "POST", mode: "no-cors", body: JSON.stringify(results) });
+async function takeTurns(page, measures) {
+  for (;;) {
+    const turn = await fetch("/bench/turn?page=" + page, { method: "POST" });
+    const what = await turn.text();
+    if (what === "done") return;
+    const value = await measures[what]();
+    await fetch("/bench/result", { method: "POST", body: JSON.stringify({ page, what, value }) });
+  }
 }
 )";
+
+// What the controller hands to the pages, one measurement at a time.
+class Turns {
+ public:
+  // Called by the server for a page's request; blocks until the page has something to do.
+  std::string next_for(const std::string& page) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return finished_ || given_.contains(page); });
+    const auto found = given_.find(page);
+    if (found == given_.end()) return "done";
+    std::string what = found->second;
+    given_.erase(found);
+    return what;
+  }
+  void give(const std::string& page, const std::string& what) {
+    std::lock_guard lock(mutex_);
+    given_[page] = what;
+    changed_.notify_all();
+  }
+  void finish() {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, std::string> given_;
+  bool finished_ = false;
+};
 
 class Results {
  public:
@@ -100,87 +150,131 @@ std::vector<std::string> engine_flags(const std::string& profile) {
 }
 
 // The engine with no bridge at all: intercepted requests are answered at once, the binding by one
-// script evaluation.
-std::optional<nlohmann::json> measure_floor(const std::string& origin, Results& results) {
-  const auto chromium = orvanta::linux_backend::find_chromium(std::getenv("PATH") ? std::getenv("PATH") : "");
-  const std::string profile = fresh_folder("floor");
-  auto flags = engine_flags(profile);
-  flags.push_back("--app=data:text/html,floor");
-  auto browser = BrowserProcess::spawn(*chromium, flags);
-  if (!browser) return std::nullopt;
-  asio::io_context io;
-  DevToolsConnection devtools(io, browser.value()->take_command_fd(), browser.value()->take_event_fd());
-  std::string session;
-  const std::string big(8 * 1024 * 1024, 'x');
-  const std::string big_base64 =
-      orvanta::base64_encode({reinterpret_cast<const std::uint8_t*>(big.data()), big.size()});
-  devtools.set_event_handler([&](const nlohmann::json& event) {
+// script evaluation. Every answer names its call, as any answer that settles one call of many must,
+// so the engine compiles each one afresh instead of reusing the last. Runs on a thread of its own
+// until it is destroyed.
+class FloorBrowser {
+ public:
+  bool start(const std::string& page_url) {
+    const char* path = std::getenv("PATH");
+    const auto chromium = orvanta::linux_backend::find_chromium(path ? path : "");
+    if (!chromium) return false;
+    auto flags = engine_flags(profile_);
+    flags.push_back("--app=data:text/html,floor");
+    auto browser = BrowserProcess::spawn(*chromium, flags);
+    if (!browser) return false;
+    browser_ = std::move(browser).value();
+    devtools_ = std::make_unique<DevToolsConnection>(io_, browser_->take_command_fd(),
+                                                     browser_->take_event_fd());
+    devtools_->set_event_handler([this, page_url](const nlohmann::json& event) { handle(event, page_url); });
+    devtools_->start();
+    devtools_->send("Target.setDiscoverTargets", {{"discover", true}});
+    thread_ = std::thread([this] { io_.run(); });
+    return true;
+  }
+
+  ~FloorBrowser() {
+    io_.stop();
+    if (thread_.joinable()) thread_.join();
+    browser_.reset();
+    devtools_.reset();
+    std::filesystem::remove_all(profile_);
+  }
+
+ private:
+  void handle(const nlohmann::json& event, const std::string& page_url) {
+    static const nlohmann::json kNoParams = nlohmann::json::object();
     const std::string method = event.value("method", "");
-    const auto& params = event.contains("params") ? event["params"] : nlohmann::json::object();
-    if (method == "Target.targetCreated" && session.empty() &&
+    const auto found = event.find("params");
+    const nlohmann::json& params = found != event.end() ? *found : kNoParams;
+    if (method == "Target.targetCreated" && session_.empty() &&
         params["targetInfo"].value("type", "") == "page") {
-      devtools.send("Target.attachToTarget", {{"targetId", params["targetInfo"]["targetId"]}, {"flatten", true}},
-                    {}, [&](const DevToolsReply& reply) {
-                      session = reply.result.value("sessionId", "");
-                      devtools.send("Runtime.enable", nlohmann::json::object(), session);
-                      devtools.send("Runtime.addBinding", {{"name", "floorBinding"}}, session);
-                      devtools.send("Fetch.enable", {{"patterns", {{{"urlPattern", "http://floor.localhost/*"}}}}}, session);
-                      devtools.send("Page.navigate", {{"url", origin + "/floor.html"}}, session);
-                    });
+      devtools_->send("Target.attachToTarget", {{"targetId", params["targetInfo"]["targetId"]}, {"flatten", true}},
+                      {}, [this, page_url](const DevToolsReply& reply) {
+                        session_ = reply.result.value("sessionId", "");
+                        devtools_->send("Runtime.enable", nlohmann::json::object(), session_);
+                        devtools_->send("Runtime.addBinding", {{"name", "floorBinding"}}, session_);
+                        devtools_->send("Fetch.enable", {{"patterns", {{{"urlPattern", "http://floor.localhost/*"}}}}}, session_);
+                        devtools_->send("Page.navigate", {{"url", page_url}}, session_);
+                      });
     } else if (method == "Fetch.requestPaused") {
       const bool large = params["request"].value("url", "").find("/big") != std::string::npos;
-      devtools.send("Fetch.fulfillRequest",
-                    {{"requestId", params["requestId"]},
-                     {"responseCode", 200},
-                     {"responseHeaders", {{{"name", "Access-Control-Allow-Origin"}, {"value", "*"}},
-                                          {{"name", "Access-Control-Allow-Headers"}, {"value", "*"}},
-                                          {{"name", "Content-Type"}, {"value", "application/json"}}}},
-                     {"body", large ? big_base64 : std::string("Im9rIg==")}},
-                    event.value("sessionId", ""));
+      devtools_->send("Fetch.fulfillRequest",
+                      {{"requestId", params["requestId"]},
+                       {"responseCode", 200},
+                       {"responseHeaders", {{{"name", "Access-Control-Allow-Origin"}, {"value", "*"}},
+                                            {{"name", "Access-Control-Allow-Headers"}, {"value", "*"}},
+                                            {{"name", "Content-Type"}, {"value", "application/json"}}}},
+                       {"body", large ? big_base64_ : std::string("Im9rIg==")}},
+                      event.value("sessionId", ""));
     } else if (method == "Runtime.bindingCalled") {
-      devtools.send("Runtime.evaluate",
-                    {{"expression", "window.floorAnswer()"}, {"contextId", params["executionContextId"]}},
-                    event.value("sessionId", ""));
+      const std::string answer = "window.floorAnswer(" + std::to_string(++answers_) + ")";
+      devtools_->send("Runtime.evaluate", {{"expression", answer}, {"contextId", params["executionContextId"]}},
+                      event.value("sessionId", ""));
     }
-  });
-  devtools.start();
-  devtools.send("Target.setDiscoverTargets", {{"discover", true}});
-  std::optional<nlohmann::json> measured;
-  std::thread waiter([&] {
-    measured = results.take(120s);
-    io.stop();
-  });
-  io.run();
-  waiter.join();
-  browser.value().reset();
-  std::filesystem::remove_all(profile);
-  return measured;
+  }
+
+  const std::string profile_ = fresh_folder("floor");
+  const std::string big_base64_ = orvanta::base64_encode(std::vector<std::uint8_t>(8 * 1024 * 1024, 'x'));
+  asio::io_context io_;
+  std::unique_ptr<BrowserProcess> browser_;
+  std::unique_ptr<DevToolsConnection> devtools_;
+  std::string session_;
+  unsigned long answers_ = 0;
+  std::thread thread_;
+};
+
+// The program through its real start-up path, showing one page.
+struct BridgeProgram {
+  BridgeProgram(const std::string& origin, const std::string& page)
+      : home(fresh_folder("bridge")),
+        program(ORVANTA_HARNESS_PROGRAM, {},
+                {{"ORVANTA_HARNESS_CONFIG",
+                  nlohmann::json{{"remoteOrigin", origin}, {"windows", {{{"url", origin + page}}}}}.dump()},
+                 {"HOME", home},
+                 {"XDG_DATA_HOME", home + "/share"}}) {}
+  ~BridgeProgram() {
+    program.signal(SIGTERM);
+    program.wait(20s);
+    std::filesystem::remove_all(home);
+  }
+  std::string home;
+  orvanta::e2e::ProgramRun program;
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
-std::optional<nlohmann::json> measure_bridge(const std::string& origin, const std::string& page,
-                                             Results& results) {
-  const std::string home = fresh_folder("bridge");
-  const nlohmann::json config = {{"remoteOrigin", origin}, {"windows", {{{"url", origin + page}}}}};
-  orvanta::e2e::ProgramRun program(ORVANTA_HARNESS_PROGRAM, {},
-                                   {{"ORVANTA_HARNESS_CONFIG", config.dump()},
-                                    {"HOME", home},
-                                    {"XDG_DATA_HOME", home + "/share"}});
-  auto measured = results.take(180s);
-  if (!measured) std::fprintf(stderr, "%s\n", program.error_output().c_str());
-  program.signal(SIGTERM);
-  program.wait(20s);
-  std::filesystem::remove_all(home);
-  return measured;
-}
+struct Line {
+  const char* label;
+  const char* measure;      // the same name on the floor page and on the bridge's page
+  const char* bridge_page;  // "bridge" or "message"
+  const char* unit;
+  const char* goal;
+};
+
+constexpr Line kLines[] = {
+    {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90"},
+    {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-"},
+    {"message channel, sequential", "binding", "message", "/s", ">= 0.90"},
+    {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7"},
+};
 
 }  // namespace
 
 int main() {
   Results results;
+  Turns turns;
   httplib::Server server;
-  orvanta::demo::mount_demo_site(server, ORVANTA_DEMO_DIR, [&](const nlohmann::json& report) {
-    results.put(report);
-    return nlohmann::json::object();
+  // Every page holds a request open while it waits for its turn.
+  server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server.Post("/bench/turn", [&](const httplib::Request& request, httplib::Response& response) {
+    response.set_content(turns.next_for(request.get_param_value("page")), "text/plain");
+  });
+  server.Post("/bench/result", [&](const httplib::Request& request, httplib::Response&) {
+    results.put(nlohmann::json::parse(request.body, nullptr, false));
   });
   const int port = server.bind_to_any_port("127.0.0.1");
   const std::string origin = "http://127.0.0.1:" + std::to_string(port);
@@ -192,33 +286,28 @@ window.floorAnswer = () => { const done = window.floorPending; window.floorPendi
 const post = () => fetch("http://floor.localhost/x", { method: "POST", body: "{}",
     headers: { "Content-Type": "application/json", "X-Floor": "1" } }).then((r) => r.json());
 const bind = () => new Promise((resolve) => { window.floorPending = resolve; floorBinding("{}"); });
-addEventListener("load", async () => {
-  const results = {};
-  results.fetch = await rate(post, )" + count + R"();
-  results.fetch16 = await rateInFlight(post, )" + count + R"(, 16);
-  results.binding = await rate(bind, )" + count + R"();
-  const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
-  results.big = await megabytesPerSecond(() => fetch("http://floor.localhost/big", {
-      method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608);
-  await report(")" + origin + R"(", results);
-});)";
+const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
+addEventListener("load", () => takeTurns("floor", {
+  fetch: () => rate(post, )" + count + R"(),
+  fetch16: () => rateInFlight(post, )" + count + R"(, 16),
+  binding: () => rate(bind, )" + count + R"(),
+  big: () => megabytesPerSecond(() => fetch("http://floor.localhost/big", {
+      method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608),
+}));)";
   const std::string bridge_page = helpers + R"(
 const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
 const greet = () => invoke("greet", { name: "bench" });
 const bigName = "x".repeat(8388608 - 45);
-addEventListener("load", async () => {
-  const results = {};
-  results.fetch = await rate(greet, )" + count + R"();
-  results.fetch16 = await rateInFlight(greet, )" + count + R"(, 16);
-  results.big = await megabytesPerSecond(() => invoke("greet", { name: bigName }), 8388608);
-  await report(")" + origin + R"(", results);
-});)";
-  // The same page with the request channel refused by its policy: everything goes by message.
+addEventListener("load", () => takeTurns("bridge", {
+  fetch: () => rate(greet, )" + count + R"(),
+  fetch16: () => rateInFlight(greet, )" + count + R"(, 16),
+  big: () => megabytesPerSecond(() => invoke("greet", { name: bigName }), 8388608),
+}));)";
+  // The same bridge with the request channel refused by the page's policy: everything goes by
+  // message.
   const std::string message_page = helpers + R"(
 const greet = () => window.__ORVANTA__.core.invoke("greet", { name: "bench" });
-addEventListener("load", async () => {
-  await report(")" + origin + R"(", { binding: await rate(greet, )" + count + R"() });
-});)";
+addEventListener("load", () => takeTurns("message", { binding: () => rate(greet, )" + count + R"() }));)";
   const auto serve = [&](const std::string& path, const std::string& script, const char* csp) {
     const std::string html = "<!doctype html><title>bench</title><script>" + script + "</script>";
     server.Get(path, [html, csp](const httplib::Request&, httplib::Response& response) {
@@ -231,24 +320,57 @@ addEventListener("load", async () => {
   serve("/message.html", message_page, "connect-src 'self'");
   std::thread serving([&] { server.listen_after_bind(); });
 
-  const auto floor = measure_floor(origin, results);
-  const auto bridge = measure_bridge(origin, "/bridge.html", results);
-  const auto message = measure_bridge(origin, "/message.html", results);
+  std::map<std::string, std::vector<double>> floor_values, bridge_values, ratios;
+  std::string failure;
+  {
+    FloorBrowser floor;
+    if (!floor.start(origin + "/floor.html")) failure = "the floor's browser did not start";
+    BridgeProgram bridge(origin, "/bridge.html");
+    BridgeProgram message(origin, "/message.html");
+    const std::map<std::string, BridgeProgram*> programs = {{"bridge", &bridge}, {"message", &message}};
+    const auto measure = [&](const std::string& page, const std::string& what) -> std::optional<double> {
+      turns.give(page, what);
+      // The first turn of a page also waits for its browser to start.
+      const auto result = results.take(180s);
+      if (!result || result->value("page", "") != page || result->value("what", "") != what ||
+          !(*result)["value"].is_number()) {
+        failure = page + " did not finish " + what;
+        if (programs.contains(page)) failure += ":\n" + programs.at(page)->program.error_output();
+        return std::nullopt;
+      }
+      return (*result)["value"].get<double>();
+    };
+    for (int round = 0; round < kRounds && failure.empty(); ++round) {
+      for (const Line& line : kLines) {
+        const bool floor_first = round % 2 == 0;
+        std::optional<double> floor_value, bridge_value;
+        for (const bool floor_turn : {floor_first, !floor_first}) {
+          auto& value = floor_turn ? floor_value : bridge_value;
+          value = measure(floor_turn ? "floor" : line.bridge_page, line.measure);
+          if (!value) break;
+        }
+        if (!floor_value || !bridge_value) break;
+        floor_values[line.measure].push_back(*floor_value);
+        bridge_values[line.measure].push_back(*bridge_value);
+        ratios[line.measure].push_back(*bridge_value / *floor_value);
+      }
+    }
+    turns.finish();
+  }
   server.stop();
   serving.join();
-  if (!floor || !bridge || !message) {
-    std::fprintf(stderr, "a measurement did not finish\n");
+  if (!failure.empty()) {
+    std::fprintf(stderr, "a measurement did not finish: %s\n", failure.c_str());
     return 1;
   }
-  const auto line = [](const char* what, double bridge_value, double floor_value, const char* unit,
-                       const char* goal) {
-    std::printf("  %-34s %9.1f %s  floor %9.1f  ratio %.2f (goal %s)\n", what, bridge_value, unit,
-                floor_value, bridge_value / floor_value, goal);
-  };
-  std::printf("bridge against the engine's floors (%d round trips each):\n", kRoundTrips);
-  line("request channel, sequential", (*bridge)["fetch"], (*floor)["fetch"], "/s", ">= 0.90");
-  line("request channel, 16 in flight", (*bridge)["fetch16"], (*floor)["fetch16"], "/s", "-");
-  line("message channel, sequential", (*message)["binding"], (*floor)["binding"], "/s", ">= 0.90");
-  line("8 MiB up, 8 MiB JSON answer back", (*bridge)["big"], (*floor)["big"], "MB/s", ">= 0.7");
+  std::printf("bridge against the engine's floors (%d round trips each; medians of %d alternating rounds):\n",
+              kRoundTrips, kRounds);
+  for (const Line& line : kLines) {
+    const auto& round_ratios = ratios[line.measure];
+    std::printf("  %-34s %9.1f %-4s floor %9.1f  ratio %.2f (goal %s; rounds %.2f-%.2f)\n", line.label,
+                median(bridge_values[line.measure]), line.unit, median(floor_values[line.measure]),
+                median(round_ratios), line.goal, *std::min_element(round_ratios.begin(), round_ratios.end()),
+                *std::max_element(round_ratios.begin(), round_ratios.end()));
+  }
   return 0;
 }
