@@ -14,8 +14,8 @@
   }
 
   // Ids are drawn at random so that a page cannot guess which id answers another page's request.
+  const ids = new Uint32Array(1);
   function draw_id() {
-    const ids = new Uint32Array(1);
     do {
       window.crypto.getRandomValues(ids);
     } while (callbacks.has(ids[0]));

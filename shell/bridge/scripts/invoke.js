@@ -17,6 +17,8 @@
   let request_channel_failed = false;
 
   function json_replacer(key, value) {
+    // Called for every value of a message: primitives, the most of them, leave at once.
+    if (value === null || (typeof value !== 'object' && typeof value !== 'function')) return value;
     if (value instanceof Map) return Object.fromEntries(value);
     if (value instanceof Uint8Array) return Array.from(value);
     if (value instanceof ArrayBuffer) return Array.from(new Uint8Array(value));
