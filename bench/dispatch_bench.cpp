@@ -46,7 +46,7 @@ void BM_GreetOverRequestChannel(benchmark::State& state) {
                             {bridge_names::kErrorHeader, "2718281828"}},
                            {body.begin(), body.end()}};
   const RequestChannelSource source{"main", "main", true};
-  const auto dispatch = [&dispatcher](CommandRequest command) {
+  const auto dispatch = [&dispatcher](CommandRequest&& command) {
     dispatcher.dispatch(std::move(command));
   };
   std::size_t answered = 0;
@@ -71,7 +71,7 @@ void BM_GreetOverMessageChannel(benchmark::State& state) {
       kKey + R"("})";
   const MessageSource source{parse_url("https://app.orvanta.io/").value(), "main", "main"};
   const auto queue = std::make_shared<ChannelDataQueue>();
-  const auto dispatch = [&dispatcher](CommandRequest command) {
+  const auto dispatch = [&dispatcher](CommandRequest&& command) {
     dispatcher.dispatch(std::move(command));
   };
   std::size_t answered = 0;

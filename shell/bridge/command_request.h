@@ -44,6 +44,10 @@ struct CommandRequest {
   ReplyChannel reply;
 };
 
+// Where a transport hands each request it has read; taken by reference, so that the request is
+// not moved once more on its way.
+using RequestSink = std::function<void(CommandRequest&& request)>;
+
 // An owner of commands: returns whether it took the request. One that took it answers through
 // the request's reply channel, now or later; one that did not leaves the answer to the dispatcher.
 using CommandHandler = std::function<bool(CommandRequest request)>;

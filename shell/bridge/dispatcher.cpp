@@ -44,7 +44,7 @@ Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, Plugi
       program_handler_(std::move(program_handler)),
       diagnostics_(std::move(diagnostics)) {}
 
-void Dispatcher::dispatch(CommandRequest request) const {
+void Dispatcher::dispatch(CommandRequest&& request) const {
   const bool is_local = access_.is_local(request.origin);
 
   if (!same_key(request.invoke_key, invoke_key_)) {

@@ -35,7 +35,7 @@ class Dispatcher {
 
   // Runs on the event loop's thread. Every request is answered, by its owner or here, except one
   // with a wrong invoke key, which is dropped.
-  void dispatch(CommandRequest request) const;
+  void dispatch(CommandRequest&& request) const;
 
  private:
   std::string invoke_key_;

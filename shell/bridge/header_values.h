@@ -12,6 +12,9 @@
 
 namespace orvanta {
 
+// Whether two header names are the same, compared without regard to ASCII case.
+bool same_header_name(std::string_view a, std::string_view b);
+
 // The value of the first header with this name, compared without regard to ASCII case.
 const std::string* find_header(const std::vector<HttpHeader>& headers, std::string_view name);
 

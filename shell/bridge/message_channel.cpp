@@ -23,17 +23,20 @@ const json* optional_field(const json& object, const char* key) {
   return &*found;
 }
 
+std::string missing_field(const char* key) { return std::string("missing field `") + key + "`"; }
+
 Result<const json*> required_field(const json& object, const char* key) {
   const auto found = object.find(key);
-  if (found == object.end()) return make_error(std::string("missing field `") + key + "`");
+  if (found == object.end()) return make_error(missing_field(key));
   return &*found;
 }
 
-Result<std::string> string_field(const json& object, const char* key) {
-  auto field = required_field(object, key);
-  if (!field) return make_error(field.error());
-  if (!(*field)->is_string()) return make_error(field_error(key, **field, "a string"));
-  return (*field)->get<std::string>();
+// The field's text, taken out of the parsed message, which is not needed afterwards.
+Result<std::string> string_field(json& object, const char* key) {
+  const auto found = object.find(key);
+  if (found == object.end()) return make_error(missing_field(key));
+  if (!found->is_string()) return make_error(field_error(key, *found, "a string"));
+  return std::move(found->get_ref<std::string&>());
 }
 
 Result<std::uint32_t> id_field(const json& object, const char* key) {
@@ -69,9 +72,8 @@ Result<void> read_options(const json& options, ParsedMessage& message) {
   return {};
 }
 
-}  // namespace
-
-Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& source) {
+// Fills the message in place, field by field in the order the page learns of failures.
+Result<void> read_message(std::string_view text, const MessageSource& source, ParsedMessage& parsed) {
   json message;
   try {
     message = json::parse(text);
@@ -82,7 +84,6 @@ Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& 
     return make_error("invalid type: " + json_kind_text(message) + ", expected a message object");
   }
 
-  ParsedMessage parsed;
   CommandRequest& request = parsed.request;
   auto command = string_field(message, "cmd");
   if (!command) return make_error(command.error());
@@ -109,6 +110,14 @@ Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& 
   request.origin = source.document_url;
   request.window_label = source.window_label;
   request.webview_label = source.webview_label;
+  return {};
+}
+
+}  // namespace
+
+Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& source) {
+  ParsedMessage parsed;
+  if (auto read = read_message(text, source, parsed); !read) return make_error(read.error());
   return parsed;
 }
 
@@ -139,16 +148,16 @@ std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRout
 
 void receive_message(std::string_view text, const MessageSource& source, ScriptEvaluator evaluate,
                      std::shared_ptr<ChannelDataQueue> queue,
-                     const std::function<void(CommandRequest)>& dispatch) {
-  auto parsed = parse_message(text, source);
-  if (!parsed) {
-    evaluate(message_failure_script(parsed.error()));
+                     const RequestSink& dispatch) {
+  ParsedMessage parsed;
+  if (auto read = read_message(text, source, parsed); !read) {
+    evaluate(message_failure_script(read.error()));
     return;
   }
-  CommandRequest request = std::move(parsed->request);
+  CommandRequest& request = parsed.request;
   request.sender = SendingDocument{evaluate, queue};
   const MessageAnswerRoute route{request.callback, request.error,
-                                 parsed->custom_protocol_ipc_blocked,
+                                 parsed.custom_protocol_ipc_blocked,
                                  request.command == bridge_names::kChannelFetchCommand};
   request.reply = ReplyChannel(
       [route, evaluate = std::move(evaluate), queue = std::move(queue)](InvokeOutcome outcome) {

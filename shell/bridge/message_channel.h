@@ -53,6 +53,6 @@ std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRout
 // evaluate; a message that does not parse gets the console error and no answer.
 void receive_message(std::string_view text, const MessageSource& source, ScriptEvaluator evaluate,
                      std::shared_ptr<ChannelDataQueue> queue,
-                     const std::function<void(CommandRequest)>& dispatch);
+                     const RequestSink& dispatch);
 
 }  // namespace orvanta

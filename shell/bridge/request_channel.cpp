@@ -1,6 +1,7 @@
 #include "bridge/request_channel.h"
 
 #include <optional>
+#include <utility>
 
 #include "bridge/bridge_names.h"
 #include "bridge/header_values.h"
@@ -32,33 +33,36 @@ class MediaTypeReader {
  public:
   explicit MediaTypeReader(std::string_view text) : text_(text) {}
 
-  // The type with its essence in lower case, parameters as they came; nothing when invalid.
-  std::optional<std::string> read() {
+  // Whether the whole text is a valid media type; then essence() and parameters() describe it.
+  bool read() {
     skip_whitespace();
     const std::size_t start = at_;
-    if (!token() || !take('/') || !token()) return std::nullopt;
-    std::string essence;
-    for (std::size_t i = start; i < at_; ++i) essence += ascii_lower(text_[i]);
+    if (!token() || !take('/') || !token()) return false;
+    essence_.assign(text_.substr(start, at_ - start));
+    for (char& c : essence_) c = ascii_lower(c);
     const std::size_t essence_end = at_;
     std::size_t end = at_;
     for (;;) {
       skip_whitespace();
       if (at_ == text_.size()) break;
-      if (!take(';')) return std::nullopt;
+      if (!take(';')) return false;
       skip_whitespace();
       if (at_ == text_.size() || text_[at_] == ';') {
         end = at_;
         continue;
       }
-      if (!token() || !take('=')) return std::nullopt;
-      if (!(quoted_string() || token())) return std::nullopt;
+      if (!token() || !take('=')) return false;
+      if (!(quoted_string() || token())) return false;
       end = at_;
     }
-    essence_ = essence;
-    return essence + std::string(text_.substr(essence_end, end - essence_end));
+    parameters_ = text_.substr(essence_end, end - essence_end);
+    return true;
   }
 
+  // The type and subtype in lower case.
   const std::string& essence() const { return essence_; }
+  // The parameters as they came, up to the last one.
+  std::string_view parameters() const { return parameters_; }
 
  private:
   bool token() {
@@ -90,6 +94,7 @@ class MediaTypeReader {
   std::string_view text_;
   std::size_t at_ = 0;
   std::string essence_;
+  std::string_view parameters_;
 };
 
 // The path of the request URL without its leading "/"; no query, no fragment.
@@ -105,88 +110,127 @@ std::string_view url_path_rest(std::string_view url) {
   return path;
 }
 
-Result<std::string> text_header(const std::vector<HttpHeader>& headers, std::string_view name) {
-  const std::string* value = find_header(headers, name);
+// The headers a POST is read from, each the first of its name; found in one pass.
+struct BridgeHeaders {
+  const std::string* content_type = nullptr;
+  const std::string* invoke_key = nullptr;
+  const std::string* origin = nullptr;
+  const std::string* callback = nullptr;
+  const std::string* error = nullptr;
+};
+
+BridgeHeaders find_bridge_headers(const std::vector<HttpHeader>& headers) {
+  BridgeHeaders found;
+  const std::pair<std::string_view, const std::string**> wanted[] = {
+      {"Content-Type", &found.content_type},
+      {bridge_names::kInvokeKeyHeader, &found.invoke_key},
+      {"Origin", &found.origin},
+      {bridge_names::kCallbackHeader, &found.callback},
+      {bridge_names::kErrorHeader, &found.error}};
+  for (const auto& header : headers) {
+    for (const auto& [name, slot] : wanted) {
+      if (!*slot && same_header_name(header.name, name)) *slot = &header.value;
+    }
+  }
+  return found;
+}
+
+// The header's value, which must be there and be text; it stays in the request.
+Result<std::string_view> text_header(const std::string* value, std::string_view name) {
   if (!value) return make_error("missing " + std::string(name) + " header");
   if (!is_visible_ascii(*value))
     return make_error(std::string(name) + " header value must be a string");
-  return *value;
+  return std::string_view(*value);
 }
 
-Result<std::uint32_t> id_header(const std::vector<HttpHeader>& headers, std::string_view name) {
-  auto text = text_header(headers, name);
+Result<std::uint32_t> id_header(const std::string* value, std::string_view name) {
+  auto text = text_header(value, name);
   if (!text) return make_error(text.error());
   const auto id = parse_decimal_u32(*text);
   if (!id) return make_error(std::string(name) + " header value must be a numeric string");
   return *id;
 }
 
-Result<InvokePayload> body_payload(const std::string& media_type, const std::string& essence,
-                                   const std::vector<std::uint8_t>& body) {
-  if (essence == kOctetStream) return InvokePayload(body);
+// The media type's text is built only for the failure that names it.
+Result<void> read_payload(const MediaTypeReader* media_type, const std::vector<std::uint8_t>& body,
+                          InvokePayload& payload) {
+  const std::string_view essence = media_type ? std::string_view(media_type->essence()) : kOctetStream;
+  if (essence == kOctetStream) {
+    payload = body;
+    return {};
+  }
   if (essence == kJson) {
-    if (body.empty()) return InvokePayload(nlohmann::json::object());
+    if (body.empty()) {
+      payload = nlohmann::json::object();
+      return {};
+    }
     try {
-      return InvokePayload(nlohmann::json::parse(body.begin(), body.end()));
+      payload = nlohmann::json::parse(body.begin(), body.end());
     } catch (const nlohmann::json::exception& error) {
       return make_error(error.what());
     }
+    return {};
   }
-  return make_error("content type " + media_type + " is not implemented");
+  return make_error("content type " + media_type->essence() + std::string(media_type->parameters()) +
+                    " is not implemented");
 }
 
-}  // namespace
-
-Result<CommandRequest> parse_request_channel_post(const WebRequest& request) {
-  CommandRequest parsed;
+// Fills the request from the POST in the order the page learns of failures; the first failure's
+// text is the answer. Filling in place keeps the request from being moved on every step.
+Result<void> read_post(const WebRequest& request, CommandRequest& parsed) {
   parsed.command = repair_utf8(percent_decode(url_path_rest(request.url)));
+  const BridgeHeaders headers = find_bridge_headers(request.headers);
 
-  std::string media_type(kOctetStream);
-  std::string essence(kOctetStream);
   // A value that is not text cannot name a type, so it counts as no header at all.
-  if (const std::string* value = find_header(request.headers, "Content-Type");
-      value && is_visible_ascii(*value)) {
-    MediaTypeReader reader(*value);
-    auto read = reader.read();
-    if (!read) return make_error("unknown content type");
-    media_type = std::move(*read);
-    essence = reader.essence();
+  std::optional<MediaTypeReader> media_type;
+  if (const std::string* value = headers.content_type; value && is_visible_ascii(*value)) {
+    media_type.emplace(*value);
+    if (!media_type->read()) return make_error("unknown content type");
   }
 
-  auto invoke_key = text_header(request.headers, bridge_names::kInvokeKeyHeader);
+  auto invoke_key = text_header(headers.invoke_key, bridge_names::kInvokeKeyHeader);
   if (!invoke_key) return make_error(invoke_key.error());
-  parsed.invoke_key = std::move(*invoke_key);
+  parsed.invoke_key = *invoke_key;
 
-  const std::string* origin = find_header(request.headers, "Origin");
+  const std::string* origin = headers.origin;
   if (!origin) return make_error("missing Origin header");
   if (!is_visible_ascii(*origin)) return make_error("Origin header value must be a string");
   auto origin_url = parse_url(*origin);
   if (!origin_url) return make_error("Origin header is not a valid URL");
   parsed.origin = std::move(*origin_url);
 
-  auto callback = id_header(request.headers, bridge_names::kCallbackHeader);
+  auto callback = id_header(headers.callback, bridge_names::kCallbackHeader);
   if (!callback) return make_error(callback.error());
   parsed.callback = *callback;
-  auto error = id_header(request.headers, bridge_names::kErrorHeader);
+  auto error = id_header(headers.error, bridge_names::kErrorHeader);
   if (!error) return make_error(error.error());
   parsed.error = *error;
 
-  auto payload = body_payload(media_type, essence, request.body);
-  if (!payload) return make_error(payload.error());
-  parsed.payload = std::move(*payload);
+  if (auto read = read_payload(media_type ? &*media_type : nullptr, request.body, parsed.payload); !read) {
+    return read;
+  }
   parsed.headers = request.headers;
+  return {};
+}
+
+}  // namespace
+
+Result<CommandRequest> parse_request_channel_post(const WebRequest& request) {
+  CommandRequest parsed;
+  if (auto read = read_post(request, parsed); !read) return make_error(read.error());
   return parsed;
 }
 
-WebResponse outcome_response(const InvokeOutcome& outcome) {
+WebResponse outcome_response(InvokeOutcome outcome) {
   WebResponse response;
+  response.headers.reserve(4);
   const bool bytes = outcome.kind == InvokeOutcome::Kind::ResolvedBytes;
   response.headers.push_back({"Content-Type", std::string(bytes ? kOctetStream : kJson)});
   response.headers.push_back(
       {bridge_names::kOutcomeHeader, outcome.is_rejected() ? "error" : "ok"});
   add_cors_headers(response);
   if (bytes) {
-    response.body = outcome.bytes;
+    response.body = std::move(outcome.bytes);
   } else {
     response.body.assign(outcome.json_text.begin(), outcome.json_text.end());
   }
@@ -205,7 +249,7 @@ WebResponse request_channel_failure(int status, std::string_view text) {
 
 void serve_request_channel(const WebRequest& request, const RequestChannelSource& source,
                            WebResponder respond,
-                           const std::function<void(CommandRequest)>& dispatch) {
+                           const RequestSink& dispatch) {
   if (request.method == "OPTIONS") {
     WebResponse response;
     response.headers.push_back({"Access-Control-Allow-Headers", "*"});
@@ -221,17 +265,16 @@ void serve_request_channel(const WebRequest& request, const RequestChannelSource
     respond(request_channel_failure(500, "failed to acquire webview reference"));
     return;
   }
-  auto parsed = parse_request_channel_post(request);
-  if (!parsed) {
-    respond(request_channel_failure(500, parsed.error()));
+  CommandRequest command;
+  if (auto read = read_post(request, command); !read) {
+    respond(request_channel_failure(500, read.error()));
     return;
   }
-  CommandRequest command = std::move(parsed).value();
   command.window_label = source.window_label;
   command.webview_label = source.webview_label;
   command.sender = SendingDocument{request.evaluate, source.channel_queue};
   command.reply = ReplyChannel([respond = std::move(respond)](InvokeOutcome outcome) {
-    respond(outcome_response(outcome));
+    respond(outcome_response(std::move(outcome)));
   });
   dispatch(std::move(command));
 }

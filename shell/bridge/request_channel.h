@@ -28,7 +28,7 @@ struct RequestChannelSource {
 Result<CommandRequest> parse_request_channel_post(const WebRequest& request);
 
 // Status 200 with the outcome's content type, the outcome header ("ok" or "error") and its body.
-WebResponse outcome_response(const InvokeOutcome& outcome);
+WebResponse outcome_response(InvokeOutcome outcome);
 
 // A plain-text answer that is not an outcome (405, 500).
 WebResponse request_channel_failure(int status, std::string_view text);
@@ -37,6 +37,6 @@ WebResponse request_channel_failure(int status, std::string_view text);
 // channel that answers through respond. respond may run on any thread, at most once per request.
 void serve_request_channel(const WebRequest& request, const RequestChannelSource& source,
                            WebResponder respond,
-                           const std::function<void(CommandRequest)>& dispatch);
+                           const RequestSink& dispatch);
 
 }  // namespace orvanta

@@ -17,36 +17,39 @@ constexpr auto kDecoder = make_decoder();
 
 }  // namespace
 
+// Both directions write into a buffer sized once: bodies of megabytes pass through here.
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  char* to = out.data();
   std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
+  for (; i + 2 < bytes.size(); i += 3, to += 4) {
     const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(kAlphabet[(n >> 6) & 63]);
-    out.push_back(kAlphabet[n & 63]);
+    to[0] = kAlphabet[(n >> 18) & 63];
+    to[1] = kAlphabet[(n >> 12) & 63];
+    to[2] = kAlphabet[(n >> 6) & 63];
+    to[3] = kAlphabet[n & 63];
   }
   const std::size_t rest = bytes.size() - i;
   if (rest > 0) {
     std::uint32_t n = std::uint32_t{bytes[i]} << 16;
     if (rest == 2) n |= std::uint32_t{bytes[i + 1]} << 8;
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(rest == 2 ? kAlphabet[(n >> 6) & 63] : '=');
-    out.push_back('=');
+    to[0] = kAlphabet[(n >> 18) & 63];
+    to[1] = kAlphabet[(n >> 12) & 63];
+    if (rest == 2) to[2] = kAlphabet[(n >> 6) & 63];
   }
   return out;
 }
 
 std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
+  // Only the last group may end in padding: one "=" or two.
+  const std::size_t last_pad =
+      text.empty() ? 0 : (text[text.size() - 1] == '=') + (text[text.size() - 2] == '=');
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 - last_pad);
+  std::uint8_t* to = out.data();
   for (std::size_t i = 0; i < text.size(); i += 4) {
     const bool last = i + 4 == text.size();
-    const int pad = last ? (text[i + 3] == '=') + (text[i + 2] == '=') : 0;
+    const int pad = last ? static_cast<int>(last_pad) : 0;
     if (pad == 1 && text[i + 2] == '=') return std::nullopt;
     std::uint32_t n = 0;
     for (std::size_t j = 0; j < 4; ++j) {
@@ -55,9 +58,9 @@ std::optional<std::vector<std::uint8_t>> base64_decode(std::string_view text) {
       if (digit < 0) return std::nullopt;
       n = (n << 6) | static_cast<std::uint32_t>(digit);
     }
-    out.push_back(static_cast<std::uint8_t>(n >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>((n >> 8) & 0xFF));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(n & 0xFF));
+    *to++ = static_cast<std::uint8_t>(n >> 16);
+    if (pad < 2) *to++ = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+    if (pad < 1) *to++ = static_cast<std::uint8_t>(n & 0xFF);
   }
   return out;
 }

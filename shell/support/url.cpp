@@ -18,18 +18,22 @@ bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Leading and trailing C0 controls and spaces go; tabs and newlines anywhere go.
-std::string clean_input(std::string_view text) {
+// Leading and trailing C0 controls and spaces go; tabs and newlines anywhere go. Most texts have
+// nothing inside to remove and come back as a part of themselves; the others are cleaned into
+// storage.
+std::string_view clean_input(std::string_view text, std::string& storage) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && static_cast<unsigned char>(text[begin]) <= 0x20) ++begin;
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 0x20) --end;
-  std::string out;
-  out.reserve(end - begin);
-  for (std::size_t i = begin; i < end; ++i) {
-    if (text[i] != '\t' && text[i] != '\n' && text[i] != '\r') out.push_back(text[i]);
+  const std::string_view kept = text.substr(begin, end - begin);
+  const auto removed = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+  if (std::none_of(kept.begin(), kept.end(), removed)) return kept;
+  storage.reserve(kept.size());
+  for (const char c : kept) {
+    if (c != '\t' && c != '\n' && c != '\r') storage.push_back(c);
   }
-  return out;
+  return storage;
 }
 
 // The scheme, lower-cased, when the text starts with one followed by ":".
@@ -49,6 +53,11 @@ std::optional<std::string> leading_scheme(std::string_view text) {
 
 // Removes "." and ".." segments of a path that starts with "/".
 std::string normalize_path(std::string_view path, bool special) {
+  // Without a dot or a "%" no segment can be a dot segment, and without a backslash in a special
+  // URL every separator is already "/": the path is in its normal form. An origin has no path.
+  if (path.empty()) return "/";
+  const auto may_change = [&](char c) { return c == '.' || c == '%' || (special && c == '\\'); };
+  if (path[0] == '/' && std::none_of(path.begin(), path.end(), may_change)) return std::string(path);
   std::vector<std::string> segments;
   std::string current;
   const auto is_sep = [&](char c) { return c == '/' || (special && c == '\\'); };
@@ -177,7 +186,8 @@ std::string Url::origin() const {
 }
 
 Result<Url> parse_url(std::string_view raw) {
-  const std::string text = clean_input(raw);
+  std::string storage;
+  const std::string_view text = clean_input(raw, storage);
   const auto scheme = leading_scheme(text);
   if (!scheme) return make_error("relative URL without a base");
   Url url;
@@ -203,12 +213,15 @@ Result<Url> parse_url(std::string_view raw) {
 }
 
 Result<Url> resolve_url(std::string_view raw, const Url& base) {
-  const std::string text = clean_input(raw);
+  std::string storage;
+  const std::string_view text = clean_input(raw, storage);
   if (leading_scheme(text)) return parse_url(text);
   if (!base.host) return make_error("relative URL with a base that cannot be a base");
   const bool special = base.is_special();
   const auto is_sep = [&](char c) { return c == '/' || (special && c == '\\'); };
-  if (text.size() >= 2 && is_sep(text[0]) && is_sep(text[1])) return parse_url(base.scheme + ":" + text);
+  if (text.size() >= 2 && is_sep(text[0]) && is_sep(text[1])) {
+    return parse_url(base.scheme + ":" + std::string(text));
+  }
   Url url = base;
   url.query.reset();
   url.fragment.reset();
