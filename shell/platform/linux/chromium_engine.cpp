@@ -1,6 +1,6 @@
 #include "platform/linux/chromium_engine.h"
 
-#include <asio/post.hpp>
+#include <asio/dispatch.hpp>
 
 #include <signal.h>
 #include <unistd.h>
@@ -78,19 +78,35 @@ std::string fetch_pattern(const std::string& prefix) {
   return pattern + "*";
 }
 
-WebRequest web_request_from(const nlohmann::json& request) {
+// The text under the key, taken out of the object; the fallback when there is none.
+std::string take_text(nlohmann::json& object, const char* key, const char* fallback = "") {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) return fallback;
+  return std::move(found->get_ref<std::string&>());
+}
+
+// Takes the event's request apart: headers and body move over instead of being copied, which
+// matters for bodies of megabytes.
+WebRequest web_request_from(nlohmann::json& request) {
   WebRequest out;
-  out.method = request.value("method", "GET");
-  out.url = request.value("url", "");
-  if (const auto fragment = request.value("urlFragment", ""); !fragment.empty()) out.url += fragment;
+  if (!request.is_object()) return out;
+  out.method = take_text(request, "method", "GET");
+  out.url = take_text(request, "url");
+  out.url += take_text(request, "urlFragment");
   if (const auto headers = request.find("headers"); headers != request.end() && headers->is_object()) {
-    for (const auto& [name, value] : headers->items()) {
-      if (value.is_string()) out.headers.push_back({name, value.get<std::string>()});
+    out.headers.reserve(headers->size());
+    for (auto& [name, value] : headers->items()) {
+      if (value.is_string()) out.headers.push_back({name, std::move(value.get_ref<std::string&>())});
     }
   }
   if (const auto entries = request.find("postDataEntries"); entries != request.end() && entries->is_array()) {
-    for (const auto& entry : *entries) {
-      if (auto bytes = base64_decode(entry.value("bytes", ""))) {
+    for (auto& entry : *entries) {
+      if (!entry.is_object()) continue;
+      auto bytes = base64_decode(take_text(entry, "bytes"));
+      if (!bytes) continue;
+      if (out.body.empty()) {
+        out.body = std::move(*bytes);
+      } else {
         out.body.insert(out.body.end(), bytes->begin(), bytes->end());
       }
     }
@@ -176,7 +192,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
 
   devtools_ = std::make_unique<DevToolsConnection>(io_, browser_->take_command_fd(),
                                                    browser_->take_event_fd());
-  devtools_->set_event_handler([this](const nlohmann::json& event) { handle_event(event); });
+  devtools_->set_event_handler([this](nlohmann::json& event) { handle_event(event); });
   devtools_->set_closed_handler([this] { handle_browser_gone(); });
   devtools_->start();
   browser_errors_ = std::make_unique<asio::posix::stream_descriptor>(io_, browser_->take_stderr_fd());
@@ -239,10 +255,11 @@ void ChromiumEngine::read_browser_errors() {
       });
 }
 
-void ChromiumEngine::handle_event(const nlohmann::json& event) {
-  const std::string method = event.value("method", "");
-  const auto& params = event.contains("params") ? event["params"] : nlohmann::json::object();
-  const std::string session_id = event.value("sessionId", "");
+void ChromiumEngine::handle_event(nlohmann::json& event) {
+  const std::string method = take_text(event, "method");
+  nlohmann::json& params = event["params"];
+  if (!params.is_object()) params = nlohmann::json::object();
+  const std::string session_id = take_text(event, "sessionId");
   if (!session_id.empty()) return handle_session_event(method, session_id, params);
   if (method == "Target.targetCreated") {
     const auto& info = params.value("targetInfo", nlohmann::json::object());
@@ -266,7 +283,7 @@ void ChromiumEngine::handle_event(const nlohmann::json& event) {
 }
 
 void ChromiumEngine::handle_session_event(const std::string& method, const std::string& session_id,
-                                          const nlohmann::json& params) {
+                                          nlohmann::json& params) {
   if (method == "Target.detachedFromTarget") {
     // A child frame's session ends on its parent's.
     sessions_.erase(params.value("sessionId", ""));
@@ -311,9 +328,13 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
 
 // A message from a page: the text, the address of the frame's document, and a way to answer in
 // that very document.
-void ChromiumEngine::handle_binding_call(const std::string& session_id, const nlohmann::json& params) {
+void ChromiumEngine::handle_binding_call(const std::string& session_id, nlohmann::json& params) {
   const Session& session = sessions_.at(session_id);
-  if (params.value("name", "") != kMessageBinding || !session.setup->on_message) return;
+  const auto name = params.find("name");
+  if (name == params.end() || !name->is_string() || name->get_ref<const std::string&>() != kMessageBinding ||
+      !session.setup->on_message) {
+    return;
+  }
   const int context_id = params.value("executionContextId", 0);
   std::string url;
   if (const auto frame = session.context_frames.find(context_id); frame != session.context_frames.end()) {
@@ -321,13 +342,15 @@ void ChromiumEngine::handle_binding_call(const std::string& session_id, const nl
       url = known->second;
     }
   }
+  // An answer made on this thread goes out at once; one from another thread waits for the loop.
   auto evaluate = [this, alive = std::weak_ptr<int>(lifetime_), session_id, context_id](std::string script) {
-    asio::post(io_, [this, alive, session_id, context_id, script = std::move(script)] {
+    asio::dispatch(io_, [this, alive, session_id, context_id, script = std::move(script)]() mutable {
       if (alive.expired() || !devtools_ || !sessions_.contains(session_id)) return;
-      devtools_->send("Runtime.evaluate", {{"expression", script}, {"contextId", context_id}}, session_id);
+      devtools_->send("Runtime.evaluate", {{"expression", std::move(script)}, {"contextId", context_id}},
+                      session_id);
     });
   };
-  session.setup->on_message(platform::WebMessage{params.value("payload", ""), url, std::move(evaluate)});
+  session.setup->on_message(platform::WebMessage{take_text(params, "payload"), std::move(url), std::move(evaluate)});
 }
 
 void ChromiumEngine::handle_browser_gone() {
@@ -356,12 +379,11 @@ ChromiumEngine::Window* ChromiumEngine::window_for_session(const std::string& se
 
 // A request the web view's routes take: answered by the route's handler, which may answer later
 // and from any thread; the answer comes back to this thread before it goes to the browser.
-void ChromiumEngine::handle_paused_request(const std::string& session_id,
-                                           const nlohmann::json& params) {
-  const std::string request_id = params.value("requestId", "");
+void ChromiumEngine::handle_paused_request(const std::string& session_id, nlohmann::json& params) {
+  const std::string request_id = take_text(params, "requestId");
   const std::string session = session_id;
   const auto setup = sessions_.at(session_id).setup;
-  WebRequest request = web_request_from(params.value("request", nlohmann::json::object()));
+  WebRequest request = web_request_from(params["request"]);
   const platform::RequestRoute* route = nullptr;
   for (const auto& candidate : setup->routes) {
     if (request.url.rfind(candidate.url_prefix, 0) == 0) {
@@ -373,8 +395,9 @@ void ChromiumEngine::handle_paused_request(const std::string& session_id,
     devtools_->send("Fetch.continueRequest", {{"requestId", request_id}}, session);
     return;
   }
+  // As with evaluations: an answer made on this thread goes to the browser at once.
   auto respond = [this, alive = std::weak_ptr<int>(lifetime_), request_id, session](WebResponse response) {
-    asio::post(io_, [this, alive, request_id, session, response = std::move(response)] {
+    asio::dispatch(io_, [this, alive, request_id, session, response = std::move(response)] {
       if (alive.expired() || !devtools_) return;
       nlohmann::json headers = nlohmann::json::array();
       for (const auto& header : response.headers) {

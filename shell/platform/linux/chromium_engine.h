@@ -54,13 +54,14 @@ class ChromiumEngine {
   Result<void> start_browser(const platform::WindowRequest& request, const std::string& first_page);
   void open_another_window(const std::string& page_url, const platform::WindowRequest& request);
   void read_browser_errors();
-  void handle_event(const nlohmann::json& event);
+  // Each handler may take values out of the event it is given.
+  void handle_event(nlohmann::json& event);
   void handle_browser_gone();
   Window* window_for_session(const std::string& session_id);
-  void handle_paused_request(const std::string& session_id, const nlohmann::json& params);
+  void handle_paused_request(const std::string& session_id, nlohmann::json& params);
   void handle_session_event(const std::string& method, const std::string& session_id,
-                            const nlohmann::json& params);
-  void handle_binding_call(const std::string& session_id, const nlohmann::json& params);
+                            nlohmann::json& params);
+  void handle_binding_call(const std::string& session_id, nlohmann::json& params);
   // Installs the setup in a session; failures are noted in the text the caller holds.
   void prepare_session(const std::string& session_id, const std::shared_ptr<std::string>& failure);
   void capture_screenshot(Window& window);

@@ -40,12 +40,11 @@ void DevToolsConnection::read_more() {
     }
     pending_.append(chunk_, size);
     std::size_t start = 0;
-    for (std::size_t i = scanned_; i < pending_.size(); ++i) {
-      if (pending_[i] == '\0') {
-        handle_message(std::string_view(pending_).substr(start, i - start));
-        if (closed_) return;
-        start = i + 1;
-      }
+    for (std::size_t end = pending_.find('\0', scanned_); end != std::string::npos;
+         end = pending_.find('\0', start)) {
+      handle_message(std::string_view(pending_).substr(start, end - start));
+      if (closed_) return;
+      start = end + 1;
     }
     pending_.erase(0, start);
     scanned_ = pending_.size();
@@ -61,13 +60,12 @@ void DevToolsConnection::handle_message(std::string_view text) {
     if (found == waiting_.end()) return;
     auto handler = std::move(found->second);
     waiting_.erase(found);
-    if (!handler) return;
     DevToolsReply reply;
     if (const auto error = message.find("error"); error != message.end()) {
       reply.error = error->value("message", std::string("unknown DevTools error"));
     } else {
       reply.ok = true;
-      reply.result = message.value("result", nlohmann::json::object());
+      if (const auto result = message.find("result"); result != message.end()) reply.result = std::move(*result);
     }
     handler(reply);
     return;
@@ -84,7 +82,7 @@ void DevToolsConnection::send(const std::string& method, nlohmann::json params,
   const std::uint64_t id = next_id_++;
   nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
   if (!session_id.empty()) message["sessionId"] = session_id;
-  waiting_.emplace(id, std::move(on_reply));
+  if (on_reply) waiting_.emplace(id, std::move(on_reply));
   std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\0');
   outgoing_.push_back(std::move(text));

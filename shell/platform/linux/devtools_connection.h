@@ -24,7 +24,8 @@ struct DevToolsReply {
 class DevToolsConnection {
  public:
   using ReplyHandler = std::function<void(const DevToolsReply&)>;
-  using EventHandler = std::function<void(const nlohmann::json& event)>;
+  // The event is the handler's to take values out of; nothing reads it afterwards.
+  using EventHandler = std::function<void(nlohmann::json& event)>;
 
   DevToolsConnection(asio::io_context& io, int command_fd, int event_fd);
   ~DevToolsConnection();
@@ -36,7 +37,7 @@ class DevToolsConnection {
   void set_closed_handler(std::function<void()> handler) { on_closed_ = std::move(handler); }
   void start();
 
-  // session_id empty: a browser-level command.
+  // session_id empty: a browser-level command. Without on_reply the reply is not waited for.
   void send(const std::string& method, nlohmann::json params, const std::string& session_id = {},
             ReplyHandler on_reply = {});
 
