@@ -14,12 +14,19 @@
   }
 
   // Ids are drawn at random so that a page cannot guess which id answers another page's request.
-  const ids = new Uint32Array(1);
+  // The secure source fills a batch at a time: each call into it costs more than the rest of an
+  // invoke.
+  const drawn = new Uint32Array(64);
+  let next_drawn = drawn.length;
   function draw_id() {
-    do {
-      window.crypto.getRandomValues(ids);
-    } while (callbacks.has(ids[0]));
-    return ids[0];
+    for (;;) {
+      if (next_drawn === drawn.length) {
+        window.crypto.getRandomValues(drawn);
+        next_drawn = 0;
+      }
+      const id = drawn[next_drawn++];
+      if (!callbacks.has(id)) return id;
+    }
   }
 
   function transformCallback(callback, once = false) {
