@@ -59,6 +59,8 @@ struct PlatformOptions {
   // added to the definition's.
   std::vector<std::string> test_scripts;
   std::vector<std::string> extra_browser_arguments;
+  // Test harness only: pages may ask for typed text and key presses.
+  bool test_input = false;
 };
 
 class Platform {

@@ -98,11 +98,11 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   results.tray = await settle(core().invoke("plugin:tray|new"));
   results.unknown = await settle(core().invoke("plugin:nosuch|thing"));
   results.identifier = await settle(window.__ORVANTA__.app.getIdentifier());
-  // The start page's own form: a name with markup is shown as text, without a reload.
-  const input = document.getElementById("greet-input");
-  input.value = "<b>Ana</b>";
+  // The start page's own form: a name with markup, typed and sent with Enter as a user would, is
+  // shown as text, without a reload.
+  document.getElementById("greet-input").focus();
   window.__notReloaded = true;
-  document.getElementById("greet-form").requestSubmit();
+  __orvantaHarnessInput(JSON.stringify({ text: "<b>Ana</b>", key: "Enter" }));
   for (let i = 0; i < 100 && !document.getElementById("greet-msg").textContent; i++) {
     await new Promise((r) => setTimeout(r, 20));
   }
@@ -112,6 +112,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
 });)";
   auto program = launch({{"windows", {{{"url", "index.html"}}}},
                          {"testScripts", {script}},
+                         {"testInput", true},
                          {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();

@@ -170,9 +170,8 @@ INSTANTIATE_TEST_SUITE_P(MessageChannel, ChannelStream,
                          ::testing::Values(StreamCase{"RemotePage", false, true, "Array"}),
                          case_name);
 
-// A command that came over the request channel reaches its page only once the engine names the
-// document behind each intercepted request (WebRequest::evaluate); until then these wait here.
-INSTANTIATE_TEST_SUITE_P(DISABLED_RequestChannel, ChannelStream,
+// Over the request channel the channel's messages reach the document behind the intercepted request.
+INSTANTIATE_TEST_SUITE_P(RequestChannel, ChannelStream,
                          ::testing::Values(StreamCase{"RemotePage", false, false, "ArrayBuffer"},
                                            StreamCase{"LocalStartPage", true, false,
                                                       "ArrayBuffer"}),

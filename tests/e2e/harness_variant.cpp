@@ -5,7 +5,9 @@
 //    "windows": [ {window definition}, ... ],    optional: replaces the window list
 //    "screenshots": "/folder",                   optional: a PNG of each page after each load
 //    "testScripts": ["..."],                     optional: run in every document after the shell's
-//    "browserArguments": ["..."]}                optional: added to the browser's arguments
+//    "browserArguments": ["..."],                optional: added to the browser's arguments
+//    "testInput": true}                          optional: pages may type through
+//                                                window.__orvantaHarnessInput(JSON text)
 // and the engine runs headless. Pages may also call the harness's own commands
 // (harness_commands.h).
 
@@ -57,6 +59,7 @@ platform::PlatformOptions variant_platform_options() {
   if (settings.contains("screenshots")) options.screenshot_folder = settings["screenshots"].get<std::string>();
   options.test_scripts = settings.value("testScripts", std::vector<std::string>{});
   options.extra_browser_arguments = settings.value("browserArguments", std::vector<std::string>{});
+  options.test_input = settings.value("testInput", false);
   return options;
 }
 

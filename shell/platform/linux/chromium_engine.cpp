@@ -1,6 +1,7 @@
 #include "platform/linux/chromium_engine.h"
 
 #include <asio/dispatch.hpp>
+#include <asio/post.hpp>
 
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/harness_input.h"
 #include "platform/linux/launch_page.h"
 #include "support/base64.h"
 #include "runtime/fatal_stop.h"
@@ -299,7 +301,8 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
   } else if (method == "Runtime.executionContextCreated") {
     const auto& context = params.value("context", nlohmann::json::object());
     const auto& aux = context.value("auxData", nlohmann::json::object());
-    session.context_frames[context.value("id", 0)] = aux.value("frameId", "");
+    // Only a frame's page context holds the bridge; isolated worlds are left out.
+    if (aux.value("isDefault", false)) session.context_frames[context.value("id", 0)] = aux.value("frameId", "");
   } else if (method == "Runtime.executionContextDestroyed") {
     session.context_frames.erase(params.value("executionContextId", 0));
   } else if (method == "Runtime.executionContextsCleared") {
@@ -331,10 +334,12 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
 void ChromiumEngine::handle_binding_call(const std::string& session_id, nlohmann::json& params) {
   const Session& session = sessions_.at(session_id);
   const auto name = params.find("name");
-  if (name == params.end() || !name->is_string() || name->get_ref<const std::string&>() != kMessageBinding ||
-      !session.setup->on_message) {
+  if (name == params.end() || !name->is_string()) return;
+  if (options_.test_input && name->get_ref<const std::string&>() == kHarnessInputBinding) {
+    send_harness_input(*devtools_, session_id, params.value("payload", ""));
     return;
   }
+  if (name->get_ref<const std::string&>() != kMessageBinding || !session.setup->on_message) return;
   const int context_id = params.value("executionContextId", 0);
   std::string url;
   if (const auto frame = session.context_frames.find(context_id); frame != session.context_frames.end()) {
@@ -342,15 +347,20 @@ void ChromiumEngine::handle_binding_call(const std::string& session_id, nlohmann
       url = known->second;
     }
   }
-  // An answer made on this thread goes out at once; one from another thread waits for the loop.
-  auto evaluate = [this, alive = std::weak_ptr<int>(lifetime_), session_id, context_id](std::string script) {
+  session.setup->on_message(
+      platform::WebMessage{take_text(params, "payload"), std::move(url), evaluator(session_id, context_id)});
+}
+
+// Runs scripts in one document. An answer made on this thread goes out at once; one from another
+// thread waits for the loop. Once the document's session is gone, scripts go nowhere.
+ScriptEvaluator ChromiumEngine::evaluator(const std::string& session_id, int context_id) {
+  return [this, alive = std::weak_ptr<int>(lifetime_), session_id, context_id](std::string script) {
     asio::dispatch(io_, [this, alive, session_id, context_id, script = std::move(script)]() mutable {
       if (alive.expired() || !devtools_ || !sessions_.contains(session_id)) return;
       devtools_->send("Runtime.evaluate", {{"expression", std::move(script)}, {"contextId", context_id}},
                       session_id);
     });
   };
-  session.setup->on_message(platform::WebMessage{take_text(params, "payload"), std::move(url), std::move(evaluate)});
 }
 
 void ChromiumEngine::handle_browser_gone() {
@@ -395,9 +405,10 @@ void ChromiumEngine::handle_paused_request(const std::string& session_id, nlohma
     devtools_->send("Fetch.continueRequest", {{"requestId", request_id}}, session);
     return;
   }
-  // As with evaluations: an answer made on this thread goes to the browser at once.
+  // Posted even from this thread: by the time it runs, the request and everything made from it
+  // are gone, and a large answer's buffers reuse their memory.
   auto respond = [this, alive = std::weak_ptr<int>(lifetime_), request_id, session](WebResponse response) {
-    asio::dispatch(io_, [this, alive, request_id, session, response = std::move(response)] {
+    asio::post(io_, [this, alive, request_id, session, response = std::move(response)] {
       if (alive.expired() || !devtools_) return;
       nlohmann::json headers = nlohmann::json::array();
       for (const auto& header : response.headers) {
@@ -411,6 +422,15 @@ void ChromiumEngine::handle_paused_request(const std::string& session_id, nlohma
       devtools_->send("Fetch.fulfillRequest", std::move(fulfil), session);
     });
   };
+  // A command answering later (a channel's messages) reaches the document that asked, through the
+  // page context its frame had when the request was made.
+  const std::string frame_id = params.value("frameId", "");
+  for (const auto& [context_id, frame] : sessions_.at(session_id).context_frames) {
+    if (!frame_id.empty() && frame == frame_id) {
+      request.evaluate = evaluator(session_id, context_id);
+      break;
+    }
+  }
   route->handler(std::move(request), respond);
 }
 
@@ -440,6 +460,9 @@ void ChromiumEngine::prepare_session(const std::string& session_id,
     devtools_->send("Runtime.addBinding", {{"name", kMessageBinding}}, session_id, note("Runtime.addBinding"));
     devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", message_shim_script()}},
                     session_id, note("Page.addScriptToEvaluateOnNewDocument"));
+  }
+  if (options_.test_input) {
+    devtools_->send("Runtime.addBinding", {{"name", kHarnessInputBinding}}, session_id, note("Runtime.addBinding"));
   }
   using Scripts = const std::vector<std::string>*;
   for (Scripts scripts : std::array<Scripts, 2>{&setup.document_scripts, &options_.test_scripts}) {

@@ -62,6 +62,7 @@ class ChromiumEngine {
   void handle_session_event(const std::string& method, const std::string& session_id,
                             nlohmann::json& params);
   void handle_binding_call(const std::string& session_id, nlohmann::json& params);
+  ScriptEvaluator evaluator(const std::string& session_id, int context_id);
   // Installs the setup in a session; failures are noted in the text the caller holds.
   void prepare_session(const std::string& session_id, const std::shared_ptr<std::string>& failure);
   void capture_screenshot(Window& window);
