@@ -22,6 +22,7 @@ namespace {
 constexpr auto kWindowTimeout = std::chrono::seconds(30);
 constexpr std::size_t kErrorTailBytes = 2048;
 constexpr int kMeasureAttempts = 20;
+constexpr int kInsistingMeasurements = 5;
 constexpr const char* kMessageBinding = "__orvantaPostMessage";
 
 // Gives pages the message channel in WebView2's shape, on top of the DevTools binding, and takes
@@ -53,12 +54,16 @@ bool display_available() {
 }
 
 // Waits in the page until the window has taken the requested outer size (or a moment has passed),
-// then reports the page's size and the screen's work area.
-std::string measure_script(int width, int height) {
-  return "(async (w, h) => { for (let i = 0; i < 60 && (outerWidth !== w || outerHeight !== h); i++)"
+// then reports the page's size and the screen's work area. While `insist` holds, a window the new
+// bounds have not reached yet answers null and is measured again: sizes read before a slow resize
+// lands would count the old window as frame. A window manager may never give the exact size, so
+// in the end whatever the window has is measured.
+std::string measure_script(int width, int height, bool insist) {
+  return "(async (w, h, insist) => { for (let i = 0; i < 60 && (outerWidth !== w || outerHeight !== h); i++)"
          " await new Promise(r => setTimeout(r, 16));"
+         " if (insist && (outerWidth !== w || outerHeight !== h)) return null;"
          " return [innerWidth, innerHeight, screen.availWidth, screen.availHeight]; })(" +
-         std::to_string(width) + ", " + std::to_string(height) + ")";
+         std::to_string(width) + ", " + std::to_string(height) + ", " + (insist ? "true" : "false") + ")";
 }
 
 int rounded(double value) { return static_cast<int>(value + 0.5); }
@@ -576,7 +581,7 @@ void ChromiumEngine::size_window() {
 void ChromiumEngine::measure_window(int width, int height, int attempt) {
   devtools_->send(
       "Runtime.evaluate",
-      {{"expression", measure_script(width, height)}, {"awaitPromise", true}, {"returnByValue", true}},
+      {{"expression", measure_script(width, height, attempt < kInsistingMeasurements)}, {"awaitPromise", true}, {"returnByValue", true}},
       pending_->window.session_id, [this, width, height, attempt](const DevToolsReply& measured) {
         if (!pending_) return;
         const auto value = measured.result.value("result", nlohmann::json::object())
