@@ -5,7 +5,9 @@
 //   - sequential round trips over the message channel, against a bare binding answered by a
 //     script evaluation;
 //   - an 8 MiB JSON answer (the greeting of an 8 MiB name, so 8 MiB go up and come back) against
-//     a raw fetch that sends and receives the same amounts.
+//     a raw fetch that sends and receives the same amounts;
+//   - 8 MiB of JSON text and 8 MiB of bytes sent by a command through a Channel, against a raw
+//     fetch of the same amount.
 // The floors run in a Chromium of their own with the same flags, driven over the same DevTools
 // pipe code; the bridge runs through the program's real start-up path. All the browsers stay up
 // and their pages take turns: every measurement runs in rounds, the floor and the bridge back to
@@ -260,6 +262,8 @@ constexpr Line kLines[] = {
     {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-"},
     {"message channel, sequential", "binding", "message", "/s", ">= 0.90"},
     {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7"},
+    {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7"},
+    {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7"},
 };
 
 }  // namespace
@@ -293,7 +297,11 @@ addEventListener("load", () => takeTurns("floor", {
   binding: () => rate(bind, )" + count + R"(),
   big: () => megabytesPerSecond(() => fetch("http://floor.localhost/big", {
       method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608),
-}));)";
+  down: () => megabytesPerSecond(() => fetchBig().then((r) => r.text()), 8388608),
+  downBytes: () => megabytesPerSecond(() => fetchBig().then((r) => r.arrayBuffer()), 8388608),
+}));
+const fetchBig = () => fetch("http://floor.localhost/big", { method: "POST", body: "{}",
+    headers: { "Content-Type": "application/json" } });)";
   const std::string bridge_page = helpers + R"(
 const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
 const greet = () => invoke("greet", { name: "bench" });
@@ -302,7 +310,15 @@ addEventListener("load", () => takeTurns("bridge", {
   fetch: () => rate(greet, )" + count + R"(),
   fetch16: () => rateInFlight(greet, )" + count + R"(, 16),
   big: () => megabytesPerSecond(() => invoke("greet", { name: bigName }), 8388608),
-}));)";
+  down: () => megabytesPerSecond(() => channelAnswer("json"), 8388608),
+  downBytes: () => megabytesPerSecond(() => channelAnswer("bytes"), 8388608),
+}));
+// The test program's command sends one message of that many bytes through the channel; the
+// call settles when the message has arrived.
+const channelAnswer = (kind) => new Promise((resolve, reject) => {
+  const channel = new window.__ORVANTA__.core.Channel(() => resolve());
+  invoke("harness_channel_answer", { channel, kind, size: 8388608 }).catch(reject);
+});)";
   // The same bridge with the request channel refused by the page's policy: everything goes by
   // message.
   const std::string message_page = helpers + R"(
