@@ -8,17 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class Bridge : public ShellFixture {
- protected:
-  // Serves a page at the path whose script reports its results to the check-in.
-  void serve_page(const std::string& path, const std::string& script, const std::string& csp = {}) {
-    const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";
-    server_.Get(path, [page, csp](const httplib::Request&, httplib::Response& response) {
-      if (!csp.empty()) response.set_header("Content-Security-Policy", csp);
-      response.set_content(page, "text/html");
-    });
-  }
-};
+using Bridge = ShellFixture;
 
 // Runs each call and reports how it settled; a call that never settles reports "no answer".
 constexpr const char* kProbeHelpers = R"(

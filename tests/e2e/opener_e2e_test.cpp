@@ -263,12 +263,6 @@ addEventListener("load", async () => {
 TEST_F(Opener, TheRemotePageAndItsChildFramesCancelOffSiteClicksAndAreRefused) {
   // localhost and 127.0.0.1 are different sites, so the child frame runs apart from its parent.
   const std::string child_origin = "http://localhost:" + origin().substr(origin().rfind(':') + 1);
-  const auto serve_page = [this](const std::string& path, const std::string& script) {
-    const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";
-    server_.Get(path, [page](const httplib::Request&, httplib::Response& response) {
-      response.set_content(page, "text/html");
-    });
-  };
   serve_page("/child.html", page_helpers(origin()) + R"(
 addEventListener("load", () => {
   parent.postMessage({ member: openerMember(),

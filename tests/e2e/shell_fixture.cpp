@@ -56,4 +56,13 @@ std::optional<nlohmann::json> ShellFixture::next_checkin(std::chrono::millisecon
   return report;
 }
 
+void ShellFixture::serve_page(const std::string& path, const std::string& script,
+                              const std::string& csp) {
+  const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";
+  server_.Get(path, [page, csp](const httplib::Request&, httplib::Response& response) {
+    if (!csp.empty()) response.set_header("Content-Security-Policy", csp);
+    response.set_content(page, "text/html");
+  });
+}
+
 }  // namespace orvanta::e2e

@@ -36,6 +36,9 @@ class ShellFixture : public ::testing::Test {
   // The web view's profile folder; every browser process of a run names it on its command line.
   std::string profile_folder() const;
 
+  // Serves a small page at the path that runs the script, under the content policy if one is given.
+  void serve_page(const std::string& path, const std::string& script, const std::string& csp = {});
+
   std::filesystem::path home_;
   // The loopback server; tests may add pages of their own before they launch.
   httplib::Server server_;
