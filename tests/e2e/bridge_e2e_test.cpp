@@ -138,25 +138,50 @@ addEventListener("load", async () => {
 }
 
 TEST_F(Bridge, EveryFrameHasTheBridgeChildFramesOfOtherSitesIncluded) {
-  // localhost and 127.0.0.1 are different sites, so the child frame runs apart from its parent.
+  // localhost and 127.0.0.1 are different sites, so the child frame runs apart from its parent; a
+  // sandboxed frame made from markup has an opaque origin and loads nothing over the network. Each
+  // looks for the bridge before its own script goes on.
   const std::string child_origin = "http://localhost:" + origin().substr(origin().rfind(':') + 1);
-  serve_page("/child.html", R"(
+  const std::string child_script = R"(
+const bridge = typeof window.__ORVANTA_INTERNALS__;
 addEventListener("load", async () => {
-  const answer = await window.__ORVANTA__.core.invoke("greet", { name: "child" }).catch(String);
-  parent.postMessage({ bridge: typeof window.__ORVANTA_INTERNALS__, answer }, "*");
-});)");
+  let answer;
+  try {
+    answer = await Promise.race([window.__ORVANTA__.core.invoke("greet", { name: "child" }),
+                                 new Promise((resolve) => setTimeout(() => resolve("no answer"), 3000))]);
+  } catch (error) {
+    answer = String(error);
+  }
+  parent.postMessage({ name: window.name, bridge, answer }, "*");
+});)";
+  serve_page("/child.html", child_script);
+  // As a script string with "<\/", so the markup does not end the parent's own script element.
+  std::string markup = nlohmann::json("<!doctype html><script>" + child_script + "</script>").dump();
+  for (auto at = markup.find("</"); at != std::string::npos; at = markup.find("</", at)) markup.insert(at + 1, "\\");
   serve_page("/parent.html", with_origin(kProbeHelpers, origin()) + R"(
-addEventListener("message", (event) => report(event.data));
+const frames = {};
+addEventListener("message", (event) => {
+  frames[event.data.name] = event.data;
+  if (Object.keys(frames).length === 2) report(frames);
+});
 addEventListener("load", () => {
-  const frame = document.createElement("iframe");
-  frame.src = ")" + child_origin + R"(/child.html";
-  document.body.appendChild(frame);
+  const other = document.createElement("iframe");
+  other.name = "otherSite";
+  other.src = ")" + child_origin + R"(/child.html";
+  const sandboxed = document.createElement("iframe");
+  sandboxed.name = "sandboxed";
+  sandboxed.sandbox = "allow-scripts";
+  sandboxed.srcdoc = )" + markup + R"(;
+  document.body.append(other, sandboxed);
 });)");
   auto program = launch({{"windows", {{{"url", origin() + "/parent.html"}}}}});
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
-  EXPECT_EQ((*results)["bridge"], "object");
-  EXPECT_EQ((*results)["answer"], "Hello, child! You've been greeted from C++!");
+  EXPECT_EQ((*results)["otherSite"]["bridge"], "object");
+  EXPECT_EQ((*results)["otherSite"]["answer"], "Hello, child! You've been greeted from C++!");
+  EXPECT_EQ((*results)["sandboxed"]["bridge"], "object");
+  // An opaque origin is not a URL, so the request is refused for it.
+  EXPECT_EQ((*results)["sandboxed"]["answer"], "Origin header is not a valid URL");
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/browser_switches.h"
 #include "platform/linux/harness_input.h"
 #include "platform/linux/launch_page.h"
 #include "support/base64.h"
@@ -175,7 +176,11 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
                                         "--no-default-browser-check",
                                         // A shell shows one application; it does not phone home.
                                         "--disable-background-networking",
-                                        "--disable-component-update", "--disable-sync"};
+                                        "--disable-component-update", "--disable-sync",
+                                        // A sandboxed frame made from markup would move to a
+                                        // process of its own without waiting for its scripts, and
+                                        // run with no bridge. Frames of other sites stay apart.
+                                        "--disable-features=IsolateSandboxedIframes"};
   user_data_dir_ = request.data_folder;
   if (user_data_dir_) arguments.push_back("--user-data-dir=" + user_data_dir_->string());
   // Chromium refuses to run as root inside its sandbox.
@@ -188,7 +193,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
   for (const auto& argument : options_.extra_browser_arguments) arguments.push_back(argument);
   arguments.push_back("--app=" + first_page);
 
-  auto spawned = BrowserProcess::spawn(*chromium, arguments);
+  auto spawned = BrowserProcess::spawn(*chromium, merge_feature_switches(arguments));
   if (!spawned) return make_error("no web view runtime: " + spawned.error());
   browser_ = std::move(spawned).value();
   const pid_t pid = browser_->pid();
@@ -323,7 +328,9 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
     const auto& info = params.value("targetInfo", nlohmann::json::object());
     if (info.value("type", "") == "iframe") {
       sessions_[child] = Session{session.label, session.setup, {}, {}};
-      prepare_session(child, std::make_shared<std::string>());
+      // A sandboxed frame made from markup moves to a process of its own without pausing, so its
+      // document may already be running when it arrives.
+      prepare_session(child, std::make_shared<std::string>(), !params.value("waitingForDebugger", true));
     }
     devtools_->send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), child);
   } else if (method == "Page.loadEventFired") {
@@ -456,25 +463,27 @@ void ChromiumEngine::capture_screenshot(Window& window) {
 }
 
 void ChromiumEngine::prepare_session(const std::string& session_id,
-                                     const std::shared_ptr<std::string>& failure) {
+                                     const std::shared_ptr<std::string>& failure, bool already_running) {
   const auto note = [failure](const std::string& step) { return note_failure(failure, step); };
   const auto& setup = *sessions_.at(session_id).setup;
+  const auto add_script = [&](const std::string& source) {
+    nlohmann::json params = {{"source", source}};
+    if (already_running) params["runImmediately"] = true;
+    devtools_->send("Page.addScriptToEvaluateOnNewDocument", std::move(params), session_id,
+                    note("Page.addScriptToEvaluateOnNewDocument"));
+  };
   devtools_->send("Page.enable", nlohmann::json::object(), session_id, note("Page.enable"));
   devtools_->send("Runtime.enable", nlohmann::json::object(), session_id, note("Runtime.enable"));
   if (setup.on_message) {
     devtools_->send("Runtime.addBinding", {{"name", kMessageBinding}}, session_id, note("Runtime.addBinding"));
-    devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", message_shim_script()}},
-                    session_id, note("Page.addScriptToEvaluateOnNewDocument"));
+    add_script(message_shim_script());
   }
   if (options_.test_input) {
     devtools_->send("Runtime.addBinding", {{"name", kHarnessInputBinding}}, session_id, note("Runtime.addBinding"));
   }
   using Scripts = const std::vector<std::string>*;
   for (Scripts scripts : std::array<Scripts, 2>{&setup.document_scripts, &options_.test_scripts}) {
-    for (const auto& script : *scripts) {
-      devtools_->send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_id,
-                      note("Page.addScriptToEvaluateOnNewDocument"));
-    }
+    for (const auto& script : *scripts) add_script(script);
   }
   if (!setup.routes.empty()) {
     nlohmann::json patterns = nlohmann::json::array();

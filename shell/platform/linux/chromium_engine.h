@@ -63,8 +63,10 @@ class ChromiumEngine {
                             nlohmann::json& params);
   void handle_binding_call(const std::string& session_id, nlohmann::json& params);
   ScriptEvaluator evaluator(const std::string& session_id, int context_id);
-  // Installs the setup in a session; failures are noted in the text the caller holds.
-  void prepare_session(const std::string& session_id, const std::shared_ptr<std::string>& failure);
+  // Installs the setup in a session; failures are noted in the text the caller holds. A session
+  // whose document already runs also gets the scripts in that document at once.
+  void prepare_session(const std::string& session_id, const std::shared_ptr<std::string>& failure,
+                       bool already_running = false);
   void capture_screenshot(Window& window);
 
   // The preparation of a new window's web view, step by step.
