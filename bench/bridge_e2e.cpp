@@ -41,7 +41,6 @@ using orvanta::linux_backend::DevToolsConnection;
 using orvanta::linux_backend::DevToolsReply;
 
 constexpr int kRoundTrips = 400;
-constexpr int kRounds = 5;
 
 // Measures in the page: each function resolves to round trips per second (or MB/s). Sequential
 // rates are the median of batches of 20 calls, so that a burst of other work on the machine does
@@ -255,20 +254,28 @@ struct Line {
   const char* bridge_page;  // "bridge" or "message"
   const char* unit;
   const char* goal;
+  // The short sequential lines meet the machine's other work most: they get more rounds, so that
+  // one disturbed round moves the median less.
+  int rounds;
 };
 
 constexpr Line kLines[] = {
-    {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90"},
-    {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-"},
-    {"message channel, sequential", "binding", "message", "/s", ">= 0.90"},
-    {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7"},
-    {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7"},
-    {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7"},
+    {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
+    {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
+    {"message channel, sequential", "binding", "message", "/s", ">= 0.90", 15},
+    {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
+    {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
+    {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
 };
 
 }  // namespace
 
-int main() {
+// With arguments, only the lines whose measures they name run, e.g. "bridge_bench binding".
+int main(int argc, char** argv) {
+  const std::vector<std::string> wanted(argv + 1, argv + argc);
+  const auto chosen = [&](const Line& line) {
+    return wanted.empty() || std::find(wanted.begin(), wanted.end(), line.measure) != wanted.end();
+  };
   Results results;
   Turns turns;
   httplib::Server server;
@@ -356,8 +363,12 @@ addEventListener("load", () => takeTurns("message", { binding: () => rate(greet,
       }
       return (*result)["value"].get<double>();
     };
-    for (int round = 0; round < kRounds && failure.empty(); ++round) {
+    const int most_rounds = std::max_element(std::begin(kLines), std::end(kLines), [](const Line& a, const Line& b) {
+                              return a.rounds < b.rounds;
+                            })->rounds;
+    for (int round = 0; round < most_rounds && failure.empty(); ++round) {
       for (const Line& line : kLines) {
+        if (!chosen(line) || round >= line.rounds) continue;
         const bool floor_first = round % 2 == 0;
         std::optional<double> floor_value, bridge_value;
         for (const bool floor_turn : {floor_first, !floor_first}) {
@@ -379,13 +390,14 @@ addEventListener("load", () => takeTurns("message", { binding: () => rate(greet,
     std::fprintf(stderr, "a measurement did not finish: %s\n", failure.c_str());
     return 1;
   }
-  std::printf("bridge against the engine's floors (%d round trips each; medians of %d alternating rounds):\n",
-              kRoundTrips, kRounds);
+  std::printf("bridge against the engine's floors (%d round trips each; medians over alternating rounds):\n",
+              kRoundTrips);
   for (const Line& line : kLines) {
+    if (!chosen(line)) continue;
     const auto& round_ratios = ratios[line.measure];
-    std::printf("  %-34s %9.1f %-4s floor %9.1f  ratio %.2f (goal %s; rounds %.2f-%.2f)\n", line.label,
+    std::printf("  %-34s %9.1f %-4s floor %9.1f  ratio %.2f (goal %s; %d rounds %.2f-%.2f)\n", line.label,
                 median(bridge_values[line.measure]), line.unit, median(floor_values[line.measure]),
-                median(round_ratios), line.goal, *std::min_element(round_ratios.begin(), round_ratios.end()),
+                median(round_ratios), line.goal, line.rounds, *std::min_element(round_ratios.begin(), round_ratios.end()),
                 *std::max_element(round_ratios.begin(), round_ratios.end()));
   }
   return 0;
