@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "support/os_error.h"
+
 namespace orvanta {
 namespace {
 
@@ -14,12 +16,6 @@ std::string refusal(const char* what, const std::string& target,
   std::string text = std::string("Not allowed to open ") + what + " " + target;
   if (program) text += " with " + *program;
   return text;
-}
-
-// I/O failures read as the system words them, with the code: "No such file or directory (os
-// error 2)".
-std::string os_error_text(const std::error_code& code) {
-  return code.message() + " (os error " + std::to_string(code.value()) + ")";
 }
 
 Result<void> hand_off(const std::string& target, const std::optional<std::string>& program,

@@ -11,14 +11,15 @@
 #include <system_error>
 #include <thread>
 
+#include "support/os_error.h"
+
 extern char** environ;
 
 namespace orvanta::linux_backend {
 namespace {
 
-std::string os_error_text(int code) {
-  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
+// The posix calls here report a bare errno value.
+std::string errno_text(int code) { return os_error_text(std::error_code(code, std::system_category())); }
 
 // posix_spawn's attributes and file actions, released whatever happens.
 struct SpawnSettings {
@@ -85,7 +86,7 @@ void reap_in_background(pid_t pid) {
 
 Result<void> run_program(const std::vector<std::string>& arguments,
                          std::chrono::milliseconds patience) {
-  if (arguments.empty()) return make_error(os_error_text(EINVAL));
+  if (arguments.empty()) return make_error(errno_text(EINVAL));
   // A program receives its arguments up to their first NUL: it would be handed a shorter text than
   // the one that was checked.
   for (const std::string& argument : arguments) {
@@ -99,12 +100,12 @@ Result<void> run_program(const std::vector<std::string>& arguments,
   argv.push_back(nullptr);
 
   SpawnSettings settings;
-  if (const int failed = prepare(settings)) return make_error(os_error_text(failed));
+  if (const int failed = prepare(settings)) return make_error(errno_text(failed));
   pid_t pid = 0;
   // glibc reports a failed exec here, so a missing program is an error now, not an exit status.
   if (const int failed = ::posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes,
                                         argv.data(), environ)) {
-    return make_error(os_error_text(failed));
+    return make_error(errno_text(failed));
   }
 
   // Openers such as xdg-open end within moments; waiting longer would hold the worker for as long
@@ -118,7 +119,7 @@ Result<void> run_program(const std::vector<std::string>& arguments,
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
       return make_error(ending_text(arguments[0], status));
     }
-    if (done < 0 && errno != EINTR) return make_error(os_error_text(errno));
+    if (done < 0 && errno != EINTR) return make_error(errno_text(errno));
     if (std::chrono::steady_clock::now() >= deadline) {
       reap_in_background(pid);
       return {};
