@@ -152,11 +152,11 @@ Result<std::uint32_t> id_header(const std::string* value, std::string_view name)
 }
 
 // The media type's text is built only for the failure that names it.
-Result<void> read_payload(const MediaTypeReader* media_type, const std::vector<std::uint8_t>& body,
+Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::uint8_t>& body,
                           InvokePayload& payload) {
   const std::string_view essence = media_type ? std::string_view(media_type->essence()) : kOctetStream;
   if (essence == kOctetStream) {
-    payload = body;
+    payload = std::move(body);
     return {};
   }
   if (essence == kJson) {
@@ -176,8 +176,9 @@ Result<void> read_payload(const MediaTypeReader* media_type, const std::vector<s
 }
 
 // Fills the request from the POST in the order the page learns of failures; the first failure's
-// text is the answer. Filling in place keeps the request from being moved on every step.
-Result<void> read_post(const WebRequest& request, CommandRequest& parsed) {
+// text is the answer. Filling in place keeps the request from being moved on every step; the body
+// and headers are taken out of the POST.
+Result<void> read_post(WebRequest& request, CommandRequest& parsed) {
   parsed.command = repair_utf8(percent_decode(url_path_rest(request.url)));
   const BridgeHeaders headers = find_bridge_headers(request.headers);
 
@@ -209,13 +210,13 @@ Result<void> read_post(const WebRequest& request, CommandRequest& parsed) {
   if (auto read = read_payload(media_type ? &*media_type : nullptr, request.body, parsed.payload); !read) {
     return read;
   }
-  parsed.headers = request.headers;
+  parsed.headers = std::move(request.headers);
   return {};
 }
 
 }  // namespace
 
-Result<CommandRequest> parse_request_channel_post(const WebRequest& request) {
+Result<CommandRequest> parse_request_channel_post(WebRequest request) {
   CommandRequest parsed;
   if (auto read = read_post(request, parsed); !read) return make_error(read.error());
   return parsed;
@@ -247,7 +248,7 @@ WebResponse request_channel_failure(int status, std::string_view text) {
   return response;
 }
 
-void serve_request_channel(const WebRequest& request, const RequestChannelSource& source,
+void serve_request_channel(WebRequest request, const RequestChannelSource& source,
                            WebResponder respond,
                            const RequestSink& dispatch) {
   if (request.method == "OPTIONS") {
@@ -272,7 +273,7 @@ void serve_request_channel(const WebRequest& request, const RequestChannelSource
   }
   command.window_label = source.window_label;
   command.webview_label = source.webview_label;
-  command.sender = SendingDocument{request.evaluate, source.channel_queue};
+  command.sender = SendingDocument{std::move(request.evaluate), source.channel_queue};
   command.reply = ReplyChannel([respond = std::move(respond)](InvokeOutcome outcome) {
     respond(outcome_response(std::move(outcome)));
   });

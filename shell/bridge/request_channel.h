@@ -2,7 +2,6 @@
 // The request channel's native side: POSTs to http://ipc.localhost/<command> (or https) become
 // command requests, and their answers become responses the page's fetch can read from any origin.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +24,7 @@ struct RequestChannelSource {
 
 // Parses a POST into a request, stopping at the first failure; the failure text is the body the
 // page receives. The reply channel and the labels are left for the caller.
-Result<CommandRequest> parse_request_channel_post(const WebRequest& request);
+Result<CommandRequest> parse_request_channel_post(WebRequest request);
 
 // Status 200 with the outcome's content type, the outcome header ("ok" or "error") and its body.
 WebResponse outcome_response(InvokeOutcome outcome);
@@ -35,7 +34,8 @@ WebResponse request_channel_failure(int status, std::string_view text);
 
 // Answers OPTIONS, refuses other methods, parses a POST and hands it to dispatch with a reply
 // channel that answers through respond. respond may run on any thread, at most once per request.
-void serve_request_channel(const WebRequest& request, const RequestChannelSource& source,
+// The request's body and headers move into the command.
+void serve_request_channel(WebRequest request, const RequestChannelSource& source,
                            WebResponder respond,
                            const RequestSink& dispatch);
 

@@ -28,14 +28,14 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
 
 }  // namespace
 
-void RunningApp::dispatch(CommandRequest request) const { dispatcher_->dispatch(std::move(request)); }
+void RunningApp::dispatch(CommandRequest&& request) const { dispatcher_->dispatch(std::move(request)); }
 
 // The request channel of one web view: POSTs to ipc.localhost become commands for the dispatcher.
 platform::RequestRoute RunningApp::request_channel_route(const std::string& label, bool https) const {
   return {std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/",
           [this, label](WebRequest request, WebResponder respond) {
-            serve_request_channel(request, RequestChannelSource{label, label, true, channel_queue_}, std::move(respond),
-                                  [this](CommandRequest command) { dispatch(std::move(command)); });
+            serve_request_channel(std::move(request), RequestChannelSource{label, label, true, channel_queue_}, std::move(respond),
+                                  [this](CommandRequest&& command) { dispatch(std::move(command)); });
           }};
 }
 
@@ -68,8 +68,8 @@ Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppC
   }
   // The registry lists the launcher's plugins first. Built-in names are never reserved, so adding
   // cannot fail; a launcher plugin that took a group's name gives way to the group.
-  for (const auto* plugins : {&launcher_plugins, &groups}) {
-    for (const ShellPlugin& plugin : *plugins) (void)app->plugins_.add(plugin);
+  for (auto* plugins : {&launcher_plugins, &groups}) {
+    for (ShellPlugin& plugin : *plugins) (void)app->plugins_.add(std::move(plugin));
   }
   RunningApp* self = app.get();
   app->dispatcher_ = std::make_unique<Dispatcher>(
@@ -146,7 +146,7 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
     auto source = parse_url(message.document_url);
     MessageSource from{source ? std::move(source).value() : parse_url("about:blank").value(), label, label};
     receive_message(message.text, from, std::move(message.evaluate), channel_queue_,
-                    [this](CommandRequest command) { dispatch(std::move(command)); });
+                    [this](CommandRequest&& command) { dispatch(std::move(command)); });
   };
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);

@@ -58,7 +58,7 @@ class RunningApp {
   void on_window_destroyed(const std::string& label);
   Result<platform::WindowRequest> window_request(const WindowDefinition& definition) const;
 
-  void dispatch(CommandRequest request) const;
+  void dispatch(CommandRequest&& request) const;
   platform::RequestRoute request_channel_route(const std::string& label, bool https) const;
 
   AppContext context_;
