@@ -3,12 +3,13 @@
 #include "bridge/json_text.h"
 
 namespace orvanta {
-namespace {
 
 Error argument_error(std::string_view command, std::string_view key, const std::string& detail) {
   return make_error("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
                     "`: " + detail);
 }
+
+namespace {
 
 std::string type_mismatch(const nlohmann::json& value, std::string_view expected) {
   return "invalid type: " + json_kind_text(value) + ", expected " + std::string(expected);
@@ -35,6 +36,11 @@ Result<const nlohmann::json*> find_value(const InvokePayload& payload, std::stri
 }
 
 }  // namespace
+
+Result<const nlohmann::json*> json_argument(const InvokePayload& payload, std::string_view command,
+                                            std::string_view key) {
+  return find_value(payload, command, key, true);
+}
 
 Result<std::string> string_argument(const InvokePayload& payload, std::string_view command,
                                     std::string_view key, std::string_view expected) {

@@ -12,6 +12,13 @@
 
 namespace orvanta {
 
+// The rejection for an argument that is present but wrong.
+Error argument_error(std::string_view command, std::string_view key, const std::string& detail);
+
+// A required value of any type, for a command that reads it itself.
+Result<const nlohmann::json*> json_argument(const InvokePayload& payload, std::string_view command,
+                                            std::string_view key);
+
 // A required text. `expected` names the wanted type in the type-mismatch text ("a string").
 Result<std::string> string_argument(const InvokePayload& payload, std::string_view command,
                                     std::string_view key, std::string_view expected = "a string");

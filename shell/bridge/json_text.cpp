@@ -9,10 +9,16 @@ namespace {
 
 // Setting up the library's writer (its buffers, the locale lookup) costs more than writing a short
 // value, so each thread keeps one writer for each way of treating text that is not UTF-8.
+// The writer is the library's own, from its detail namespace, which may change between major
+// versions.
+static_assert(NLOHMANN_JSON_VERSION_MAJOR == 3, "check ReusedWriter against this nlohmann_json");
 class ReusedWriter {
  public:
   explicit ReusedWriter(nlohmann::json::error_handler_t not_utf8)
       : writer_(nlohmann::detail::output_adapter<char, std::string>(text_), ' ', not_utf8) {}
+  // The writer appends to this object's own text, so the object stays where it was made.
+  ReusedWriter(const ReusedWriter&) = delete;
+  ReusedWriter& operator=(const ReusedWriter&) = delete;
 
   std::string write(const nlohmann::json& value) {
     // A large text, written now or left behind by a write that failed, keeps no buffer here.

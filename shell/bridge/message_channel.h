@@ -3,7 +3,6 @@
 // answer goes back as scripts evaluated in that page.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

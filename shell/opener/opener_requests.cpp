@@ -24,6 +24,7 @@ Result<void> run_open(std::string_view command, std::string_view key, OpenTarget
   return open(*scope, *target, *program, system);
 }
 
+// The command is one of the opener's: open_url, open_path, or else reveal_item_in_dir.
 Result<void> run(std::string_view command, const InvokePayload& payload,
                  const OpenerScopeLookup& lookup, const SystemHandOff& system) {
   if (command == "open_url") return run_open(command, "url", open_url, payload, lookup, system);
@@ -41,9 +42,6 @@ bool is_opener_command(std::string_view command) {
 
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
                                  const OpenerScopeLookup& scope, const SystemHandOff& system) {
-  if (!is_opener_command(command)) {
-    return InvokeOutcome::rejected_text("Command " + std::string(command) + " not found");
-  }
   auto done = run(command, payload, scope, system);
   return done ? InvokeOutcome::resolved(nullptr) : InvokeOutcome::rejected_text(done.error());
 }

@@ -19,7 +19,7 @@ bool is_opener_command(std::string_view command);
 // The effective scope of the request being run; asked for only by the commands that check one.
 using OpenerScopeLookup = std::function<Result<OpenerScope>()>;
 
-// Resolves with null, or rejects with the argument error, the scope's decoding error or the
+// For a command `is_opener_command` accepts. Resolves with null, or rejects with the argument error, the scope's decoding error or the
 // command's own failure text.
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
                                  const OpenerScopeLookup& scope, const SystemHandOff& system);

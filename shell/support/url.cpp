@@ -31,7 +31,7 @@ std::string_view clean_input(std::string_view text, std::string& storage) {
   if (std::none_of(kept.begin(), kept.end(), removed)) return kept;
   storage.reserve(kept.size());
   for (const char c : kept) {
-    if (c != '\t' && c != '\n' && c != '\r') storage.push_back(c);
+    if (!removed(c)) storage.push_back(c);
   }
   return storage;
 }
@@ -61,7 +61,7 @@ std::string normalize_path(std::string_view path, bool special) {
   std::vector<std::string> segments;
   std::string current;
   const auto is_sep = [&](char c) { return c == '/' || (special && c == '\\'); };
-  std::size_t i = (!path.empty() && is_sep(path[0])) ? 1 : 0;
+  std::size_t i = is_sep(path[0]) ? 1 : 0;
   bool trailing = false;
   for (;; ++i) {
     if (i == path.size() || is_sep(path[i])) {

@@ -26,16 +26,10 @@ async function report(results) {
 }
 )";
 
-std::string with_origin(std::string text, const std::string& origin) {
-  const std::string marker = "%ORIGIN%";
-  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker)) {
-    text.replace(at, marker.size(), origin);
-  }
-  return text;
-}
+std::string probe_helpers(const std::string& origin) { return replaced_all(kProbeHelpers, "%ORIGIN%", origin); }
 
 TEST_F(Bridge, TheRemotePageMayGreetAndNothingElse) {
-  serve_page("/remote.html", with_origin(kProbeHelpers, origin()) + R"(
+  serve_page("/remote.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {
   const results = {};
   results.greet = await settle(core().invoke("greet", { name: "remote" }));
@@ -79,7 +73,7 @@ addEventListener("load", async () => {
 
 TEST_F(Bridge, TheLocalPageGetsItsGrantedCommandsAndTheGreetingForm) {
   // Runs inside the local start page only; the test server hears from it across origins.
-  const std::string script = with_origin(kProbeHelpers, origin()) + R"(
+  const std::string script = probe_helpers(origin()) + R"(
 if (location.hostname === "orvanta.localhost") addEventListener("load", async () => {
   const results = {};
   results.version = await settle(core().invoke("plugin:app|version"));
@@ -119,7 +113,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
 }
 
 TEST_F(Bridge, TheMessageChannelCarriesOnWhenTheRequestChannelIsBlocked) {
-  serve_page("/blocked.html", with_origin(kProbeHelpers, origin()) + R"(
+  serve_page("/blocked.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {
   const results = {};
   results.first = await settle(core().invoke("greet", { name: "one" }));
@@ -158,7 +152,7 @@ addEventListener("load", async () => {
   // As a script string with "<\/", so the markup does not end the parent's own script element.
   std::string markup = nlohmann::json("<!doctype html><script>" + child_script + "</script>").dump();
   for (auto at = markup.find("</"); at != std::string::npos; at = markup.find("</", at)) markup.insert(at + 1, "\\");
-  serve_page("/parent.html", with_origin(kProbeHelpers, origin()) + R"(
+  serve_page("/parent.html", probe_helpers(origin()) + R"(
 const frames = {};
 addEventListener("message", (event) => {
   frames[event.data.name] = event.data;

@@ -101,14 +101,6 @@ addEventListener("load", async () => {
               { method: "POST", mode: "no-cors", body: JSON.stringify(results) });
 });)";
 
-std::string replaced(std::string text, const std::string& marker, const std::string& value) {
-  for (auto at = text.find(marker); at != std::string::npos;
-       at = text.find(marker, at + value.size())) {
-    text.replace(at, marker.size(), value);
-  }
-  return text;
-}
-
 void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
 class ChannelStream : public ShellFixture, public ::testing::WithParamInterface<StreamCase> {};
@@ -126,7 +118,7 @@ TEST_P(ChannelStream, MessagesArriveInOrderWithEveryByteAndThenTheEnd) {
                                 : "location.href === '" + origin() + "/stream.html'";
   const std::string script =
       "if (" + where + ") " +
-      replaced(replaced(kStreamScript, "%PLAN%", kPlan), "%ORIGIN%", origin());
+      replaced_all(replaced_all(kStreamScript, "%PLAN%", kPlan), "%ORIGIN%", origin());
   nlohmann::json config = {{"testScripts", {script}}};
   config["windows"] = {{{"url", c.local_page ? "index.html" : origin() + "/stream.html"}}};
   // The start page reports to the loopback server.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bridge/channel.h"
+#include "bridge/command_arguments.h"
 #include "lib/command_handler.h"
 #include "support/result.h"
 
@@ -50,18 +51,6 @@ asio::thread_pool& workers() {
   return *pool;
 }
 
-Error invalid(std::string_view command, std::string_view key, std::string_view why) {
-  return make_error("invalid args `" + std::string(key) + "` for command `" +
-                    std::string(command) + "`: " + std::string(why));
-}
-
-const json* member(const CommandRequest& request, std::string_view key) {
-  const auto* payload = std::get_if<json>(&request.payload);
-  if (!payload || !payload->is_object()) return nullptr;
-  const auto found = payload->find(key);
-  return found == payload->end() ? nullptr : &*found;
-}
-
 enum class Kind { Json, Bytes };
 
 struct Message {
@@ -79,27 +68,28 @@ std::optional<Message> read_message(const json& kind, const json& size) {
 }
 
 Result<Channel> channel_of(const CommandRequest& request) {
-  const json* argument = member(request, "channel");
-  if (!argument) return invalid(request.command, "channel", "missing");
-  auto channel = Channel::from_request(request, *argument);
-  if (!channel) return invalid(request.command, "channel", channel.error());
+  auto argument = json_argument(request.payload, request.command, "channel");
+  if (!argument) return make_error(argument.error());
+  auto channel = Channel::from_request(request, **argument);
+  if (!channel) return argument_error(request.command, "channel", channel.error());
   return channel;
 }
 
 Result<void> stream(const CommandRequest& request) {
   auto channel = channel_of(request);
   if (!channel) return make_error(channel.error());
-  const json* plan = member(request, "messages");
-  if (!plan || !plan->is_array()) {
-    return invalid(request.command, "messages", "expected an array of [kind, size]");
+  auto plan = json_argument(request.payload, request.command, "messages");
+  if (!plan) return make_error(plan.error());
+  if (!(*plan)->is_array()) {
+    return argument_error(request.command, "messages", "expected an array of [kind, size]");
   }
   std::vector<Message> messages;
-  for (const auto& entry : *plan) {
+  for (const auto& entry : **plan) {
     auto message = entry.is_array() && entry.size() == 2 ? read_message(entry[0], entry[1])
                                                          : std::nullopt;
     if (!message) {
-      return invalid(request.command, "messages",
-                     "each entry is [\"json\" or \"bytes\", a size of at most 64 MiB]");
+      return argument_error(request.command, "messages",
+                            "each entry is [\"json\" or \"bytes\", a size of at most 64 MiB]");
     }
     messages.push_back(*message);
   }
@@ -119,12 +109,15 @@ Result<void> stream(const CommandRequest& request) {
 Result<void> channel_answer(const CommandRequest& request) {
   auto channel = channel_of(request);
   if (!channel) return make_error(channel.error());
-  const json* kind = member(request, "kind");
-  const json* size = member(request, "size");
-  auto message = kind && size ? read_message(*kind, *size) : std::nullopt;
+  auto kind = json_argument(request.payload, request.command, "kind");
+  if (!kind) return make_error(kind.error());
+  auto size = json_argument(request.payload, request.command, "size");
+  if (!size) return make_error(size.error());
+  auto message = read_message(**kind, **size);
   if (!message || (message->kind == Kind::Json && message->size < 2)) {
-    return invalid(request.command, "kind",
-                   "expected kind \"json\" (size at least 2) or \"bytes\", size at most 64 MiB");
+    return argument_error(request.command, "kind",
+                          "expected kind \"json\" (size at least 2) or \"bytes\", size at most "
+                          "64 MiB");
   }
   asio::post(workers(), [channel = std::move(channel).value(), message = *message] {
     if (message.kind == Kind::Bytes) {

@@ -119,10 +119,7 @@ function openerMember() {
 )";
 
 std::string page_helpers(const std::string& origin) {
-  std::string text = kPageHelpers;
-  const std::string marker = "%ORIGIN%";
-  text.replace(text.find(marker), marker.size(), nlohmann::json(origin).dump());
-  return text;
+  return replaced_all(kPageHelpers, "%ORIGIN%", nlohmann::json(origin).dump());
 }
 
 const nlohmann::json kOpenerMember = {

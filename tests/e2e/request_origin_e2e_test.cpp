@@ -33,10 +33,7 @@ addEventListener("load", async () => {
 class RequestOrigin : public ShellFixture {};
 
 TEST_F(RequestOrigin, RequestsFromAnOpaqueOriginAreRefusedForTheirOrigin) {
-  const std::string frame = "<!doctype html><script>" + sandboxed_frame_script() + "</script>";
-  server_.Get("/sandboxed.html", [frame](const httplib::Request&, httplib::Response& response) {
-    response.set_content(frame, "text/html");
-  });
+  serve_page("/sandboxed.html", sandboxed_frame_script());
   server_.Get("/origin.html", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(R"(<!doctype html><meta name="referrer" content="no-referrer">
 <title>origin</title><script>

@@ -56,6 +56,13 @@ std::optional<nlohmann::json> ShellFixture::next_checkin(std::chrono::millisecon
   return report;
 }
 
+std::string replaced_all(std::string text, const std::string& marker, const std::string& value) {
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+    text.replace(at, marker.size(), value);
+  }
+  return text;
+}
+
 void ShellFixture::serve_page(const std::string& path, const std::string& script,
                               const std::string& csp) {
   const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";

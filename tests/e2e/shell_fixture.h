@@ -18,6 +18,9 @@
 
 namespace orvanta::e2e {
 
+// The text with every `marker` in it replaced by `value`: pages' scripts learn run-time values so.
+std::string replaced_all(std::string text, const std::string& marker, const std::string& value);
+
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -1,7 +1,6 @@
 // The Linux hand-off against stand-ins for xdg-open, gdbus and a named program, put first on PATH.
 // Each stand-in records the arguments it received, so the tests see exactly what the system would.
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>

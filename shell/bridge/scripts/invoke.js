@@ -22,7 +22,7 @@
     if (value instanceof Map) return Object.fromEntries(value);
     if (value instanceof Uint8Array) return Array.from(value);
     if (value instanceof ArrayBuffer) return Array.from(new Uint8Array(value));
-    if (value !== null && typeof value === 'object' && typeof value[to_ipc_hook] === 'function') {
+    if (typeof value === 'object' && typeof value[to_ipc_hook] === 'function') {
       return value[to_ipc_hook]();
     }
     return value;
