@@ -75,14 +75,14 @@ void BM_GreetOverMessageChannel(benchmark::State& state) {
     dispatcher.dispatch(std::move(command));
   };
   std::size_t answered = 0;
+  const Document answering = Document::open({}, [&answered](std::string script) {
+    answered += script.size();
+    benchmark::DoNotOptimize(script);
+  });
   for (auto _ : state) {
     receive_message(
         message, source,
-        [&answered](std::string script) {
-          answered += script.size();
-          benchmark::DoNotOptimize(script);
-        },
-        queue, dispatch);
+        answering, queue, dispatch);
   }
   if (answered == 0) state.SkipWithError("no answer");
 }

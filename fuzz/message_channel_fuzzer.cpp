@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool dispatched = false;
   receive_message(
       text, {document, "main", "main"},
-      [&scripts](std::string script) { scripts.push_back(std::move(script)); }, queue,
+      Document::open({}, [&scripts](std::string script) { scripts.push_back(std::move(script)); }), queue,
       [&](CommandRequest request) {
         dispatched = true;
         // The answer's shape follows the input so that every route is taken.

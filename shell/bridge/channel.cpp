@@ -88,11 +88,15 @@ Result<Channel> Channel::from_argument(const nlohmann::json& argument, ScriptEva
 
 Result<Channel> Channel::from_request(const CommandRequest& request,
                                       const nlohmann::json& argument) {
-  if (!request.sender.evaluate || !request.sender.channel_queue) {
+  if (!request.sender.document.valid() || !request.sender.channel_queue) {
     return make_error("the page that sent " + request.command +
                       " cannot be reached for channel messages");
   }
-  return from_argument(argument, request.sender.evaluate, request.sender.channel_queue);
+  return from_argument(argument,
+                       [document = request.sender.document](std::string script) {
+                         document.evaluate(std::move(script));
+                       },
+                       request.sender.channel_queue);
 }
 
 std::uint32_t Channel::id() const {

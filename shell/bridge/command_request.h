@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/document.h"
 #include "bridge/reply_channel.h"
 #include "bridge/web_request.h"
 #include "support/url.h"
@@ -23,9 +24,10 @@ class ChannelDataQueue;
 // array or an array.
 using InvokePayload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
 
-// The document that sent a request, for owners that stream values back to it through a Channel.
+// The document that sent a request, for owners that answer it later (a Channel's messages, events):
+// only that document is reached, and only it can fetch what is queued for it.
 struct SendingDocument {
-  ScriptEvaluator evaluate;  // empty when the transport cannot reach the document
+  Document document;  // no document when the transport cannot tell which one sent the request
   std::shared_ptr<ChannelDataQueue> channel_queue;
 };
 

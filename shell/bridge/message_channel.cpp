@@ -146,22 +146,22 @@ std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRout
   return {};
 }
 
-void receive_message(std::string_view text, const MessageSource& source, ScriptEvaluator evaluate,
+void receive_message(std::string_view text, const MessageSource& source, Document document,
                      std::shared_ptr<ChannelDataQueue> queue,
                      const RequestSink& dispatch) {
   ParsedMessage parsed;
   if (auto read = read_message(text, source, parsed); !read) {
-    evaluate(message_failure_script(read.error()));
+    document.evaluate(message_failure_script(read.error()));
     return;
   }
   CommandRequest& request = parsed.request;
-  request.sender = SendingDocument{evaluate, queue};
+  request.sender = SendingDocument{document, queue};
   const MessageAnswerRoute route{request.callback, request.error,
                                  parsed.custom_protocol_ipc_blocked,
                                  request.command == bridge_names::kChannelFetchCommand};
   request.reply = ReplyChannel(
-      [route, evaluate = std::move(evaluate), queue = std::move(queue)](InvokeOutcome outcome) {
-        evaluate(message_answer_script(std::move(outcome), route, *queue));
+      [route, document = std::move(document), queue = std::move(queue)](InvokeOutcome outcome) {
+        document.evaluate(message_answer_script(std::move(outcome), route, *queue));
       });
   dispatch(std::move(request));
 }

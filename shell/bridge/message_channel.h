@@ -49,8 +49,8 @@ std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRout
                                   ChannelDataQueue& queue);
 
 // Parses the message and hands the request to dispatch with a reply channel that answers through
-// evaluate; a message that does not parse gets the console error and no answer.
-void receive_message(std::string_view text, const MessageSource& source, ScriptEvaluator evaluate,
+// scripts run in the sending document; a message that does not parse gets the console error and no answer.
+void receive_message(std::string_view text, const MessageSource& source, Document document,
                      std::shared_ptr<ChannelDataQueue> queue,
                      const RequestSink& dispatch);
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/document.h"
+
 namespace orvanta {
 
 struct HttpHeader {
@@ -16,17 +18,17 @@ struct HttpHeader {
   friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
 };
 
-// Runs a script in one page document. It may be called from any thread; the platform hands the
-// script to the event loop, and a document that is gone ignores it.
-using ScriptEvaluator = std::function<void(std::string script)>;
-
 struct WebRequest {
   std::string method = "GET";
   std::string url;
   std::vector<HttpHeader> headers;  // in the order they arrived
   std::vector<std::uint8_t> body;
-  // The document that made the request; empty when the engine cannot tell which one it was.
-  ScriptEvaluator evaluate = {};
+  // Whether the body arrived whole. The platform does not decode a body over the limit, and one it
+  // cannot read is never handed on as empty.
+  enum class BodyState { complete, too_large, unreadable };
+  BodyState body_state = BodyState::complete;
+  // The document that made the request; no document when the engine cannot tell which one it was.
+  Document document = {};
 };
 
 struct WebResponse {

@@ -23,13 +23,10 @@ struct RequestRoute {
   std::function<void(WebRequest, WebResponder)> handler;
 };
 
-// A text a page sent over the message channel, with the address of the document that sent it.
-// evaluate runs a script in that document; it may be called from any thread, and does nothing
-// once the document is gone.
+// A text a page sent over the message channel, with the document that sent it.
 struct WebMessage {
   std::string text;
-  std::string document_url;
-  std::function<void(std::string script)> evaluate;
+  Document document;
 };
 
 // What a web view receives before its first navigation. Every frame of the web view gets all of

@@ -143,9 +143,9 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   request.webview.routes.push_back(local_content_route(context_, *start, https));
   request.webview.routes.push_back(request_channel_route(definition.label, https));
   request.webview.on_message = [this, label = definition.label](platform::WebMessage message) {
-    auto source = parse_url(message.document_url);
+    auto source = parse_url(message.document.facts().url);
     MessageSource from{source ? std::move(source).value() : parse_url("about:blank").value(), label, label};
-    receive_message(message.text, from, std::move(message.evaluate), channel_queue_,
+    receive_message(message.text, from, std::move(message.document), channel_queue_,
                     [this](CommandRequest&& command) { dispatch(std::move(command)); });
   };
   request.browser_arguments = browser_arguments(definition);

@@ -130,7 +130,8 @@ TEST_F(ChannelTest, ChannelArgumentsNameTheCallback) {
 // Commands build their channels from the request; both transports tell them where the sending
 // document is and which queue its large messages wait in.
 TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
-  const auto evaluate = [this](std::string script) { scripts.push_back(std::move(script)); };
+  const Document document = Document::open(
+      {}, [this](std::string script) { scripts.push_back(std::move(script)); });
   std::optional<CommandRequest> dispatched;
   const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
   const auto stream_twice = [&](const CommandRequest& request) {
@@ -145,7 +146,7 @@ TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
                         {"payload", json::object()},
                         {bridge_names::kInvokeKeyField, "0123456789abcdefghij"}};
   receive_message(message.dump(),
-                  {parse_url("http://orvanta.localhost/").value(), "main", "main"}, evaluate,
+                  {parse_url("http://orvanta.localhost/").value(), "main", "main"}, document,
                   queue, dispatch);
   ASSERT_TRUE(dispatched);
   stream_twice(*dispatched);
@@ -155,7 +156,7 @@ TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
                                            {"Origin", "http://orvanta.localhost"},
                                            {bridge_names::kCallbackHeader, "1"},
                                            {bridge_names::kErrorHeader, "2"}};
-  WebRequest post{"POST", "http://ipc.localhost/stream", headers, {}, evaluate};
+  WebRequest post{"POST", "http://ipc.localhost/stream", headers, {}, WebRequest::BodyState::complete, document};
   dispatched.reset();
   serve_request_channel(post, {"main", "main", true, queue}, [](WebResponse) {}, dispatch);
   ASSERT_TRUE(dispatched);
@@ -171,7 +172,7 @@ TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
   EXPECT_EQ(queue->size(), 2u);
 
   // An engine that cannot name the requesting document leaves the command a clear refusal.
-  post.evaluate = nullptr;
+  post.document = Document();
   dispatched.reset();
   serve_request_channel(post, {"main", "main", true, queue}, [](WebResponse) {}, dispatch);
   ASSERT_TRUE(dispatched);

@@ -125,7 +125,8 @@ TEST(MessageChannel, AReceivedMessageIsDispatchedOrAnsweredWithAConsoleError) {
   auto queue = std::make_shared<ChannelDataQueue>();
   std::vector<std::string> scripts;
   std::optional<CommandRequest> dispatched;
-  const auto evaluate = [&scripts](std::string script) { scripts.push_back(std::move(script)); };
+  const Document evaluate = Document::open(
+      {}, [&scripts](std::string script) { scripts.push_back(std::move(script)); });
   const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
 
   receive_message("nonsense", source(), evaluate, queue, dispatch);

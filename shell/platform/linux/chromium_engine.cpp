@@ -360,7 +360,9 @@ void ChromiumEngine::handle_binding_call(const std::string& session_id, nlohmann
     }
   }
   session.setup->on_message(
-      platform::WebMessage{take_text(params, "payload"), std::move(url), evaluator(session_id, context_id)});
+      platform::WebMessage{take_text(params, "payload"),
+                           Document::open(DocumentFacts{{}, std::move(url), true, session.label, session.label},
+                                          evaluator(session_id, context_id))});
 }
 
 // Runs scripts in one document. An answer made on this thread goes out at once; one from another
@@ -439,7 +441,9 @@ void ChromiumEngine::handle_paused_request(const std::string& session_id, nlohma
   const std::string frame_id = params.value("frameId", "");
   for (const auto& [context_id, frame] : sessions_.at(session_id).context_frames) {
     if (!frame_id.empty() && frame == frame_id) {
-      request.evaluate = evaluator(session_id, context_id);
+      request.document = Document::open(DocumentFacts{{}, {}, true, sessions_.at(session_id).label,
+                                                      sessions_.at(session_id).label},
+                                        evaluator(session_id, context_id));
       break;
     }
   }

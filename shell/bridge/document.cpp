@@ -1,0 +1,83 @@
+#include "bridge/document.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+std::atomic<std::uint64_t> next_document_key{1};
+
+const DocumentFacts& no_facts() {
+  static const DocumentFacts none;
+  return none;
+}
+
+}  // namespace
+
+struct Document::State {
+  std::uint64_t key = 0;
+  DocumentFacts facts;
+  mutable std::mutex mutex;
+  bool open = true;
+  ScriptEvaluator evaluate;
+  std::vector<std::function<void()>> on_closed;
+};
+
+Document Document::open(DocumentFacts facts, ScriptEvaluator evaluate) {
+  auto state = std::make_shared<State>();
+  state->key = next_document_key.fetch_add(1, std::memory_order_relaxed);
+  state->facts = std::move(facts);
+  state->evaluate = std::move(evaluate);
+  return Document(std::move(state));
+}
+
+bool Document::alive() const {
+  if (!state_) return false;
+  std::lock_guard lock(state_->mutex);
+  return state_->open;
+}
+
+std::uint64_t Document::key() const { return state_ ? state_->key : 0; }
+
+const DocumentFacts& Document::facts() const { return state_ ? state_->facts : no_facts(); }
+
+void Document::evaluate(std::string script) const {
+  if (!state_) return;
+  ScriptEvaluator evaluate;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->open) return;
+    evaluate = state_->evaluate;
+  }
+  // Outside the lock: the evaluator may hand the script to another thread, or run it at once.
+  if (evaluate) evaluate(std::move(script));
+}
+
+void Document::on_closed(std::function<void()> callback) const {
+  if (!state_ || !callback) return;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->open) {
+      state_->on_closed.push_back(std::move(callback));
+      return;
+    }
+  }
+  callback();
+}
+
+void Document::close() const {
+  if (!state_) return;
+  std::vector<std::function<void()>> callbacks;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->open) return;
+    state_->open = false;
+    state_->evaluate = nullptr;
+    callbacks = std::move(state_->on_closed);
+  }
+  for (auto& callback : callbacks) callback();
+}
+
+}  // namespace orvanta

@@ -1,0 +1,62 @@
+#pragma once
+// The document a request or message came from, as the engine names it. A document is a value, not
+// a number: copies refer to the same document, scripts run in exactly it, and once the engine has
+// destroyed it every evaluation goes nowhere. Its key is drawn from a process-wide counter, so no
+// two documents of a run ever share one.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvanta {
+
+// Runs a script in one page document. It may be called from any thread; the platform hands the
+// script to the event loop, and a document that is gone ignores it.
+using ScriptEvaluator = std::function<void(std::string script)>;
+
+struct DocumentFacts {
+  // The document's origin as the engine reports it: "scheme://host[:port]", or "null" when the
+  // origin is opaque (a sandboxed frame, a data: document).
+  std::string origin;
+  std::string url;
+  bool top_level = true;
+  std::string window_label;
+  std::string webview_label;
+};
+
+class Document {
+ public:
+  // No document: nothing can be evaluated and alive() is false.
+  Document() = default;
+
+  // The platform names a new document. evaluate runs a script in exactly that document; it is
+  // called on any thread until the document is closed, never after.
+  static Document open(DocumentFacts facts, ScriptEvaluator evaluate);
+
+  bool valid() const { return state_ != nullptr; }
+  bool alive() const;
+  std::uint64_t key() const;
+  // Empty facts for no document.
+  const DocumentFacts& facts() const;
+
+  // Runs the script in the document, from any thread; a closed document ignores it.
+  void evaluate(std::string script) const;
+
+  // Runs once the engine has destroyed the document (at once when it already has). Called on the
+  // thread that closes the document.
+  void on_closed(std::function<void()> callback) const;
+
+  // The platform's word that the engine destroyed the document: evaluations stop and the
+  // on_closed callbacks run. Later calls do nothing.
+  void close() const;
+
+  friend bool operator==(const Document& a, const Document& b) { return a.state_ == b.state_; }
+
+ private:
+  struct State;
+  explicit Document(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace orvanta
