@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The raw bytes as the path, both as the page sends it and after the platform's rewrite.
   for (const std::string& url : {"orvanta://localhost" + text, text,
-                                 rewrite_local_content_url("http://orvanta." + text, false)}) {
+                                 rewrite_local_content_url("http://orvanta." + text)}) {
     const WebResponse response = handler.handle({"GET", url, {}, {}});
     if (response.status != 200 || response.headers.size() != 2) __builtin_trap();
   }

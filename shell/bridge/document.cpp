@@ -45,14 +45,10 @@ const DocumentFacts& Document::facts() const { return state_ ? state_->facts : n
 
 void Document::evaluate(std::string script) const {
   if (!state_) return;
-  ScriptEvaluator evaluate;
-  {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->open) return;
-    evaluate = state_->evaluate;
-  }
-  // Outside the lock: the evaluator may hand the script to another thread, or run it at once.
-  if (evaluate) evaluate(std::move(script));
+  // Under the lock, so that once close() has returned no evaluation reaches the platform: the
+  // platform may be gone by then. Evaluators only hand the script on; none calls back in here.
+  std::lock_guard lock(state_->mutex);
+  if (state_->open && state_->evaluate) state_->evaluate(std::move(script));
 }
 
 void Document::on_closed(std::function<void()> callback) const {

@@ -44,23 +44,28 @@ std::vector<std::uint8_t> as_bytes(std::string_view text) {
 
 }  // namespace
 
-bool is_local_content_url(std::string_view url, bool use_https_scheme) {
-  return url.starts_with(page_prefix(use_https_scheme));
-}
+std::vector<std::string> local_content_prefixes() { return {page_prefix(false), page_prefix(true)}; }
 
-std::string rewrite_local_content_url(std::string_view url, bool use_https_scheme) {
-  const std::string prefix = page_prefix(use_https_scheme);
+std::string rewrite_local_content_url(std::string_view url) {
   const std::string replacement = std::string(kLocalScheme) + "://";
+  const std::string https = page_prefix(true);
+  const std::string http = page_prefix(false);
   std::string out;
   out.reserve(url.size());
-  std::size_t at = 0;
-  for (auto found = url.find(prefix); found != std::string_view::npos;
-       found = url.find(prefix, at)) {
-    out.append(url.substr(at, found - at));
+  std::size_t copied = 0;
+  for (std::size_t at = url.find("http"); at != std::string_view::npos; at = url.find("http", at)) {
+    const std::string_view rest = url.substr(at);
+    const std::string* form = rest.starts_with(https) ? &https : rest.starts_with(http) ? &http : nullptr;
+    if (!form) {
+      ++at;
+      continue;
+    }
+    out.append(url.substr(copied, at - copied));
     out.append(replacement);
-    at = found + prefix.size();
+    at += form->size();
+    copied = at;
   }
-  out.append(url.substr(at));
+  out.append(url.substr(copied));
   return out;
 }
 

@@ -20,13 +20,13 @@ struct AppContext;
 // The scheme's one name, for every web view and for the page scripts alike.
 inline constexpr std::string_view kLocalScheme = "orvanta";
 
-// Whether the platform's request filter takes this URL: "http://orvanta." (or "https://orvanta.")
-// followed by anything.
-bool is_local_content_url(std::string_view url, bool use_https_scheme);
+// What the platform's request filter takes for the scheme: every URL that begins with
+// "http://orvanta." or "https://orvanta.", whichever scheme the web view itself uses.
+std::vector<std::string> local_content_prefixes();
 
-// The URL as the handler sees it: every "http://orvanta." (or "https://orvanta.") becomes
+// The URL as the handler sees it: every "http://orvanta." and "https://orvanta." becomes
 // "orvanta://".
-std::string rewrite_local_content_url(std::string_view url, bool use_https_scheme);
+std::string rewrite_local_content_url(std::string_view url);
 
 // "http://orvanta.localhost/", or its https form.
 std::string local_base_address(bool use_https_scheme);

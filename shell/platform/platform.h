@@ -17,9 +17,9 @@
 
 namespace orvanta::platform {
 
-// Requests whose URL begins with the prefix go to the handler instead of the network.
+// Requests whose URL begins with one of the prefixes go to the handler instead of the network.
 struct RequestRoute {
-  std::string url_prefix;
+  std::vector<std::string> url_prefixes;
   std::function<void(WebRequest, WebResponder)> handler;
 };
 
@@ -47,17 +47,19 @@ struct WindowRequest {
   WebViewSetup webview;
 };
 
+// What a program built for testing adds to a backend (pictures of pages, typed input, scripts of
+// its own). Each backend defines what it accepts; the shipped program adds none.
+class PlatformHooks {
+ public:
+  virtual ~PlatformHooks() = default;
+};
+
 struct PlatformOptions {
   // Only the test harness runs the engine without windows on screen.
   bool headless = false;
-  // Test harness only: a PNG of every window's page is written here after each load.
-  std::optional<std::filesystem::path> screenshot_folder;
-  // Test harness only: scripts every document runs after the shell's own, and browser arguments
-  // added to the definition's.
-  std::vector<std::string> test_scripts;
+  // Browser arguments added to every window definition's.
   std::vector<std::string> extra_browser_arguments;
-  // Test harness only: pages may ask for typed text and key presses.
-  bool test_input = false;
+  std::shared_ptr<PlatformHooks> hooks;
 };
 
 class Platform {

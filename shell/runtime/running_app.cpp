@@ -19,9 +19,8 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
                                            bool use_https_scheme) {
   auto handler = std::make_shared<LocalContentHandler>(
       make_local_content_handler(context, window_origin(start_url, use_https_scheme)));
-  return {std::string(use_https_scheme ? "https://" : "http://") + std::string(kLocalScheme) + ".",
-          [handler, use_https_scheme](WebRequest request, WebResponder respond) {
-            request.url = rewrite_local_content_url(request.url, use_https_scheme);
+  return {local_content_prefixes(), [handler](WebRequest request, WebResponder respond) {
+            request.url = rewrite_local_content_url(request.url);
             (*handler)(request, respond);
           }};
 }
@@ -32,7 +31,7 @@ void RunningApp::dispatch(CommandRequest&& request) const { dispatcher_->dispatc
 
 // The request channel of one web view: POSTs to ipc.localhost become commands for the dispatcher.
 platform::RequestRoute RunningApp::request_channel_route(const std::string& label, bool https) const {
-  return {std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/",
+  return {{std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/"},
           [this, label](WebRequest request, WebResponder respond) {
             serve_request_channel(std::move(request), RequestChannelSource{label, label, true, channel_queue_}, std::move(respond),
                                   [this](CommandRequest&& command) { dispatch(std::move(command)); });

@@ -16,6 +16,7 @@
 #include "context/shell_config.h"
 #include "context/window_definition_json.h"
 #include "harness_commands.h"
+#include "harness_hooks.h"
 #include "lib/build_variant.h"
 #include "support/fatal_error.h"
 
@@ -56,10 +57,12 @@ platform::PlatformOptions variant_platform_options() {
   const char* text = std::getenv("ORVANTA_HARNESS_CONFIG");
   const auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
   if (!settings.is_object()) return options;
-  if (settings.contains("screenshots")) options.screenshot_folder = settings["screenshots"].get<std::string>();
-  options.test_scripts = settings.value("testScripts", std::vector<std::string>{});
   options.extra_browser_arguments = settings.value("browserArguments", std::vector<std::string>{});
-  options.test_input = settings.value("testInput", false);
+  e2e::HarnessHookSettings hooks;
+  if (settings.contains("screenshots")) hooks.screenshot_folder = settings["screenshots"].get<std::string>();
+  hooks.test_scripts = settings.value("testScripts", std::vector<std::string>{});
+  hooks.test_input = settings.value("testInput", false);
+  options.hooks = e2e::make_harness_hooks(std::move(hooks));
   return options;
 }
 

@@ -206,7 +206,7 @@ TEST(LocalContentScheme, TheEmbeddedStartPageIsServedWithItsMediaTypes) {
   for (const auto& [path, type] : cases) {
     const WebResponse response = handler.handle(
         {"GET",
-         rewrite_local_content_url(std::string("http://orvanta.localhost") + path, false),
+         rewrite_local_content_url(std::string("http://orvanta.localhost") + path),
          {},
          {}});
     EXPECT_EQ(response.status, 200) << path;
@@ -217,27 +217,17 @@ TEST(LocalContentScheme, TheEmbeddedStartPageIsServedWithItsMediaTypes) {
 }
 
 TEST(LocalContentScheme, PageAddressesAreRewrittenForTheHandler) {
-  struct Case {
-    const char* url;
-    bool https;
-    bool intercepted;
-    const char* rewritten;
+  // Both forms of the scheme's hosts are taken, whichever scheme the web view itself uses.
+  EXPECT_EQ(local_content_prefixes(), (std::vector<std::string>{"http://orvanta.", "https://orvanta."}));
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://orvanta.localhost/main.js", "orvanta://localhost/main.js"},
+      {"https://orvanta.localhost/main.js", "orvanta://localhost/main.js"},
+      {"http://orvanta.example.com/x", "orvanta://example.com/x"},
+      {"http://orvanta.localhost/?next=https://orvanta.localhost/", "orvanta://localhost/?next=orvanta://localhost/"},
+      {"http://orvantax.localhost/", "http://orvantax.localhost/"},
+      {"http://ipc.localhost/greet", "http://ipc.localhost/greet"},
   };
-  const Case cases[] = {
-      {"http://orvanta.localhost/main.js", false, true, "orvanta://localhost/main.js"},
-      {"https://orvanta.localhost/main.js", true, true, "orvanta://localhost/main.js"},
-      {"http://orvanta.example.com/x", false, true, "orvanta://example.com/x"},
-      {"http://orvanta.localhost/?next=http://orvanta.localhost/", false, true,
-       "orvanta://localhost/?next=orvanta://localhost/"},
-      {"https://orvanta.localhost/", false, false, "https://orvanta.localhost/"},
-      {"http://orvanta.localhost/", true, false, "http://orvanta.localhost/"},
-      {"http://orvantax.localhost/", false, false, "http://orvantax.localhost/"},
-      {"http://ipc.localhost/greet", false, false, "http://ipc.localhost/greet"},
-  };
-  for (const auto& [url, https, intercepted, rewritten] : cases) {
-    EXPECT_EQ(is_local_content_url(url, https), intercepted) << url;
-    EXPECT_EQ(rewrite_local_content_url(url, https), rewritten) << url;
-  }
+  for (const auto& [url, rewritten] : cases) EXPECT_EQ(rewrite_local_content_url(url), rewritten) << url;
   EXPECT_EQ(local_base_address(false), "http://orvanta.localhost/");
   EXPECT_EQ(local_base_address(true), "https://orvanta.localhost/");
 }
@@ -245,7 +235,7 @@ TEST(LocalContentScheme, PageAddressesAreRewrittenForTheHandler) {
 TEST(LocalContentScheme, AnotherHostOfTheSchemeGetsTheStartPage) {
   const LocalContentHandler handler(embedded_assets(), kOrigin);
   const WebResponse response = handler.handle(
-      {"GET", rewrite_local_content_url("http://orvanta.example.com/main.js", false), {}, {}});
+      {"GET", rewrite_local_content_url("http://orvanta.example.com/main.js"), {}, {}});
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, embedded_assets().get("/index.html"));
 }

@@ -1,0 +1,187 @@
+#include "platform/linux/request_router.h"
+
+#include <asio/post.hpp>
+
+#include "bridge/bridge_limits.h"
+#include "support/base64.h"
+
+namespace orvanta::linux_backend {
+namespace {
+
+// The text under the key, taken out of the object; the fallback when there is none.
+std::string take_text(nlohmann::json& object, const char* key, const char* fallback = "") {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_string()) return fallback;
+  return std::move(found->get_ref<std::string&>());
+}
+
+// DevTools URL patterns treat "*", "?" and "\\" as special; a prefix is taken literally.
+std::string literal_pattern(const std::string& prefix) {
+  std::string pattern;
+  for (char c : prefix) {
+    if (c == '*' || c == '?' || c == '\\') pattern.push_back('\\');
+    pattern.push_back(c);
+  }
+  return pattern + "*";
+}
+
+// The bytes a Base64 text decodes to, at most; known before anything is decoded.
+std::size_t decoded_size_bound(const std::string& base64) { return base64.size() / 4 * 3 + 3; }
+
+void read_body(nlohmann::json& request, WebRequest& out) {
+  const auto entries = request.find("postDataEntries");
+  if (entries == request.end()) {
+    // The browser holds a body it did not hand over (a file, a stream): the request cannot go on.
+    if (request.value("hasPostData", false)) out.body_state = WebRequest::BodyState::unreadable;
+    return;
+  }
+  if (!entries->is_array()) {
+    out.body_state = WebRequest::BodyState::unreadable;
+    return;
+  }
+  std::size_t total = 0;
+  for (const auto& entry : *entries) {
+    const auto bytes = entry.is_object() ? entry.find("bytes") : entry.end();
+    if (bytes == entry.end() || !bytes->is_string()) {
+      out.body_state = WebRequest::BodyState::unreadable;
+      return;
+    }
+    total += decoded_size_bound(bytes->get_ref<const std::string&>());
+  }
+  if (total > kMaxRequestBodyBytes + 3 * entries->size()) {
+    out.body_state = WebRequest::BodyState::too_large;
+    return;
+  }
+  for (auto& entry : *entries) {
+    auto bytes = base64_decode(take_text(entry, "bytes"));
+    if (!bytes) {
+      out.body.clear();
+      out.body_state = WebRequest::BodyState::unreadable;
+      return;
+    }
+    if (out.body.empty()) {
+      out.body = std::move(*bytes);
+    } else {
+      out.body.insert(out.body.end(), bytes->begin(), bytes->end());
+    }
+  }
+  if (out.body.size() > kMaxRequestBodyBytes) {
+    out.body.clear();
+    out.body_state = WebRequest::BodyState::too_large;
+  }
+}
+
+// The text of a "key":"value" pair in a JSON head; empty when it is not there whole.
+std::string text_after(std::string_view head, std::string_view key) {
+  const std::string needle = "\"" + std::string(key) + "\":\"";
+  const auto start = head.find(needle);
+  if (start == std::string_view::npos) return {};
+  const auto value = start + needle.size();
+  const auto end = head.find('"', value);
+  if (end == std::string_view::npos) return {};
+  return std::string(head.substr(value, end - value));
+}
+
+}  // namespace
+
+const platform::RequestRoute* route_for(const std::vector<platform::RequestRoute>& routes,
+                                        std::string_view url) {
+  for (const auto& route : routes) {
+    for (const auto& prefix : route.url_prefixes) {
+      if (url.starts_with(prefix)) return &route;
+    }
+  }
+  return nullptr;
+}
+
+nlohmann::json fetch_patterns(const std::vector<platform::RequestRoute>& routes) {
+  nlohmann::json patterns = nlohmann::json::array();
+  for (const auto& route : routes) {
+    for (const auto& prefix : route.url_prefixes) {
+      patterns.push_back({{"urlPattern", literal_pattern(prefix)}, {"requestStage", "Request"}});
+    }
+  }
+  return patterns;
+}
+
+WebRequest web_request_from(nlohmann::json& request) {
+  WebRequest out;
+  if (!request.is_object()) return out;
+  out.method = take_text(request, "method", "GET");
+  out.url = take_text(request, "url");
+  out.url += take_text(request, "urlFragment");
+  if (const auto headers = request.find("headers"); headers != request.end() && headers->is_object()) {
+    out.headers.reserve(headers->size());
+    for (auto& [name, value] : headers->items()) {
+      if (value.is_string()) out.headers.push_back({name, std::move(value.get_ref<std::string&>())});
+    }
+  }
+  read_body(request, out);
+  return out;
+}
+
+RequestRouter::RequestRouter(asio::io_context& io, DevToolsConnection& devtools,
+                             const TargetRegistry& targets)
+    : io_(io), devtools_(devtools), targets_(targets) {}
+
+RequestRouter::~RequestRouter() = default;
+
+void RequestRouter::handle_paused(const std::string& session_id, nlohmann::json& params) {
+  const TargetRegistry::Session* session = targets_.session(session_id);
+  if (!session) return;
+  // Held while the route's handler runs, whatever happens to the session meanwhile.
+  const std::shared_ptr<const platform::WindowRequest> window = session->window;
+  const std::string request_id = take_text(params, "requestId");
+  auto& record = params["request"];
+  const std::string url = record.is_object() ? record.value("url", "") : "";
+  const platform::RequestRoute* route = route_for(window->webview.routes, url);
+  if (!route) {
+    devtools_.send("Fetch.continueRequest", {{"requestId", request_id}}, session_id);
+    return;
+  }
+  WebRequest request = web_request_from(record);
+  // A command answering later (a channel's messages) reaches the document that made the request.
+  request.document = targets_.document_for_frame(session_id, params.value("frameId", ""));
+  // Posted even from this thread: by the time it runs, the request and everything made from it
+  // are gone, and a large answer's buffers reuse their memory.
+  route->handler(std::move(request), [this, alive = std::weak_ptr<int>(lifetime_), io = &io_, request_id,
+                                      session_id](WebResponse response) {
+    asio::post(*io, [this, alive, request_id, session_id, response = std::move(response)]() mutable {
+      if (alive.expired()) return;
+      fulfil(session_id, request_id, std::move(response));
+    });
+  });
+}
+
+void RequestRouter::fulfil(const std::string& session_id, const std::string& request_id,
+                           WebResponse response) {
+  nlohmann::json headers = nlohmann::json::array();
+  for (auto& header : response.headers) {
+    headers.push_back({{"name", std::move(header.name)}, {"value", std::move(header.value)}});
+  }
+  nlohmann::json params = {{"requestId", request_id},
+                           {"responseCode", response.status},
+                           {"responseHeaders", std::move(headers)},
+                           {"body", base64_encode(response.body)}};
+  if (!response.reason.empty()) params["responsePhrase"] = response.reason;
+  devtools_.send("Fetch.fulfillRequest", std::move(params), session_id);
+}
+
+void RequestRouter::refuse_oversized(std::string_view message_head) {
+  if (text_after(message_head, "method") != "Fetch.requestPaused") return;
+  const std::string request_id = text_after(message_head, "requestId");
+  if (request_id.empty()) return;
+  // The session's id comes last in the message, past what was kept; the browser knows which of
+  // ours holds the request, and the others refuse the id.
+  const std::string text = "request too large";
+  for (const auto& session_id : targets_.session_ids()) {
+    WebResponse response;
+    response.status = 413;
+    response.reason = "Payload Too Large";
+    response.headers = {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", "*"}};
+    response.body.assign(text.begin(), text.end());
+    fulfil(session_id, request_id, std::move(response));
+  }
+}
+
+}  // namespace orvanta::linux_backend

@@ -1,0 +1,53 @@
+#include "platform/linux/session_setup.h"
+
+#include "platform/linux/message_binding.h"
+#include "platform/linux/request_router.h"
+
+namespace orvanta::linux_backend {
+
+void prepare_session(DevToolsConnection& devtools, const std::string& session_id,
+                     const SessionSetup& setup, const std::shared_ptr<std::string>& failure) {
+  const auto note = [failure](std::string step) {
+    return [failure, step = std::move(step)](const DevToolsReply& reply) {
+      if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
+    };
+  };
+  const auto send = [&](const char* method, nlohmann::json params) {
+    devtools.send(method, std::move(params), session_id, note(method));
+  };
+  const platform::WindowRequest& window = *setup.window;
+  const auto add_script = [&](const std::string& source) {
+    nlohmann::json params = {{"source", source}};
+    if (setup.already_running) params["runImmediately"] = true;
+    send("Page.addScriptToEvaluateOnNewDocument", std::move(params));
+  };
+
+  send("Page.enable", nlohmann::json::object());
+  send("Runtime.enable", nlohmann::json::object());
+  if (window.webview.on_message) {
+    send("Runtime.addBinding", {{"name", kMessageBinding}});
+    add_script(message_shim_script());
+  }
+  for (const auto& script : window.webview.document_scripts) add_script(script);
+  if (!window.webview.routes.empty()) {
+    send("Fetch.enable", {{"patterns", fetch_patterns(window.webview.routes)}});
+  }
+  const auto& definition = window.definition;
+  if (definition.user_agent) send("Emulation.setUserAgentOverride", {{"userAgent", *definition.user_agent}});
+  if (definition.background_color) {
+    const auto& c = *definition.background_color;
+    send("Emulation.setDefaultBackgroundColorOverride",
+         {{"color", {{"r", c.red}, {"g", c.green}, {"b", c.blue}, {"a", c.alpha / 255.0}}}});
+  }
+  // The page's own scripts are turned off at its first navigation: the window's launch page needs
+  // them to be measured. A child frame has no launch page.
+  if (definition.javascript_disabled && !setup.is_page) {
+    send("Emulation.setScriptExecutionDisabled", {{"value", true}});
+  }
+  if (setup.hooks) setup.hooks->prepare_session(devtools, session_id);
+  // Child frames of other sites run in targets of their own; each arrives paused, is prepared the
+  // same way, and only then runs.
+  send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
+}
+
+}  // namespace orvanta::linux_backend

@@ -1,0 +1,79 @@
+#include "harness_hooks.h"
+
+#include <array>
+#include <fstream>
+#include <map>
+
+#include "support/base64.h"
+
+namespace orvanta::e2e {
+namespace {
+
+class HarnessHooks final : public linux_backend::EngineHooks {
+ public:
+  explicit HarnessHooks(HarnessHookSettings settings) : settings_(std::move(settings)) {}
+
+  void prepare_session(linux_backend::DevToolsConnection& devtools, const std::string& session_id) override {
+    for (const auto& script : settings_.test_scripts) {
+      devtools.send("Page.addScriptToEvaluateOnNewDocument", {{"source", script}}, session_id);
+    }
+    if (settings_.test_input) {
+      devtools.send("Runtime.addBinding", {{"name", kHarnessInputBinding}}, session_id);
+    }
+  }
+
+  bool take_binding_call(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
+                         const std::string& name, const std::string& payload) override {
+    if (!settings_.test_input || name != kHarnessInputBinding) return false;
+    type(devtools, session_id, payload);
+    return true;
+  }
+
+  void page_loaded(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
+                   const std::string& label) override {
+    if (!settings_.screenshot_folder) return;
+    const std::string name = label + "-" + std::to_string(++loads_[label]) + ".png";
+    devtools.send("Page.captureScreenshot", {{"format", "png"}}, session_id,
+                  [folder = *settings_.screenshot_folder, name](const linux_backend::DevToolsReply& reply) {
+                    if (!reply.ok) return;
+                    const auto png = base64_decode(reply.result.value("data", ""));
+                    if (!png) return;
+                    // Written whole under a temporary name, so a reader never sees half a file.
+                    const auto part = folder / (name + ".part");
+                    std::ofstream(part, std::ios::binary)
+                        .write(reinterpret_cast<const char*>(png->data()),
+                               static_cast<std::streamsize>(png->size()));
+                    std::error_code ignored;
+                    std::filesystem::rename(part, folder / name, ignored);
+                  });
+  }
+
+ private:
+  // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it}; either may be left out.
+  static void type(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
+                   const std::string& payload) {
+    const auto input = nlohmann::json::parse(payload, nullptr, false);
+    if (!input.is_object()) return;
+    if (const auto text = input.find("text"); text != input.end() && text->is_string()) {
+      devtools.send("Input.insertText", {{"text", *text}}, session_id);
+    }
+    if (input.value("key", "") != "Enter") return;
+    // A key down that carries text is what makes the browser act on it, as a real key press does.
+    for (const char* type : std::array{"keyDown", "keyUp"}) {
+      nlohmann::json key = {{"type", type}, {"key", "Enter"}, {"code", "Enter"}, {"windowsVirtualKeyCode", 13}};
+      if (std::string_view(type) == "keyDown") key["text"] = "\r";
+      devtools.send("Input.dispatchKeyEvent", std::move(key), session_id);
+    }
+  }
+
+  HarnessHookSettings settings_;
+  std::map<std::string, unsigned> loads_;
+};
+
+}  // namespace
+
+std::shared_ptr<linux_backend::EngineHooks> make_harness_hooks(HarnessHookSettings settings) {
+  return std::make_shared<HarnessHooks>(std::move(settings));
+}
+
+}  // namespace orvanta::e2e
