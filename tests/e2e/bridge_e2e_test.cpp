@@ -10,24 +10,6 @@ using namespace std::chrono_literals;
 
 using Bridge = ShellFixture;
 
-// Runs each call and reports how it settled; a call that never settles reports "no answer".
-constexpr const char* kProbeHelpers = R"(
-const core = () => window.__ORVANTA__.core;
-function settle(promise, ms = 3000) {
-  return Promise.race([
-    promise.then((value) => ({ ok: value }), (error) => ({ error: String(error) })),
-    new Promise((resolve) => setTimeout(() => resolve({ none: true }), ms)),
-  ]);
-}
-// A simple request, so pages of any origin can report without a preflight.
-async function report(results) {
-  await fetch(")" "%ORIGIN%" R"(/demo/checkin", { method: "POST", mode: "no-cors",
-                                     body: JSON.stringify(results) });
-}
-)";
-
-std::string probe_helpers(const std::string& origin) { return replaced_all(kProbeHelpers, "%ORIGIN%", origin); }
-
 TEST_F(Bridge, TheRemotePageMayGreetAndNothingElse) {
   serve_page("/remote.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {

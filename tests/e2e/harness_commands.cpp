@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -129,7 +130,24 @@ Result<void> channel_answer(const CommandRequest& request) {
   return {};
 }
 
+// Answers with the value once the delay has passed, from a worker thread, as a slow command does.
+bool answer_later(CommandRequest request) {
+  auto delay = json_argument(request.payload, request.command, "ms");
+  if (!delay || !(*delay)->is_number_unsigned() || (*delay)->get<unsigned>() > 60000) {
+    request.reply.reject_text(argument_error(request.command, "ms", "expected milliseconds, at most 60000").text);
+    return true;
+  }
+  const auto* payload = std::get_if<json>(&request.payload);
+  json value = payload && payload->contains("value") ? (*payload)["value"] : json();
+  asio::post(workers(), [reply = request.reply, ms = (*delay)->get<unsigned>(), value = std::move(value)] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    reply.resolve(value);
+  });
+  return true;
+}
+
 bool handle_harness_command(CommandRequest request) {
+  if (request.command == "harness_later") return answer_later(std::move(request));
   Result<void> started;
   if (request.command == "harness_stream") {
     started = stream(request);

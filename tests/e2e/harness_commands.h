@@ -10,6 +10,8 @@
 //   harness_channel_answer {channel, kind, size}
 //     sends one message: for "json" a JSON string whose text is exactly size bytes ("aaa…"), for
 //     "bytes" size bytes as above with i = 0; then ends the channel. Answers null at once.
+//   harness_later {ms, value}
+//     answers value (null when absent) after ms milliseconds, from a worker thread.
 
 #include "bridge/command_request.h"
 

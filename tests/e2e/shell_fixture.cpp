@@ -63,6 +63,31 @@ std::string replaced_all(std::string text, const std::string& marker, const std:
   return text;
 }
 
+namespace {
+
+// Runs each call and reports how it settled; a call that never settles reports "no answer".
+constexpr const char* kProbeHelpers = R"(
+const core = () => window.__ORVANTA__.core;
+function settle(promise, ms = 3000) {
+  return Promise.race([
+    promise.then((value) => ({ ok: value }), (error) => ({ error: String(error) })),
+    new Promise((resolve) => setTimeout(() => resolve({ none: true }), ms)),
+  ]);
+}
+// A simple request, so pages of any origin can report without a preflight.
+async function report(results) {
+  await fetch(")" "%ORIGIN%" R"(/demo/checkin", { method: "POST", mode: "no-cors",
+                                     body: JSON.stringify(results) });
+}
+)";
+
+
+}  // namespace
+
+std::string probe_helpers(const std::string& origin) {
+  return replaced_all(kProbeHelpers, "%ORIGIN%", origin);
+}
+
 void ShellFixture::serve_page(const std::string& path, const std::string& script,
                               const std::string& csp) {
   const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";

@@ -1,0 +1,76 @@
+// Answers reach exactly the document that asked, and the local content hosts are taken in both
+// their forms: through the real start-up path in headless Chromium.
+
+#include "shell_fixture.h"
+
+namespace orvanta::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+using DocumentIdentity = ShellFixture;
+
+// localhost and 127.0.0.1 are different sites: the browser gives the new document another
+// renderer process, whose script contexts may carry the same numbers as the old one's.
+std::string other_site(const std::string& origin) {
+  return "http://localhost:" + origin.substr(origin.rfind(':') + 1);
+}
+
+TEST_F(DocumentIdentity, ALateAnswerNeverRunsInTheDocumentThatReplacedTheOneThatAsked) {
+  // The request channel is refused by the page's policy, so answers come back as scripts that the
+  // shell evaluates in the document.
+  serve_page("/asking.html", probe_helpers(origin()) + R"(
+addEventListener("load", async () => {
+  const quick = await settle(core().invoke("harness_later", { ms: 10, value: "quick" }));
+  // Several slow calls, so that whichever script context the next document gets, one of them
+  // would have named it.
+  for (let i = 0; i < 4; i++) core().invoke("harness_later", { ms: 1500, value: "late " + i });
+  fetch(")" + origin() + R"(/demo/checkin", { method: "POST", mode: "no-cors",
+                                              body: JSON.stringify({ page: "asking", quick }) });
+  setTimeout(() => location.replace(")" + other_site(origin()) + R"(/replacing.html"), 200);
+});)", "connect-src 'self'");
+  serve_page("/replacing.html", probe_helpers(origin()) + R"(
+const seen = [];
+// An answer that reached this document would run its callback table: unknown ids are warned of.
+const warn = console.warn;
+console.warn = (...parts) => { seen.push(parts.join(" ")); warn.apply(console, parts); };
+const internals = window.__ORVANTA_INTERNALS__;
+addEventListener("load", () => setTimeout(() => report({ page: "replacing", seen }), 3000));)");
+  auto program = launch({{"windows", {{{"url", origin() + "/asking.html"}}}}});
+  const auto asking = next_checkin();
+  ASSERT_TRUE(asking) << program->error_output();
+  EXPECT_EQ((*asking)["quick"], nlohmann::json({{"ok", "quick"}}));
+  const auto replacing = next_checkin();
+  ASSERT_TRUE(replacing) << program->error_output();
+  EXPECT_EQ((*replacing)["page"], "replacing");
+  EXPECT_EQ((*replacing)["seen"], nlohmann::json::array());
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+TEST_F(DocumentIdentity, TheLocalContentHostsAnswerInTheirHttpsFormToo) {
+  const std::string script = probe_helpers(origin()) + R"(
+if (location.hostname === "orvanta.localhost") addEventListener("load", async () => {
+  const results = {};
+  for (const path of ["/main.js", "/styles.css", "/assets/orvanta.svg"]) {
+    const plain = await fetch("http://orvanta.localhost" + path);
+    const secure = await fetch("https://orvanta.localhost" + path);
+    results[path] = [secure.status, secure.headers.get("Content-Type"),
+                     (await secure.text()) === (await plain.text())];
+  }
+  await report(results);
+});)";
+  auto program = launch({{"windows", {{{"url", "index.html"}}}},
+                         {"testScripts", {script}},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["/main.js"], nlohmann::json({200, "text/javascript", true}));
+  EXPECT_EQ((*results)["/styles.css"], nlohmann::json({200, "text/css", true}));
+  EXPECT_EQ((*results)["/assets/orvanta.svg"], nlohmann::json({200, "image/svg+xml", true}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+}  // namespace
+}  // namespace orvanta::e2e
