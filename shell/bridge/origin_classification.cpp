@@ -8,8 +8,9 @@
 namespace orvanta {
 namespace {
 
-// The local content host is the same whatever scheme the web view uses for it, so an origin is
-// measured against the address that has its own scheme.
+// The local content host answers in both forms whatever scheme the web view uses for it, so an
+// origin is measured against the address that has its own scheme. The address has no port: an
+// origin that names one is some other server's, never the shell's.
 std::string local_scheme_for(const Url& origin) {
   return origin.scheme == "https" ? "https" : "http";
 }
@@ -24,7 +25,7 @@ bool same_scheme_host_port(const Url& a, const Url& b) {
 
 bool is_registered_scheme_host(const Url& origin, const std::string& scheme,
                                const OriginRules& rules) {
-  if (!origin.host || origin.scheme != scheme) return false;
+  if (!origin.host || origin.scheme != scheme || origin.port) return false;
   const std::string& host = *origin.host;
   const auto dot = host.find('.');
   if (dot == std::string::npos) return false;
@@ -53,7 +54,7 @@ OriginRules make_origin_rules(std::string_view frontend_location,
 ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules) {
   const std::string scheme = local_scheme_for(origin);
   const std::string host = local_host();
-  const bool local_address = origin.scheme == scheme && origin.host == host;
+  const bool local_address = origin.scheme == scheme && origin.host == host && !origin.port;
   // A folder front end is served from the local content address, which the first rule covers.
   const bool frontend = rules.frontend_url && same_scheme_host_port(origin, *rules.frontend_url);
   const bool registered = is_registered_scheme_host(origin, scheme, rules);

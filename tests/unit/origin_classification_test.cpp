@@ -28,8 +28,10 @@ TEST(OriginClassification, ShippedRulesTreatOnlyTheLocalContentHostAsLocal) {
                           {"https://orvanta.localhost", OriginKind::Local},
                           {"http://orvanta.localhost/index.html?x#y", OriginKind::Local},
                           {"HTTP://ORVANTA.LOCALHOST", OriginKind::Local},
-                          // The rule names scheme and host; a port does not make it foreign.
-                          {"http://orvanta.localhost:8080", OriginKind::Local},
+                          // The address has no port; one that names a port is another server.
+                          {"http://orvanta.localhost:8080", OriginKind::Remote},
+                          {"https://orvanta.localhost:443", OriginKind::Local},  // the default port
+                          {"http://orvanta.localhost:80", OriginKind::Local},
                           {"https://app.orvanta.io", OriginKind::Remote},
                           {"https://app.orvanta.io/#/square", OriginKind::Remote},
                           {"http://127.0.0.1:1430", OriginKind::Remote},
@@ -76,6 +78,7 @@ TEST(OriginClassification, RegisteredSchemeHostsAreLocalOnlyUnderLocalhost) {
                           {"http://media.example.com", OriginKind::Remote},
                           {"http://other.localhost", OriginKind::Remote},
                           {"http://media", OriginKind::Remote},
+                          {"http://media.localhost:8080", OriginKind::Remote},
                       });
   // Without the registration the same host is remote.
   expect_kinds(make_origin_rules("../src"), {{"http://media.localhost", OriginKind::Remote}});
