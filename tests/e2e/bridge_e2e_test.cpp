@@ -128,7 +128,7 @@ addEventListener("load", async () => {
   } catch (error) {
     answer = String(error);
   }
-  parent.postMessage({ name: window.name, bridge, answer }, "*");
+  parent.postMessage({ name: window.name, bridge, answer, agent: navigator.userAgent }, "*");
 });)";
   serve_page("/child.html", child_script);
   // As a script string with "<\/", so the markup does not end the parent's own script element.
@@ -150,9 +150,12 @@ addEventListener("load", () => {
   sandboxed.srcdoc = )" + markup + R"(;
   document.body.append(other, sandboxed);
 });)");
-  auto program = launch({{"windows", {{{"url", origin() + "/parent.html"}}}}});
+  // The window's settings reach its frames of other sites too.
+  auto program = launch({{"windows", {{{"url", origin() + "/parent.html"}, {"userAgent", "OrvantaProbe/1.0"}}}}});
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["otherSite"]["agent"], "OrvantaProbe/1.0");
+  EXPECT_EQ((*results)["sandboxed"]["agent"], "OrvantaProbe/1.0");
   EXPECT_EQ((*results)["otherSite"]["bridge"], "object");
   EXPECT_EQ((*results)["otherSite"]["answer"], "Hello, child! You've been greeted from C++!");
   EXPECT_EQ((*results)["sandboxed"]["bridge"], "object");

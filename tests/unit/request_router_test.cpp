@@ -1,0 +1,71 @@
+// Which paused request goes to which route, and how its record becomes a request: bodies are
+// summed before they are decoded, and a body that cannot be read is never handed on as empty.
+
+#include <gtest/gtest.h>
+
+#include "bridge/bridge_limits.h"
+#include "bridge/local_content_scheme.h"
+#include "platform/linux/request_router.h"
+#include "support/base64.h"
+
+namespace orvanta::linux_backend {
+namespace {
+
+TEST(RequestRouter, EachUrlGoesToTheFirstRouteWithItsPrefix) {
+  std::vector<platform::RequestRoute> routes(2);
+  routes[0].url_prefixes = local_content_prefixes();
+  routes[1].url_prefixes = {"http://ipc.localhost/"};
+  const std::pair<const char*, int> cases[] = {
+      {"http://orvanta.localhost/main.js", 0},
+      {"https://orvanta.localhost/main.js", 0},
+      {"http://orvanta.example.com/", 0},
+      {"http://ipc.localhost/greet", 1},
+      {"https://ipc.localhost/greet", -1},
+      {"http://orvantax.localhost/", -1},
+      {"https://app.orvanta.io/", -1},
+      {"", -1},
+  };
+  for (const auto& [url, expected] : cases) {
+    const platform::RequestRoute* route = route_for(routes, url);
+    EXPECT_EQ(route ? route - routes.data() : -1, expected) << url;
+  }
+  // The browser pauses exactly those prefixes, each taken literally.
+  routes[1].url_prefixes = {"http://a*b?c\\/"};
+  EXPECT_EQ(fetch_patterns(routes),
+            nlohmann::json::parse(R"([{"urlPattern": "http://orvanta.*", "requestStage": "Request"},
+                                      {"urlPattern": "https://orvanta.*", "requestStage": "Request"},
+                                      {"urlPattern": "http://a\\*b\\?c\\\\/*", "requestStage": "Request"}])"));
+}
+
+TEST(RequestRouter, ABodyIsSummedBeforeItIsDecodedAndNeverArrivesEmptyWhenUnreadable) {
+  const auto entry = [](const std::string& bytes) { return nlohmann::json{{"bytes", base64_encode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()))}}; };
+  const std::string over(kMaxRequestBodyBytes / 2 + 1, 'x');
+  struct Case {
+    const char* name;
+    nlohmann::json record;
+    WebRequest::BodyState state;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"parts joined", {{"postDataEntries", {entry("ab"), entry("cd")}}}, WebRequest::BodyState::complete, "abcd"},
+      {"no body", nlohmann::json::object(), WebRequest::BodyState::complete, ""},
+      {"parts over the limit together", {{"postDataEntries", {entry(over), entry(over)}}}, WebRequest::BodyState::too_large, ""},
+      {"a part that is not Base64", {{"postDataEntries", {entry("ab"), {{"bytes", "!!!"}}}}}, WebRequest::BodyState::unreadable, ""},
+      {"a part without bytes", {{"postDataEntries", {nlohmann::json::object()}}}, WebRequest::BodyState::unreadable, ""},
+      {"a body the browser kept", {{"hasPostData", true}}, WebRequest::BodyState::unreadable, ""},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json record = c.record;
+    record["method"] = "POST";
+    record["url"] = "http://ipc.localhost/greet";
+    record["headers"] = {{"Origin", "null"}};
+    const WebRequest request = web_request_from(record);
+    EXPECT_EQ(request.body_state, c.state) << c.name;
+    EXPECT_EQ(std::string(request.body.begin(), request.body.end()), c.body) << c.name;
+    EXPECT_EQ(request.method, "POST") << c.name;
+    EXPECT_EQ(request.headers, (std::vector<HttpHeader>{{"Origin", "null"}})) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace orvanta::linux_backend
