@@ -19,13 +19,20 @@ const DocumentFacts& no_facts() {
 struct Document::State {
   std::uint64_t key = 0;
   DocumentFacts facts;
-  mutable std::mutex mutex;
+  mutable std::recursive_mutex mutex;
   bool open = true;
-  ScriptEvaluator evaluate;
+  CheckedEvaluator evaluate;
   std::vector<std::function<void()>> on_closed;
 };
 
 Document Document::open(DocumentFacts facts, ScriptEvaluator evaluate) {
+  return open(std::move(facts), [evaluate = std::move(evaluate)](std::string script, EvaluationDone done) {
+    if (evaluate) evaluate(std::move(script));
+    if (done) done({});
+  });
+}
+
+Document Document::open(DocumentFacts facts, CheckedEvaluator evaluate) {
   auto state = std::make_shared<State>();
   state->key = next_document_key.fetch_add(1, std::memory_order_relaxed);
   state->facts = std::move(facts);
@@ -43,12 +50,20 @@ std::uint64_t Document::key() const { return state_ ? state_->key : 0; }
 
 const DocumentFacts& Document::facts() const { return state_ ? state_->facts : no_facts(); }
 
-void Document::evaluate(std::string script) const {
-  if (!state_) return;
-  // Under the lock, so that once close() has returned no evaluation reaches the platform: the
-  // platform may be gone by then. Evaluators only hand the script on; none calls back in here.
-  std::lock_guard lock(state_->mutex);
-  if (state_->open && state_->evaluate) state_->evaluate(std::move(script));
+void Document::evaluate(std::string script) const { evaluate(std::move(script), nullptr); }
+
+void Document::evaluate(std::string script, EvaluationDone done) const {
+  if (state_) {
+    // Under the lock, so that once close() has returned no evaluation reaches the platform: the
+    // platform may be gone by then. An evaluator that answers at once may evaluate again from its
+    // done, hence a lock the same thread may take twice.
+    std::lock_guard lock(state_->mutex);
+    if (state_->open && state_->evaluate) {
+      state_->evaluate(std::move(script), std::move(done));
+      return;
+    }
+  }
+  if (done) done(make_error("the document is gone"));
 }
 
 void Document::on_closed(std::function<void()> callback) const {

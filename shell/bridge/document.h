@@ -9,11 +9,18 @@
 #include <memory>
 #include <string>
 
+#include "support/result.h"
+
 namespace orvanta {
 
 // Runs a script in one page document. It may be called from any thread; the platform hands the
 // script to the event loop, and a document that is gone ignores it.
 using ScriptEvaluator = std::function<void(std::string script)>;
+// Learns whether the document ran a script without an exception; called on the loop's thread, or
+// at once on the caller's when the document is already gone.
+using EvaluationDone = std::function<void(Result<void>)>;
+// An evaluator that reports each script's outcome to done, when done is given.
+using CheckedEvaluator = std::function<void(std::string script, EvaluationDone done)>;
 
 struct DocumentFacts {
   // The document's origin as the engine reports it: "scheme://host[:port]", or "null" when the
@@ -32,6 +39,8 @@ class Document {
 
   // The platform names a new document. evaluate runs a script in exactly that document; it is
   // called on any thread until the document is closed, never after.
+  static Document open(DocumentFacts facts, CheckedEvaluator evaluate);
+  // For an evaluator that cannot tell outcomes: every script counts as run.
   static Document open(DocumentFacts facts, ScriptEvaluator evaluate);
 
   bool valid() const { return state_ != nullptr; }
@@ -42,6 +51,8 @@ class Document {
 
   // Runs the script in the document, from any thread; a closed document ignores it.
   void evaluate(std::string script) const;
+  // The same, and done learns the outcome; a closed document fails with "the document is gone".
+  void evaluate(std::string script, EvaluationDone done) const;
 
   // Runs once the engine has destroyed the document (at once when it already has). Called on the
   // thread that closes the document.

@@ -108,14 +108,29 @@ Document TargetRegistry::document_for_frame(const std::string& session_id,
 // An answer made on the loop's thread goes out at once; one from another thread waits for the
 // loop. The document closes before the registry goes, so this never runs on a registry that is
 // gone; the token covers scripts already handed to the loop.
-ScriptEvaluator TargetRegistry::evaluator(const std::string& session_id, std::string unique_context_id) {
+CheckedEvaluator TargetRegistry::evaluator(const std::string& session_id, std::string unique_context_id) {
   return [this, io = &io_, alive = std::weak_ptr<int>(lifetime_), session_id,
-          unique_context_id = std::move(unique_context_id)](std::string script) {
-    asio::dispatch(*io, [this, alive, session_id, unique_context_id, script = std::move(script)]() mutable {
-      if (alive.expired()) return;
+          unique_context_id = std::move(unique_context_id)](std::string script, EvaluationDone done) {
+    asio::dispatch(*io, [this, alive, session_id, unique_context_id, script = std::move(script),
+                         done = std::move(done)]() mutable {
+      if (alive.expired()) {
+        if (done) done(make_error("the document is gone"));
+        return;
+      }
+      DevToolsConnection::ReplyHandler on_reply;
+      if (done) {
+        on_reply = [done = std::move(done)](const DevToolsReply& reply) {
+          if (!reply.ok) return done(make_error(reply.error));
+          if (const auto thrown = reply.result.find("exceptionDetails"); thrown != reply.result.end()) {
+            const auto& exception = thrown->value("exception", nlohmann::json::object());
+            return done(make_error(exception.value("description", thrown->value("text", "the script threw"))));
+          }
+          done({});
+        };
+      }
       devtools_.send("Runtime.evaluate",
                      {{"expression", std::move(script)}, {"uniqueContextId", unique_context_id}},
-                     session_id);
+                     session_id, std::move(on_reply));
     });
   };
 }

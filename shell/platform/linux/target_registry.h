@@ -64,7 +64,7 @@ class TargetRegistry {
 
   void open_context(const std::string& session_id, SessionState& state, const nlohmann::json& context);
   void close_context(SessionState& state, int context_id);
-  ScriptEvaluator evaluator(const std::string& session_id, std::string unique_context_id);
+  CheckedEvaluator evaluator(const std::string& session_id, std::string unique_context_id);
 
   asio::io_context& io_;
   DevToolsConnection& devtools_;
