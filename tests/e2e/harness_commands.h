@@ -10,6 +10,10 @@
 //   harness_channel_answer {channel, kind, size}
 //     sends one message: for "json" a JSON string whose text is exactly size bytes ("aaa…"), for
 //     "bytes" size bytes as above with i = 0; then ends the channel. Answers null at once.
+//   harness_presented_key
+//     answers the invoke key that the request presented, which the dispatcher has already found
+//     equal to the process's own: a test learns the key so, to look for it where pages must not
+//     see it.
 
 #include "bridge/command_request.h"
 
