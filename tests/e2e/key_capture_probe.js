@@ -139,10 +139,10 @@ addEventListener('load', async () => {
       return apply(headers_getter.get, this, []);
     } });
     // Every member that fetch reads from its init, and the bridge's to-IPC hook.
-    for (const key of ['body', 'cache', 'credentials', 'headers', 'integrity', 'keepalive', 'method', 'mode',
-      'priority', 'redirect', 'referrer', 'referrerPolicy', 'signal', 'window', 'duplex', 'attributionReporting',
-      'privateToken', 'browsingTopics', 'adAuctionHeaders', 'sharedStorageWritable', 'targetAddressSpace',
-      '%TO_IPC_HOOK%']) {
+    for (const key of ['body', 'cache', 'credentials', 'headers', 'integrity', 'keepalive', 'method',
+      'mode', 'priority', 'redirect', 'referrer', 'referrerPolicy', 'signal', 'window', 'duplex',
+      'attributionReporting', 'privateToken', 'browsingTopics', 'adAuctionHeaders',
+      'sharedStorageWritable', 'targetAddressSpace', '%TO_IPC_HOOK%']) {
       restore[restore.length] = [Object.prototype, key, undefined];
       define(Object.prototype, key, { configurable: true, get() {
         record(`Object.prototype.${key} getter`, [this]);
@@ -151,7 +151,9 @@ addEventListener('load', async () => {
     }
     // A port of the page's own in place of the platform's.
     try {
-      window.chrome = { webview: { postMessage(text) { record('window.chrome.webview.postMessage', [text]); } } };
+      window.chrome = {
+        webview: { postMessage: (text) => record('window.chrome.webview.postMessage', [text]) },
+      };
     } catch (_) {}
   }
 

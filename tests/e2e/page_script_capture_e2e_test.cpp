@@ -30,7 +30,8 @@ std::string probe_script(const std::string& origin) {
 std::set<std::string> seen_by(const json& seen, const std::string& needle) {
   std::set<std::string> names;
   for (const auto& entry : seen) {
-    if (entry[1].get<std::string>().find(needle) != std::string::npos) names.insert(entry[0].get<std::string>());
+    if (entry[1].get<std::string>().find(needle) != std::string::npos)
+      names.insert(entry[0].get<std::string>());
   }
   return names;
 }
@@ -39,7 +40,9 @@ TEST_F(PageScriptCapture, ReplacedFunctionsNeverSeeTheKeyOrTheAnswer) {
   const std::string script = probe_script(origin());
   struct Case {
     const char* channel;
-    const char* csp;  // a page that may not connect elsewhere sends over the message channel
+    // A page that may not connect elsewhere tries the request channel, which fails, and then
+    // sends over the message channel: the key takes both roads.
+    const char* csp;
   };
   for (const Case& road : {Case{"request", ""}, Case{"message", "connect-src 'self'"}}) {
     SCOPED_TRACE(road.channel);
@@ -49,9 +52,10 @@ TEST_F(PageScriptCapture, ReplacedFunctionsNeverSeeTheKeyOrTheAnswer) {
     const auto results = next_checkin();
     ASSERT_TRUE(results) << program->error_output();
     EXPECT_EQ((*results)["channel"], road.channel);
-    EXPECT_EQ((*results)["missing"], json::array());
+    EXPECT_EQ((*results)["missing"], json::array()) << "replacements without a target";
     const std::string name = std::string("capture-") + road.channel;
-    EXPECT_EQ((*results)["greeting"], json({{"ok", "Hello, " + name + "! You've been greeted from C++!"}}));
+    EXPECT_EQ((*results)["greeting"],
+              json({{"ok", "Hello, " + name + "! You've been greeted from C++!"}}));
     const auto key = (*results)["key"].value("ok", std::string());
     ASSERT_EQ(key.size(), 20u) << (*results)["key"];
 

@@ -6,7 +6,9 @@
 // through `Function.prototype.call` bound now, never looked up again on their objects. Values that
 // the engine reads member by member (fetch's init and its headers) have no prototype, so a getter on
 // `Object.prototype` learns nothing from them. The key never passes through a serialisation that can
-// meet a page's object; it is joined to the message text afterwards.
+// meet a page's object; it is joined to the message text afterwards. Strict mode keeps the page's own
+// functions that the bridge runs (a getter in the arguments, a toJSON, an iterator) from climbing to
+// these functions through `caller` or a stack trace's call sites.
 (function () {
   'use strict';
   const invoke_key = $$invoke_key$$;
