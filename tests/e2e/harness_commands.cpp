@@ -153,6 +153,9 @@ bool handle_harness_command(CommandRequest request) {
     started = stream(request);
   } else if (request.command == "harness_channel_answer") {
     started = channel_answer(request);
+  } else if (request.command == "harness_presented_key") {
+    request.reply.resolve(json(request.invoke_key));
+    return true;
   } else {
     return handle_command(std::move(request));
   }

@@ -12,6 +12,10 @@
 //     "bytes" size bytes as above with i = 0; then ends the channel. Answers null at once.
 //   harness_later {ms, value}
 //     answers value (null when absent) after ms milliseconds, from a worker thread.
+//   harness_presented_key
+//     answers the invoke key that the request presented, which the dispatcher has already found
+//     equal to the process's own: a test learns the key so, to look for it where pages must not
+//     see it.
 
 #include "bridge/command_request.h"
 

@@ -1,9 +1,23 @@
 // The callback table and `invoke`: every request registers two one-shot callbacks, one that settles the
 // promise with the answer and one that rejects it, and the answer names one of them.
+//
+// The table's methods, the random source and the promise constructor are taken at document creation,
+// before page scripts run, so a page that replaces them later neither sees answers on their way to
+// the callbacks nor chooses the ids. The table itself stays reachable as the public `callbacks`
+// member: code of the page may still read and change its entries.
 (function () {
+  'use strict';
   const internals = window[$$internals_object$$];
   const os_name = $$os_name$$;
   const protocol_scheme = $$protocol_scheme$$;
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  const map_get = uncurry(Map.prototype.get);
+  const map_set = uncurry(Map.prototype.set);
+  const map_has = uncurry(Map.prototype.has);
+  const map_delete = uncurry(Map.prototype.delete);
+  const get_random_values = uncurry(Crypto.prototype.getRandomValues);
+  const random_source = window.crypto;
+  const Promise_ = Promise;
   const callbacks = new Map();
 
   function convertFileSrc(file_path, protocol = 'asset') {
@@ -21,21 +35,22 @@
   function draw_id() {
     for (;;) {
       if (next_drawn === drawn.length) {
-        window.crypto.getRandomValues(drawn);
+        get_random_values(random_source, drawn);
         next_drawn = 0;
       }
       const id = drawn[next_drawn++];
-      if (!callbacks.has(id)) return id;
+      if (!map_has(callbacks, id)) return id;
     }
   }
 
   function transformCallback(callback, once = false) {
     const id = draw_id();
-    callbacks.set(
+    map_set(
+      callbacks,
       id,
       once
         ? (data) => {
-            callbacks.delete(id);
+            map_delete(callbacks, id);
             return callback && callback(data);
           }
         : (data) => callback && callback(data),
@@ -44,11 +59,11 @@
   }
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    map_delete(callbacks, id);
   }
 
   function runCallback(id, data) {
-    const callback = callbacks.get(id);
+    const callback = map_get(callbacks, id);
     if (callback) {
       callback(data);
     } else {
@@ -77,7 +92,7 @@
   }
 
   function invoke(cmd, args = {}, options) {
-    return new Promise((resolve, reject) => {
+    return new Promise_((resolve, reject) => {
       const callback = transformCallback((answer) => {
         resolve(answer);
         unregisterCallback(error);

@@ -1,6 +1,7 @@
 // Event delivery: the native side names the listener ids that an emission reaches, and this function
 // hands the event to each listener that the page still knows.
 (function () {
+  'use strict';
   const internals = window[$$internals_object$$];
   function deliver(event_data, ids) {
     const table = window['__internal_unstable_listeners_object_id__'];

@@ -1,9 +1,17 @@
 // The page-facing library: namespaces of thin wrappers around the bridge's `invoke`.
 var __ORVANTA_GLOBAL_API__ = (function () {
+  'use strict';
   const internals = window[$$internals_object$$];
   const marker_property = $$marker_property$$;
   const to_ipc_hook = $$to_ipc_hook$$;
   const channel_argument_prefix = $$channel_argument_prefix$$;
+  // Taken before page scripts run: messages held back by a Channel pass through these.
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  const Map_ = Map;
+  const map_get = uncurry(Map.prototype.get);
+  const map_set = uncurry(Map.prototype.set);
+  const map_has = uncurry(Map.prototype.has);
+  const map_delete = uncurry(Map.prototype.delete);
 
   function invoke(cmd, args = {}, options) {
     return internals.invoke(cmd, args, options);
@@ -26,7 +34,7 @@ var __ORVANTA_GLOBAL_API__ = (function () {
   class Channel {
     #handler = () => {};
     #next_index = 0;
-    #early = new Map();
+    #early = new Map_();
     #end_index = null;
 
     constructor(handler) {
@@ -40,13 +48,13 @@ var __ORVANTA_GLOBAL_API__ = (function () {
         this.#end_index = index;
       } else if (index === this.#next_index) {
         this.#deliver(data.message);
-        while (this.#early.has(this.#next_index)) {
-          const message = this.#early.get(this.#next_index);
-          this.#early.delete(this.#next_index);
+        while (map_has(this.#early, this.#next_index)) {
+          const message = map_get(this.#early, this.#next_index);
+          map_delete(this.#early, this.#next_index);
           this.#deliver(message);
         }
       } else if (index > this.#next_index) {
-        this.#early.set(index, data.message);
+        map_set(this.#early, index, data.message);
       }
       if (this.#end_index === this.#next_index) internals.unregisterCallback(this.id);
     }

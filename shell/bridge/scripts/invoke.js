@@ -1,16 +1,47 @@
 // The sender of bridge messages. Built once per process; the invoke key lives only in this closure, so
 // turning any of the bridge's functions into text does not reveal it.
+//
+// Page code runs after this script and may replace any global or prototype member. So everything
+// that meets the key or an answer is taken here, at document creation, and called as taken: methods
+// through `Function.prototype.call` bound now, never looked up again on their objects. Values that
+// the engine reads member by member (fetch's init and its headers) have no prototype, so a getter on
+// `Object.prototype` learns nothing from them. The key never passes through a serialisation that can
+// meet a page's object; it is joined to the message text afterwards. Strict mode keeps the page's own
+// functions that the bridge runs (a getter in the arguments, a toJSON, an iterator) from climbing to
+// these functions through `caller` or a stack trace's call sites.
 (function () {
+  'use strict';
   const invoke_key = $$invoke_key$$;
   const request_channel_base = $$request_channel_base$$;
-  const callback_header = $$callback_header$$;
-  const error_header = $$error_header$$;
-  const invoke_key_header = $$invoke_key_header$$;
-  const outcome_header = $$outcome_header$$;
   const invoke_key_field = $$invoke_key_field$$;
   const to_ipc_hook = $$to_ipc_hook$$;
   const internals = window[$$internals_object$$];
   const message_channel = window.ipc;
+
+  const uncurry = Function.prototype.bind.bind(Function.prototype.call);
+  const fetch_ = window.fetch;
+  const Headers_ = window.Headers;
+  const headers_for_each = uncurry(Headers.prototype.forEach);
+  const headers_get = uncurry(Headers.prototype.get);
+  const response_headers = uncurry(Object.getOwnPropertyDescriptor(Response.prototype, 'headers').get);
+  const response_json = uncurry(Response.prototype.json);
+  const response_text = uncurry(Response.prototype.text);
+  const response_array_buffer = uncurry(Response.prototype.arrayBuffer);
+  const promise_then = uncurry(Promise.prototype.then);
+  const string_slice = uncurry(String.prototype.slice);
+  const string_split = uncurry(String.prototype.split);
+  const string_trim = uncurry(String.prototype.trim);
+  const string_to_lower_case = uncurry(String.prototype.toLowerCase);
+  const stringify = JSON.stringify;
+  const encode_uri_component = encodeURIComponent;
+
+  // A string meets no toJSON and no replacer, so serialising the key here shows it to nobody.
+  const key_member = stringify(invoke_key_field) + ':' + stringify(invoke_key);
+  // The request's header record holds names as the engine's Headers gives them: lower case.
+  const callback_header = string_to_lower_case($$callback_header$$);
+  const error_header = string_to_lower_case($$error_header$$);
+  const invoke_key_header = string_to_lower_case($$invoke_key_header$$);
+  const outcome_header = $$outcome_header$$;
 
   // Once the request channel has failed, it stays failed until the page goes away: a blocked scheme
   // or a refusing content-security policy does not come back on its own.
@@ -39,66 +70,108 @@
     if (Array.isArray(payload)) {
       return { content_type: 'application/octet-stream', body: new Uint8Array(payload) };
     }
-    return { content_type: 'application/json', body: JSON.stringify(payload, json_replacer) };
+    return { content_type: 'application/json', body: stringify(payload, json_replacer) };
   }
 
-  function send_over_message_channel(message) {
+  // The page's parts are serialised without the key, so its toJSON, replacer hook or getters see
+  // only what the page gave; the key joins the finished object text as its last member. A text
+  // that page code has turned into something other than an object goes without the key, and the
+  // native side refuses it.
+  function message_text(message) {
     const options = Object.assign({}, message.options, {
       customProtocolIpcBlocked: request_channel_failed,
     });
-    const text = JSON.stringify(
+    const text = stringify(
       {
         cmd: message.cmd,
         callback: message.callback,
         error: message.error,
         payload: message.payload,
         options,
-        [invoke_key_field]: invoke_key,
       },
       json_replacer,
     );
-    message_channel.postMessage(text);
+    if (typeof text !== 'string' || text[0] !== '{' || text[text.length - 1] !== '}') return text;
+    const head = string_slice(text, 0, -1);
+    return head + (head === '{' ? '' : ',') + key_member + '}';
   }
 
-  function read_answer(response) {
-    const id = response.headers.get(outcome_header) === 'ok' ? 'callback' : 'error';
-    const content_type = (response.headers.get('Content-Type') || '').split(',')[0].trim();
-    let body;
-    if (content_type === 'application/json') {
-      body = response.json();
-    } else if (content_type === 'text/plain') {
-      body = response.text();
-    } else {
-      body = response.arrayBuffer();
+  function send_over_message_channel(message) {
+    message_channel.postMessage(message_text(message));
+  }
+
+  function fall_back(message, failure) {
+    console.warn('Orvanta bridge: the request channel failed, falling back to the message channel:', failure);
+    request_channel_failed = true;
+    send_over_message_channel(message);
+  }
+
+  // The caller's headers first, the bridge's own over any of the same name; the engine's Headers
+  // turns the caller's form (record, pairs or Headers) into lower-case names.
+  function request_headers(message, content_type) {
+    const headers = { __proto__: null };
+    const extra = message.options && message.options.headers;
+    if (extra) {
+      headers_for_each(new Headers_(extra), (value, name) => {
+        headers[name] = value;
+      });
     }
-    return body.then((value) => ({ id, value }));
+    headers['content-type'] = content_type;
+    headers[callback_header] = '' + message.callback;
+    headers[error_header] = '' + message.error;
+    headers[invoke_key_header] = invoke_key;
+    return headers;
+  }
+
+  function read_answer(message, response) {
+    let id;
+    let body;
+    try {
+      const headers = response_headers(response);
+      id = headers_get(headers, outcome_header) === 'ok' ? message.callback : message.error;
+      const content_type = string_trim(string_split(headers_get(headers, 'Content-Type') || '', ',')[0]);
+      if (content_type === 'application/json') {
+        body = response_json(response);
+      } else if (content_type === 'text/plain') {
+        body = response_text(response);
+      } else {
+        body = response_array_buffer(response);
+      }
+    } catch (failure) {
+      fall_back(message, failure);
+      return;
+    }
+    // Outside the failure path: a throwing page callback must not send the request a second time.
+    // No handler returns a value, so no answer is ever resolved through a page's `then`.
+    promise_then(
+      body,
+      (value) => {
+        internals.runCallback(id, value);
+      },
+      (failure) => {
+        fall_back(message, failure);
+      },
+    );
   }
 
   function send_over_request_channel(message) {
     const { content_type, body } = encode_payload(message.payload);
-    const headers = new Headers((message.options && message.options.headers) || {});
-    headers.set('Content-Type', content_type);
-    headers.set(callback_header, String(message.callback));
-    headers.set(error_header, String(message.error));
-    headers.set(invoke_key_header, invoke_key);
-    fetch(request_channel_base + encodeURIComponent(message.cmd), {
+    const headers = request_headers(message, content_type);
+    const answer = fetch_(request_channel_base + encode_uri_component(message.cmd), {
+      __proto__: null,
       method: 'POST',
       body,
       headers,
-    })
-      .then(read_answer)
-      .then(
-        // Outside the failure path: a throwing page callback must not send the request a second time.
-        (answer) => internals.runCallback(message[answer.id], answer.value),
-        (failure) => {
-          console.warn(
-            'Orvanta bridge: the request channel failed, falling back to the message channel:',
-            failure,
-          );
-          request_channel_failed = true;
-          send_over_message_channel(message);
-        },
-      );
+    });
+    promise_then(
+      answer,
+      (response) => {
+        read_answer(message, response);
+      },
+      (failure) => {
+        fall_back(message, failure);
+      },
+    );
   }
 
   function postMessage(message) {

@@ -1,5 +1,6 @@
 // Routes one bridge message by the pattern, read once when the document starts.
 (function () {
+  'use strict';
   const internals = window[$$internals_object$$];
   const pattern = internals.pattern.pattern;
   function ipc(message) {

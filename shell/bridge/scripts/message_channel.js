@@ -1,16 +1,18 @@
 // The message channel: `window.ipc.postMessage(text)` hands one text to the web view's script-to-native
-// message port. The port is taken before any page script runs, so a page cannot slip its own function
-// under the bridge and read the messages (they carry the invoke key).
+// message port. The port and its function are taken here, before any page script runs, and called
+// through a `Reflect.apply` taken at the same moment: the texts carry the invoke key, and a page that
+// later replaces `window.chrome`, the port's member or `Function.prototype.call` never sees them.
 (function () {
+  'use strict';
+  const apply = Reflect.apply;
   const port = window.chrome && window.chrome.webview;
   const send = port && port.postMessage;
   function postMessage(text) {
-    if (send) {
-      send.call(port, text);
-      return;
+    // Whatever a page puts at `window.chrome.webview` later is the page's own, never the platform's.
+    if (typeof send !== 'function') {
+      throw new Error('Orvanta bridge: this document has no message channel');
     }
-    // No port at document creation: the platform installs it later, so look again at send time.
-    window.chrome.webview.postMessage(text);
+    apply(send, port, [text]);
   }
   Object.defineProperty(window, 'ipc', { value: Object.freeze({ postMessage }) });
 })();
