@@ -1,0 +1,127 @@
+#include "bridge/event_registry.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace orvanta {
+namespace {
+
+struct Listener {
+  std::uint32_t id;
+  EventTarget target;
+};
+
+struct DocumentListeners {
+  Document document;
+  std::uint64_t order = 0;
+  std::size_t count = 0;
+  std::unordered_map<std::string, std::vector<Listener>> by_name;
+};
+
+}  // namespace
+
+struct EventRegistry::State {
+  mutable std::mutex mutex;
+  std::map<std::uint64_t, DocumentListeners> documents;  // by document key, so in order of opening
+  std::size_t total = 0;
+  std::uint64_t next_order = 0;
+
+  void drop(std::uint64_t key) {
+    std::lock_guard lock(mutex);
+    const auto found = documents.find(key);
+    if (found == documents.end()) return;
+    total -= found->second.count;
+    documents.erase(found);
+  }
+};
+
+EventRegistry::EventRegistry() : state_(std::make_shared<State>()) {}
+EventRegistry::~EventRegistry() = default;
+
+std::uint32_t EventRegistry::next_event_id() { return next_id_.fetch_add(1, std::memory_order_relaxed); }
+
+Result<void> EventRegistry::add(const Document& document, const std::string& name, std::uint32_t event_id,
+                                EventTarget target) {
+  bool first = false;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->total >= kMaxListeners) return make_error("too many event listeners in this program");
+    auto [entry, inserted] = state_->documents.try_emplace(document.key());
+    if (inserted) {
+      entry->second.document = document;
+      first = true;
+    }
+    if (entry->second.count >= kMaxListenersPerDocument) {
+      return make_error("too many event listeners in this page");
+    }
+    entry->second.by_name[name].push_back({event_id, std::move(target)});
+    ++entry->second.count;
+    ++state_->total;
+  }
+  if (first) {
+    // A document that is already gone drops its listeners here and now.
+    document.on_closed([state = std::weak_ptr<State>(state_), key = document.key()] {
+      if (const auto alive = state.lock()) alive->drop(key);
+    });
+  }
+  if (!document.alive()) return make_error("the document is gone");
+  return {};
+}
+
+bool EventRegistry::remove(const std::string& webview_label, const std::string& name, std::uint32_t event_id) {
+  std::lock_guard lock(state_->mutex);
+  for (auto& [key, entry] : state_->documents) {
+    if (entry.document.facts().webview_label != webview_label) continue;
+    const auto listeners = entry.by_name.find(name);
+    if (listeners == entry.by_name.end()) continue;
+    auto& list = listeners->second;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->id != event_id) continue;
+      list.erase(it);
+      --entry.count;
+      --state_->total;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<EventRegistry::Delivery> EventRegistry::collect(const std::string& name,
+                                                            const Emission& emission) const {
+  std::vector<Delivery> deliveries;
+  std::lock_guard lock(state_->mutex);
+  for (const auto& [key, entry] : state_->documents) {
+    const auto listeners = entry.by_name.find(name);
+    if (listeners == entry.by_name.end()) continue;
+    std::vector<std::uint32_t> ids;
+    for (const auto& listener : listeners->second) {
+      if (reaches(emission, listener.target)) ids.push_back(listener.id);
+    }
+    if (!ids.empty()) deliveries.push_back({entry.document, std::move(ids)});
+  }
+  return deliveries;
+}
+
+bool EventRegistry::has_window_listener(const std::string& name, const std::string& window_label) const {
+  std::lock_guard lock(state_->mutex);
+  for (const auto& [key, entry] : state_->documents) {
+    const auto listeners = entry.by_name.find(name);
+    if (listeners == entry.by_name.end()) continue;
+    for (const auto& listener : listeners->second) {
+      const auto kind = listener.target.kind;
+      if ((kind == EventTarget::Kind::Window || kind == EventTarget::Kind::WebviewWindow) &&
+          listener.target.label == window_label) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::size_t EventRegistry::size() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->total;
+}
+
+}  // namespace orvanta

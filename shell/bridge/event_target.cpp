@@ -1,0 +1,80 @@
+#include "bridge/event_target.h"
+
+#include <array>
+#include <utility>
+
+#include "bridge/json_text.h"
+
+namespace orvanta {
+namespace {
+
+constexpr std::array<std::pair<const char*, EventTarget::Kind>, 6> kKinds = {{
+    {"Any", EventTarget::Kind::Any},
+    {"AnyLabel", EventTarget::Kind::AnyLabel},
+    {"App", EventTarget::Kind::App},
+    {"Window", EventTarget::Kind::Window},
+    {"Webview", EventTarget::Kind::Webview},
+    {"WebviewWindow", EventTarget::Kind::WebviewWindow},
+}};
+
+bool has_label(EventTarget::Kind kind) {
+  return kind != EventTarget::Kind::Any && kind != EventTarget::Kind::App;
+}
+
+bool is_labelled_window_or_webview(const EventTarget& target, const std::string& label) {
+  return (target.kind == EventTarget::Kind::Window || target.kind == EventTarget::Kind::Webview ||
+          target.kind == EventTarget::Kind::WebviewWindow) &&
+         target.label == label;
+}
+
+}  // namespace
+
+Result<EventTarget> parse_event_target(const nlohmann::json& value) {
+  if (!value.is_object()) return make_error("invalid type: " + json_kind_text(value) + ", expected an event target");
+  const auto kind = value.find("kind");
+  if (kind == value.end()) return make_error("missing field `kind`");
+  if (!kind->is_string()) return make_error("invalid type: " + json_kind_text(*kind) + ", expected a kind");
+  EventTarget target;
+  bool known = false;
+  for (const auto& [name, each] : kKinds) {
+    if (*kind == name) {
+      target.kind = each;
+      known = true;
+    }
+  }
+  if (!known) {
+    return make_error("unknown variant " + json_kind_text(*kind) +
+                      ", expected one of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, `WebviewWindow`");
+  }
+  if (!has_label(target.kind)) return target;
+  const auto label = value.find("label");
+  if (label == value.end()) return make_error("missing field `label`");
+  if (!label->is_string()) return make_error("invalid type: " + json_kind_text(*label) + ", expected a string");
+  target.label = label->get<std::string>();
+  return target;
+}
+
+nlohmann::json event_target_json(const EventTarget& target) {
+  nlohmann::json out = {{"kind", kKinds[static_cast<std::size_t>(target.kind)].first}};
+  if (has_label(target.kind)) out["label"] = target.label;
+  return out;
+}
+
+bool reaches(const Emission& emission, const EventTarget& listener) {
+  if (emission.kind == Emission::Kind::Everyone) return true;
+  if (listener.kind == EventTarget::Kind::Any) return true;
+  if (emission.kind == Emission::Kind::Window) {
+    return (listener.kind == EventTarget::Kind::Window || listener.kind == EventTarget::Kind::WebviewWindow) &&
+           listener.label == emission.window;
+  }
+  switch (emission.target.kind) {
+    case EventTarget::Kind::Any:
+      return true;
+    case EventTarget::Kind::AnyLabel:
+      return is_labelled_window_or_webview(listener, emission.target.label);
+    default:
+      return listener == emission.target;
+  }
+}
+
+}  // namespace orvanta
