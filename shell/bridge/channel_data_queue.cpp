@@ -30,10 +30,12 @@ struct ChannelDataQueue::State {
   std::unordered_map<std::uint64_t, std::unordered_set<std::uint32_t>> documents;
   std::size_t bytes = 0;
 
-  // Under the lock. A collision with a live entry draws again; the bound keeps the queue far
-  // below 2^32 entries, so a free id is found at once in practice.
+  // Under the lock. A collision with a live entry draws again. The bound keeps the queue below
+  // one entry in a thousand of the id space, so a working source finds a free id at the first
+  // draws; a source that keeps repeating itself is an error, not an endless loop.
   Result<std::uint32_t> draw_id() {
-    for (;;) {
+    constexpr int kMaxDraws = 64;
+    for (int draw = 0; draw < kMaxDraws; ++draw) {
       std::array<std::uint8_t, 4> drawn{};
       if (auto filled = fill_random(drawn); !filled) {
         return make_error("could not draw a channel data id: " + filled.error());
@@ -42,6 +44,7 @@ struct ChannelDataQueue::State {
                                std::uint32_t{drawn[2]} << 8 | std::uint32_t{drawn[3]};
       if (!entries.contains(id)) return id;
     }
+    return make_error("could not draw a channel data id: the random source keeps repeating ids");
   }
 
   void erase(std::unordered_map<std::uint32_t, Entry>::iterator entry) {

@@ -362,6 +362,15 @@ TEST(ChannelDataQueue, IdsComeFromTheRandomSource) {
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "could not draw a channel data id: no entropy");
   EXPECT_EQ(queue.size(), 3u);
+
+  // A source stuck on one value is an error, not an endless search.
+  draws.assign(100, {0, 0, 0, 0});
+  next = 0;
+  const auto stuck = queue.store(page, payload);
+  ASSERT_FALSE(stuck);
+  EXPECT_EQ(stuck.error(),
+            "could not draw a channel data id: the random source keeps repeating ids");
+  EXPECT_EQ(queue.size(), 3u);
   // The largest id still reads back through the header.
   EXPECT_EQ(fetch(queue, page, 0xffffffffu), answered(payload));
 }
