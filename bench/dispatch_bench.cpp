@@ -77,12 +77,12 @@ void BM_GreetOverMessageChannel(benchmark::State& state) {
     dispatcher.dispatch(std::move(command));
   };
   std::size_t answered = 0;
-  const Document answering = Document::open(
-      {"https://app.orvanta.io", "https://app.orvanta.io/", true, "main", "main"},
-      [&answered](std::string script) {
-        answered += script.size();
-        benchmark::DoNotOptimize(script);
-      });
+  const Document answering =
+      Document::open({"https://app.orvanta.io", "https://app.orvanta.io/", true, "main", "main"},
+                     [&answered](std::string script) {
+                       answered += script.size();
+                       benchmark::DoNotOptimize(script);
+                     });
   const SendingDocument sender{answering, queue};
   for (auto _ : state) {
     receive_message(message, sender, dispatch);

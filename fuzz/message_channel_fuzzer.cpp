@@ -35,29 +35,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Document page = Document::open(
       {"https://app.orvanta.io", "https://app.orvanta.io/#/square", true, "main", "main"},
       [&scripts](std::string script) { scripts.push_back(std::move(script)); });
-  receive_message(
-      text, SendingDocument{page, queue},
-      [&](CommandRequest request) {
-        if (request.origin.href() != "https://app.orvanta.io/") __builtin_trap();
-        dispatched = true;
-        // The answer's shape follows the input so that every route is taken.
-        const auto* payload = std::get_if<nlohmann::json>(&request.payload);
-        if (!payload) __builtin_trap();  // this transport carries JSON only
-        switch (size % 4) {
-          case 0:
-            request.reply.reject_text(request.command);
-            break;
-          case 1:
-            request.reply.resolve(nlohmann::json::array({request.command, request.invoke_key}));
-            break;
-          case 2:
-            request.reply.resolve_bytes({data, data + size});
-            break;
-          default:
-            request.reply.resolve(request.command);
-            break;
-        }
-      });
+  receive_message(text, SendingDocument{page, queue}, [&](CommandRequest request) {
+    if (request.origin.href() != "https://app.orvanta.io/") __builtin_trap();
+    dispatched = true;
+    // The answer's shape follows the input so that every route is taken.
+    const auto* payload = std::get_if<nlohmann::json>(&request.payload);
+    if (!payload) __builtin_trap();  // this transport carries JSON only
+    switch (size % 4) {
+      case 0:
+        request.reply.reject_text(request.command);
+        break;
+      case 1:
+        request.reply.resolve(nlohmann::json::array({request.command, request.invoke_key}));
+        break;
+      case 2:
+        request.reply.resolve_bytes({data, data + size});
+        break;
+      default:
+        request.reply.resolve(request.command);
+        break;
+    }
+  });
 
   if (scripts.size() != 1) __builtin_trap();
   if (!dispatched && !scripts[0].starts_with("console.error(")) __builtin_trap();

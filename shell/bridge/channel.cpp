@@ -60,7 +60,9 @@ struct Channel::State {
   // The payload is queued before an index is taken: a message that could not be queued must not
   // leave a gap the page would wait on forever.
   Result<void> push_queued(InvokeOutcome payload) {
-    if (!queue) return make_error("channel " + std::to_string(id) + " has no queue for large messages");
+    if (!queue) {
+      return make_error("channel " + std::to_string(id) + " has no queue for large messages");
+    }
     auto data_id = queue->store(document, std::move(payload));
     if (!data_id) return make_error(data_id.error());
     const std::uint32_t index = next_index.fetch_add(1, std::memory_order_acq_rel);
@@ -113,7 +115,8 @@ Result<void> Channel::send(const nlohmann::json& value) const {
     state_->push_inline(*text);
     return {};
   }
-  return state_->push_queued(InvokeOutcome{InvokeOutcome::Kind::ResolvedJson, std::move(*text), {}});
+  return state_->push_queued(
+      InvokeOutcome{InvokeOutcome::Kind::ResolvedJson, std::move(*text), {}});
 }
 
 Result<void> Channel::send_bytes(std::span<const std::uint8_t> bytes) const {

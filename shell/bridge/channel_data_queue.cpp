@@ -92,10 +92,12 @@ Result<std::uint32_t> ChannelDataQueue::store(const Document& owner, InvokeOutco
     std::lock_guard lock(state_->mutex);
     if (cost > state_->max_bytes - state_->bytes) {
       return make_error("channel data queue is full: " + std::to_string(cost) +
-                        " more bytes would pass its limit of " +
-                        std::to_string(state_->max_bytes) + " bytes");
+                        " more bytes would pass its limit of " + std::to_string(state_->max_bytes) +
+                        " bytes");
     }
-    if (!state_->fill_random) return make_error("could not draw a channel data id: no random source");
+    if (!state_->fill_random) {
+      return make_error("could not draw a channel data id: no random source");
+    }
     auto drawn = state_->draw_id();
     if (!drawn) return make_error(drawn.error());
     id = *drawn;

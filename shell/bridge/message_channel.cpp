@@ -173,10 +173,10 @@ void receive_message(std::string_view text, SendingDocument sender, const Reques
   const MessageAnswerRoute route{request.callback, request.error,
                                  parsed.custom_protocol_ipc_blocked,
                                  request.command == bridge_names::kChannelFetchCommand};
-  request.reply = ReplyChannel([route, document = sender.document,
-                                queue = sender.channel_queue](InvokeOutcome outcome) {
-    document.evaluate(message_answer_script(std::move(outcome), route, document, queue.get()));
-  });
+  request.reply = ReplyChannel(
+      [route, document = sender.document, queue = sender.channel_queue](InvokeOutcome outcome) {
+        document.evaluate(message_answer_script(std::move(outcome), route, document, queue.get()));
+      });
   request.sender = std::move(sender);
   dispatch(std::move(request));
 }

@@ -35,8 +35,9 @@ platform::RequestRoute RunningApp::request_channel_route(const std::string& labe
   return {std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/",
           [this, source = RequestChannelSource{label, label, true, channel_queue_, invoke_key_}](
               WebRequest request, WebResponder respond) {
-            serve_request_channel(std::move(request), source, std::move(respond),
-                                  [this](CommandRequest&& command) { dispatch(std::move(command)); });
+            serve_request_channel(
+                std::move(request), source, std::move(respond),
+                [this](CommandRequest&& command) { dispatch(std::move(command)); });
           }};
 }
 

@@ -31,7 +31,9 @@ std::shared_ptr<ChannelDataQueue> new_queue(std::size_t max_bytes = kMaxChannelQ
 }
 
 // A JSON string whose text is exactly `size` bytes.
-json string_of_text_size(std::size_t size) { return json(std::string(size - 2, 'x')); }
+json string_of_text_size(std::size_t size) {
+  return json(std::string(size - 2, 'x'));
+}
 
 // One channel with id 5 whose scripts are collected.
 class ChannelTest : public ::testing::Test {
@@ -193,7 +195,8 @@ TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
                                            {bridge_names::kErrorHeader, "2"}};
   WebRequest post{"POST", "http://ipc.localhost/stream", headers, {}, WebRequest::BodyState::complete, document};
   dispatched.reset();
-  serve_request_channel(post, {"main", "main", true, queue, kKey}, [](WebResponse) {}, dispatch);
+  serve_request_channel(
+      post, {"main", "main", true, queue, kKey}, [](WebResponse) {}, dispatch);
   ASSERT_TRUE(dispatched);
   stream_twice(*dispatched);
 
@@ -209,7 +212,8 @@ TEST_F(ChannelTest, ARequestsChannelReachesTheDocumentThatSentIt) {
   // An engine that cannot name the requesting document leaves the command a clear refusal.
   post.document = Document();
   dispatched.reset();
-  serve_request_channel(post, {"main", "main", true, queue, kKey}, [](WebResponse) {}, dispatch);
+  serve_request_channel(
+      post, {"main", "main", true, queue, kKey}, [](WebResponse) {}, dispatch);
   ASSERT_TRUE(dispatched);
   auto unreachable = Channel::from_request(*dispatched, json("__CHANNEL__:9"));
   ASSERT_FALSE(unreachable.ok());
@@ -325,10 +329,10 @@ TEST(ChannelDataQueue, ItsTotalSizeIsBounded) {
 
   const auto full = queue->store(page, InvokeOutcome::resolved(json::array()));
   ASSERT_FALSE(full);
-  EXPECT_EQ(full.error(), "channel data queue is full: " +
-                              std::to_string(2 + ChannelDataQueue::kEntryOverheadBytes) +
-                              " more bytes would pass its limit of " + std::to_string(2 * cost) +
-                              " bytes");
+  EXPECT_EQ(
+      full.error(),
+      "channel data queue is full: " + std::to_string(2 + ChannelDataQueue::kEntryOverheadBytes) +
+          " more bytes would pass its limit of " + std::to_string(2 * cost) + " bytes");
   EXPECT_EQ(queue->size(), 2u);
 
   // What the page fetched makes room again.

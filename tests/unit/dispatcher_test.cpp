@@ -158,7 +158,8 @@ TEST_F(DispatcherTest, AWrongKeyIsDroppedWithOneLineThatNamesNoKey) {
 }
 
 TEST_F(DispatcherTest, OnlyPluginCommandsOtherThanTheChannelFetchAreChecked) {
-  const std::uint32_t data_id = queue->store(page, InvokeOutcome::resolved(json{{"big", true}})).value();
+  const std::uint32_t data_id =
+      queue->store(page, InvokeOutcome::resolved(json{{"big", true}})).value();
   const std::vector<HttpHeader> header{{bridge_names::kChannelDataHeader, std::to_string(data_id)}};
   EXPECT_EQ(send(bridge_names::kChannelFetchCommand, kRemote, json(), kKey, header),
             resolved(json{{"big", true}}));

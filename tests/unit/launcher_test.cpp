@@ -113,8 +113,8 @@ TEST(RunningApp, ListsTheLaunchersPluginsFirstButInitialisesThemLast) {
 // The channel data ids come from the same secure source as the invoke key.
 TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
   std::size_t draws = 0;
-  auto launcher = AppLauncher::with_invoke_key(
-      "key", [&draws](std::span<std::uint8_t> buffer) -> Result<void> {
+  auto launcher =
+      AppLauncher::with_invoke_key("key", [&draws](std::span<std::uint8_t> buffer) -> Result<void> {
         ++draws;
         std::fill(buffer.begin(), buffer.end(), std::uint8_t{0xA5});
         return {};
@@ -122,8 +122,8 @@ TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
   UnusedPlatform platform;
   auto app = RunningApp::build(std::move(launcher), test_context(), platform, {});
   ASSERT_TRUE(app) << app.error();
-  const auto id = app.value()->channel_queue()->store(testing::quiet_document(),
-                                                      InvokeOutcome::resolved(1));
+  const auto id =
+      app.value()->channel_queue()->store(testing::quiet_document(), InvokeOutcome::resolved(1));
   ASSERT_TRUE(id) << id.error();
   EXPECT_EQ(*id, 0xA5A5A5A5u);
   EXPECT_EQ(draws, 1u);

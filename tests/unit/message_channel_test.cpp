@@ -68,8 +68,8 @@ TEST(MessageChannel, TheOriginIsTheDocumentsAsTheEngineReportsIt) {
     bool local;
   };
   const Case cases[] = {
-      {"remote page", "https://app.example.com", "https://app.example.com/a/b?c", "https://app.example.com/",
-       false},
+      {"remote page", "https://app.example.com", "https://app.example.com/a/b?c",
+       "https://app.example.com/", false},
       {"local page", "http://orvanta.localhost", "http://orvanta.localhost/index.html",
        "http://orvanta.localhost/", true},
       {"sandboxed frame of the local site", "null", "http://orvanta.localhost/index.html", "",
@@ -212,10 +212,10 @@ TEST(MessageChannel, ATextOverTheBoundIsNotParsed) {
   text.push_back(' ');
   receive_message(text, SendingDocument{page, new_queue()}, dispatch);
   EXPECT_FALSE(dispatched);
-  EXPECT_EQ(scripts, std::vector<std::string>{"console.error(\"message too large: " +
-                                              std::to_string(kMaxMessageTextBytes + 1) +
-                                              " bytes, the limit is " +
-                                              std::to_string(kMaxMessageTextBytes) + "\")"});
+  EXPECT_EQ(scripts,
+            std::vector<std::string>{
+                "console.error(\"message too large: " + std::to_string(kMaxMessageTextBytes + 1) +
+                " bytes, the limit is " + std::to_string(kMaxMessageTextBytes) + "\")"});
 }
 
 // How each kind of answer travels back, by the request's route.
