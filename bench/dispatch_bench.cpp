@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "bridge/bridge_names.h"
@@ -45,7 +46,7 @@ void BM_GreetOverRequestChannel(benchmark::State& state) {
                             {bridge_names::kCallbackHeader, "3141592653"},
                             {bridge_names::kErrorHeader, "2718281828"}},
                            {body.begin(), body.end()}};
-  const RequestChannelSource source{"main", "main", true};
+  const RequestChannelSource source{"main", "main", true, nullptr, kKey};
   const auto dispatch = [&dispatcher](CommandRequest&& command) {
     dispatcher.dispatch(std::move(command));
   };
@@ -69,20 +70,22 @@ void BM_GreetOverMessageChannel(benchmark::State& state) {
       std::string(R"({"cmd":"greet","callback":3141592653,"error":2718281828,)") +
       R"("payload":{"name":"Ada"},"options":{},")" + bridge_names::kInvokeKeyField + R"(":")" +
       kKey + R"("})";
-  const MessageSource source{parse_url("https://app.orvanta.io/").value(), "main", "main"};
-  const auto queue = std::make_shared<ChannelDataQueue>();
+  // greet's answer is a string, so the queue is never drawn from.
+  const auto queue = std::make_shared<ChannelDataQueue>(
+      [](std::span<std::uint8_t>) -> Result<void> { return make_error("not drawn"); });
   const auto dispatch = [&dispatcher](CommandRequest&& command) {
     dispatcher.dispatch(std::move(command));
   };
   std::size_t answered = 0;
-  const Document answering = Document::open({}, [&answered](std::string script) {
-    answered += script.size();
-    benchmark::DoNotOptimize(script);
-  });
+  const Document answering =
+      Document::open({"https://app.orvanta.io", "https://app.orvanta.io/", true, "main", "main"},
+                     [&answered](std::string script) {
+                       answered += script.size();
+                       benchmark::DoNotOptimize(script);
+                     });
+  const SendingDocument sender{answering, queue};
   for (auto _ : state) {
-    receive_message(
-        message, source,
-        answering, queue, dispatch);
+    receive_message(message, sender, dispatch);
   }
   if (answered == 0) state.SkipWithError("no answer");
 }

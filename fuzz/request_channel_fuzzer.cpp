@@ -1,6 +1,7 @@
-// Arbitrary requests to the request channel: the method, the command path, the bridge headers and
-// the body, through parsing, dispatch and the answer. Every request gets exactly one response, and
-// every response lets pages of any origin read it.
+// Arbitrary requests to the request channel: the method, the command path, the bridge headers, the
+// body and whether it arrived whole, through parsing, dispatch and the answer. Every request gets
+// exactly one response, every response lets pages of any origin read it, and a body is parsed only
+// for a request that presents the key.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,9 +15,11 @@ namespace {
 
 using namespace orvanta;
 
+constexpr const char* kKey = "key";
+
 // Input: a flags byte, then lines: the URL path, header lines "name:value" up to an empty line,
-// and the body. Flags pick the method and add well-formed bridge headers, so that the fuzzer also
-// reaches the later parsing steps.
+// and the body. Flags pick the method, add well-formed bridge headers, so that the fuzzer also
+// reaches the later parsing steps, and mark the body as one the platform did not read whole.
 WebRequest request_from(std::string_view input) {
   WebRequest request;
   const std::uint8_t flags = input.empty() ? 0 : static_cast<std::uint8_t>(input.front());
@@ -34,7 +37,7 @@ WebRequest request_from(std::string_view input) {
   if (flags & 0x08) {
     request.headers = {
         {"Content-Type", flags & 0x40 ? "application/octet-stream" : "application/json"},
-        {bridge_names::kInvokeKeyHeader, "key"},
+        {bridge_names::kInvokeKeyHeader, kKey},
         {"Origin", "http://orvanta.localhost"},
         {bridge_names::kCallbackHeader, "1"},
         {bridge_names::kErrorHeader, "2"}};
@@ -49,6 +52,11 @@ WebRequest request_from(std::string_view input) {
     request.headers.insert(request.headers.begin(), {name, value});
   }
   request.body.assign(input.begin(), input.end());
+  if (flags & 0x80) {
+    request.body_state = request.body.size() % 2 ? WebRequest::BodyState::unreadable
+                                                 : WebRequest::BodyState::too_large;
+    request.body.clear();
+  }
   return request;
 }
 
@@ -62,11 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<WebResponse> responses;
   bool dispatched = false;
   serve_request_channel(
-      request, {"main", "main", (flags & 0x10) == 0},
+      request, {"main", "main", (flags & 0x10) == 0, nullptr, kKey},
       [&responses](WebResponse response) { responses.push_back(std::move(response)); },
       [&](CommandRequest command) {
         dispatched = true;
         if (command.window_label != "main") __builtin_trap();
+        if (request.body_state != WebRequest::BodyState::complete) __builtin_trap();
+        // Without the key the body stays unparsed.
+        if (command.invoke_key != kKey && command.payload != InvokePayload(nlohmann::json())) {
+          __builtin_trap();
+        }
         // Echo what arrived, as an owner would: the command as JSON, the bytes as bytes.
         if (flags & 0x20) {
           command.reply.reject_text(command.command);
@@ -81,7 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (responses.size() != 1) __builtin_trap();
   const WebResponse& response = responses.front();
   if (dispatched != (response.status == 200 && request.method == "POST")) __builtin_trap();
-  if (response.status != 200 && response.status != 405 && response.status != 500) __builtin_trap();
+  if (response.status != 200 && response.status != 405 && response.status != 413 &&
+      response.status != 500) {
+    __builtin_trap();
+  }
+  if (response.status == 413 && request.body_state != WebRequest::BodyState::too_large) {
+    __builtin_trap();
+  }
   bool allow_origin = false;
   bool expose = false;
   for (const auto& header : response.headers) {

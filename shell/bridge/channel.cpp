@@ -39,15 +39,14 @@ std::optional<std::uint32_t> parse_channel_argument(std::string_view argument) {
 struct Channel::State {
   std::uint32_t id = 0;
   std::atomic<std::uint32_t> next_index{0};
-  ScriptEvaluator evaluate;
+  Document document;
   std::shared_ptr<ChannelDataQueue> queue;
 
   ~State() {
-    if (!evaluate) return;
     const std::string end =
         "{ end: true, index: " + std::to_string(next_index.load(std::memory_order_acquire)) + " }";
     try {
-      evaluate(run_callback_expression(id, end));
+      document.evaluate(run_callback_expression(id, end));
     } catch (...) {
       // A page that can no longer be reached does not need the end marker.
     }
@@ -55,26 +54,32 @@ struct Channel::State {
 
   void push_inline(std::string_view message) {
     const std::uint32_t index = next_index.fetch_add(1, std::memory_order_acq_rel);
-    evaluate(run_callback_expression(id, message_expression(message, index)));
+    document.evaluate(run_callback_expression(id, message_expression(message, index)));
   }
 
-  void push_queued(InvokeOutcome payload) {
+  // The payload is queued before an index is taken: a message that could not be queued must not
+  // leave a gap the page would wait on forever.
+  Result<void> push_queued(InvokeOutcome payload) {
+    if (!queue) {
+      return make_error("channel " + std::to_string(id) + " has no queue for large messages");
+    }
+    auto data_id = queue->store(document, std::move(payload));
+    if (!data_id) return make_error(data_id.error());
     const std::uint32_t index = next_index.fetch_add(1, std::memory_order_acq_rel);
-    const std::uint32_t data_id = queue->store(std::move(payload));
-    evaluate(
-        fetch_script(data_id, run_callback_expression(id, message_expression("response", index))));
+    document.evaluate(
+        fetch_script(*data_id, run_callback_expression(id, message_expression("response", index))));
+    return {};
   }
 };
 
-Channel::Channel(std::uint32_t id, ScriptEvaluator evaluate,
-                 std::shared_ptr<ChannelDataQueue> queue)
+Channel::Channel(std::uint32_t id, Document document, std::shared_ptr<ChannelDataQueue> queue)
     : state_(std::make_shared<State>()) {
   state_->id = id;
-  state_->evaluate = std::move(evaluate);
+  state_->document = std::move(document);
   state_->queue = std::move(queue);
 }
 
-Result<Channel> Channel::from_argument(const nlohmann::json& argument, ScriptEvaluator evaluate,
+Result<Channel> Channel::from_argument(const nlohmann::json& argument, Document document,
                                        std::shared_ptr<ChannelDataQueue> queue) {
   std::optional<std::uint32_t> id;
   if (argument.is_string()) id = parse_channel_argument(argument.get_ref<const std::string&>());
@@ -83,7 +88,7 @@ Result<Channel> Channel::from_argument(const nlohmann::json& argument, ScriptEva
                       ", expected a string of the form " + bridge_names::kChannelArgumentPrefix +
                       "<id>");
   }
-  return Channel(*id, std::move(evaluate), std::move(queue));
+  return Channel(*id, std::move(document), std::move(queue));
 }
 
 Result<Channel> Channel::from_request(const CommandRequest& request,
@@ -92,11 +97,7 @@ Result<Channel> Channel::from_request(const CommandRequest& request,
     return make_error("the page that sent " + request.command +
                       " cannot be reached for channel messages");
   }
-  return from_argument(argument,
-                       [document = request.sender.document](std::string script) {
-                         document.evaluate(std::move(script));
-                       },
-                       request.sender.channel_queue);
+  return from_argument(argument, request.sender.document, request.sender.channel_queue);
 }
 
 std::uint32_t Channel::id() const {
@@ -112,24 +113,25 @@ Result<void> Channel::send(const nlohmann::json& value) const {
   if (!text) return make_error(text.error());
   if (text->size() < kChannelInlineJsonLimit) {
     state_->push_inline(*text);
-  } else {
-    state_->push_queued(InvokeOutcome{InvokeOutcome::Kind::ResolvedJson, std::move(*text), {}});
+    return {};
   }
-  return {};
+  return state_->push_queued(
+      InvokeOutcome{InvokeOutcome::Kind::ResolvedJson, std::move(*text), {}});
 }
 
-void Channel::send_bytes(std::span<const std::uint8_t> bytes) const {
+Result<void> Channel::send_bytes(std::span<const std::uint8_t> bytes) const {
   if (bytes.size() < kChannelInlineBytesLimit) {
     state_->push_inline("new Uint8Array(" + bytes_json_array(bytes) + ").buffer");
-  } else {
-    state_->push_queued(InvokeOutcome::resolved_bytes({bytes.begin(), bytes.end()}));
+    return {};
   }
+  return state_->push_queued(InvokeOutcome::resolved_bytes({bytes.begin(), bytes.end()}));
 }
 
-std::string single_answer_script(std::uint32_t callback_id, InvokeOutcome payload,
-                                 ChannelDataQueue& queue) {
-  const std::uint32_t data_id = queue.store(std::move(payload));
-  return fetch_script(data_id, run_callback_expression(callback_id, "response"));
+Result<std::string> single_answer_script(std::uint32_t callback_id, InvokeOutcome payload,
+                                         const Document& document, ChannelDataQueue& queue) {
+  auto data_id = queue.store(document, std::move(payload));
+  if (!data_id) return make_error(data_id.error());
+  return fetch_script(*data_id, run_callback_expression(callback_id, "response"));
 }
 
 }  // namespace orvanta

@@ -1,10 +1,13 @@
 #include "bridge/message_channel.h"
 
 #include <limits>
+#include <string>
 
+#include "bridge/bridge_limits.h"
 #include "bridge/bridge_names.h"
 #include "bridge/callback_script.h"
 #include "bridge/json_text.h"
+#include "support/url.h"
 
 namespace orvanta {
 namespace {
@@ -73,7 +76,12 @@ Result<void> read_options(const json& options, ParsedMessage& message) {
 }
 
 // Fills the message in place, field by field in the order the page learns of failures.
-Result<void> read_message(std::string_view text, const MessageSource& source, ParsedMessage& parsed) {
+Result<void> read_message(std::string_view text, const Document& document, ParsedMessage& parsed) {
+  // The bound is checked before the parser holds a copy of the text.
+  if (text.size() > kMaxMessageTextBytes) {
+    return make_error("message too large: " + std::to_string(text.size()) +
+                      " bytes, the limit is " + std::to_string(kMaxMessageTextBytes));
+  }
   json message;
   try {
     message = json::parse(text);
@@ -107,17 +115,20 @@ Result<void> read_message(std::string_view text, const MessageSource& source, Pa
   if (!invoke_key) return make_error(invoke_key.error());
   request.invoke_key = std::move(*invoke_key);
 
-  request.origin = source.document_url;
-  request.window_label = source.window_label;
-  request.webview_label = source.webview_label;
+  // The engine's origin, not the document's URL: a sandboxed frame has the URL of its site but an
+  // opaque origin ("null"), which is no URL and so counts as remote.
+  const DocumentFacts& facts = document.facts();
+  if (auto origin = parse_url(facts.origin)) request.origin = std::move(origin).value();
+  request.window_label = facts.window_label;
+  request.webview_label = facts.webview_label;
   return {};
 }
 
 }  // namespace
 
-Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& source) {
+Result<ParsedMessage> parse_message(std::string_view text, const Document& document) {
   ParsedMessage parsed;
-  if (auto read = read_message(text, source, parsed); !read) return make_error(read.error());
+  if (auto read = read_message(text, document, parsed); !read) return make_error(read.error());
   return parsed;
 }
 
@@ -126,43 +137,47 @@ std::string message_failure_script(std::string_view error_text) {
 }
 
 std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRoute& route,
-                                  ChannelDataQueue& queue) {
-  const bool may_use_channel = !route.custom_protocol_ipc_blocked && !route.is_channel_fetch;
+                                  const Document& document, ChannelDataQueue* queue) {
+  const bool may_use_channel =
+      queue && !route.custom_protocol_ipc_blocked && !route.is_channel_fetch;
+  const auto through_channel = [&]() {
+    auto script = single_answer_script(route.callback, std::move(outcome), document, *queue);
+    if (!script) return run_callback_script(route.error, json_string_literal(script.error()));
+    return std::move(script).value();
+  };
   switch (outcome.kind) {
     case InvokeOutcome::Kind::Rejected:
       return run_callback_script(route.error, outcome.json_text);
     case InvokeOutcome::Kind::ResolvedJson: {
       const std::string& text = outcome.json_text;
       const bool structured = !text.empty() && (text.front() == '{' || text.front() == '[');
-      if (structured && may_use_channel) {
-        return single_answer_script(route.callback, std::move(outcome), queue);
-      }
+      if (structured && may_use_channel) return through_channel();
       return run_callback_script(route.callback, text);
     }
     case InvokeOutcome::Kind::ResolvedBytes:
-      if (may_use_channel) return single_answer_script(route.callback, std::move(outcome), queue);
+      if (may_use_channel) return through_channel();
       return run_callback_script(route.callback, bytes_json_array(outcome.bytes));
   }
   return {};
 }
 
-void receive_message(std::string_view text, const MessageSource& source, Document document,
-                     std::shared_ptr<ChannelDataQueue> queue,
-                     const RequestSink& dispatch) {
+void receive_message(std::string_view text, SendingDocument sender, const RequestSink& dispatch) {
+  // Nothing could answer it, and a command must not act for a page that is no longer there.
+  if (!sender.document.alive()) return;
   ParsedMessage parsed;
-  if (auto read = read_message(text, source, parsed); !read) {
-    document.evaluate(message_failure_script(read.error()));
+  if (auto read = read_message(text, sender.document, parsed); !read) {
+    sender.document.evaluate(message_failure_script(read.error()));
     return;
   }
   CommandRequest& request = parsed.request;
-  request.sender = SendingDocument{document, queue};
   const MessageAnswerRoute route{request.callback, request.error,
                                  parsed.custom_protocol_ipc_blocked,
                                  request.command == bridge_names::kChannelFetchCommand};
   request.reply = ReplyChannel(
-      [route, document = std::move(document), queue = std::move(queue)](InvokeOutcome outcome) {
-        document.evaluate(message_answer_script(std::move(outcome), route, *queue));
+      [route, document = sender.document, queue = sender.channel_queue](InvokeOutcome outcome) {
+        document.evaluate(message_answer_script(std::move(outcome), route, document, queue.get()));
       });
+  request.sender = std::move(sender);
   dispatch(std::move(request));
 }
 

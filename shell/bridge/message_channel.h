@@ -12,25 +12,19 @@
 #include "bridge/command_request.h"
 #include "bridge/invoke_outcome.h"
 #include "support/result.h"
-#include "support/url.h"
 
 namespace orvanta {
-
-// The web view that sent the message, and the URL of the document in it that sent it.
-struct MessageSource {
-  Url document_url;
-  std::string window_label;
-  std::string webview_label;
-};
 
 struct ParsedMessage {
   CommandRequest request;  // without a reply channel
   bool custom_protocol_ipc_blocked = false;
 };
 
-// Parses the JSON text of a message; unknown keys are ignored. The failure text is what the page's
-// console receives.
-Result<ParsedMessage> parse_message(std::string_view text, const MessageSource& source);
+// Parses the JSON text of a message from the document; unknown keys are ignored. The origin and
+// the labels are the document's as the engine reports them, never what the page wrote. A text
+// longer than kMaxMessageTextBytes is not parsed. The failure text is what the page's console
+// receives.
+Result<ParsedMessage> parse_message(std::string_view text, const Document& document);
 
 // console.error("<failure text>")
 std::string message_failure_script(std::string_view error_text);
@@ -43,15 +37,16 @@ struct MessageAnswerRoute {
   bool is_channel_fetch = false;  // the fetch's own answer must not be queued again
 };
 
-// The script that delivers the answer; objects, arrays and bytes go through the single-answer
-// channel (and so through the queue) unless the route rules that out.
+// The script that delivers the answer to the document; objects, arrays and bytes go through the
+// single-answer channel (and so through the queue, for that document) unless the route rules that
+// out, or there is no queue. An answer the queue cannot take rejects the request with the queue's
+// text.
 std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRoute& route,
-                                  ChannelDataQueue& queue);
+                                  const Document& document, ChannelDataQueue* queue);
 
 // Parses the message and hands the request to dispatch with a reply channel that answers through
-// scripts run in the sending document; a message that does not parse gets the console error and no answer.
-void receive_message(std::string_view text, const MessageSource& source, Document document,
-                     std::shared_ptr<ChannelDataQueue> queue,
-                     const RequestSink& dispatch);
+// scripts run in the sending document; a message that does not parse gets the console error and
+// no answer. A message from a document that is gone is dropped.
+void receive_message(std::string_view text, SendingDocument sender, const RequestSink& dispatch);
 
 }  // namespace orvanta

@@ -5,6 +5,7 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/header_values.h"
+#include "bridge/invoke_key_check.h"
 #include "bridge/utf8_text.h"
 
 namespace orvanta {
@@ -178,7 +179,7 @@ Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::ui
 // Fills the request from the POST in the order the page learns of failures; the first failure's
 // text is the answer. Filling in place keeps the request from being moved on every step; the body
 // and headers are taken out of the POST.
-Result<void> read_post(WebRequest& request, CommandRequest& parsed) {
+Result<void> read_post(WebRequest& request, std::string_view process_key, CommandRequest& parsed) {
   parsed.command = repair_utf8(percent_decode(url_path_rest(request.url)));
   const BridgeHeaders headers = find_bridge_headers(request.headers);
 
@@ -207,6 +208,13 @@ Result<void> read_post(WebRequest& request, CommandRequest& parsed) {
   if (!error) return make_error(error.error());
   parsed.error = *error;
 
+  // A frame without the key cannot make the program parse what it sent: its request goes on
+  // without a payload, for the dispatcher to drop.
+  if (!same_invoke_key(parsed.invoke_key, process_key)) {
+    parsed.payload = nlohmann::json();
+    parsed.headers = std::move(request.headers);
+    return {};
+  }
   if (auto read = read_payload(media_type ? &*media_type : nullptr, request.body, parsed.payload); !read) {
     return read;
   }
@@ -216,9 +224,9 @@ Result<void> read_post(WebRequest& request, CommandRequest& parsed) {
 
 }  // namespace
 
-Result<CommandRequest> parse_request_channel_post(WebRequest request) {
+Result<CommandRequest> parse_request_channel_post(WebRequest request, std::string_view invoke_key) {
   CommandRequest parsed;
-  if (auto read = read_post(request, parsed); !read) return make_error(read.error());
+  if (auto read = read_post(request, invoke_key, parsed); !read) return make_error(read.error());
   return parsed;
 }
 
@@ -241,7 +249,9 @@ WebResponse outcome_response(InvokeOutcome outcome) {
 WebResponse request_channel_failure(int status, std::string_view text) {
   WebResponse response;
   response.status = status;
-  response.reason = status == 405 ? "Method Not Allowed" : "Internal Server Error";
+  response.reason = status == 405   ? "Method Not Allowed"
+                    : status == 413 ? "Payload Too Large"
+                                    : "Internal Server Error";
   response.headers.push_back({"Content-Type", "text/plain"});
   add_cors_headers(response);
   response.body.assign(text.begin(), text.end());
@@ -266,8 +276,18 @@ void serve_request_channel(WebRequest request, const RequestChannelSource& sourc
     respond(request_channel_failure(500, "failed to acquire webview reference"));
     return;
   }
+  // The platform leaves a body over the limit undecoded, and never hands on one it could not read
+  // as empty; neither is parsed.
+  if (request.body_state == WebRequest::BodyState::too_large) {
+    respond(request_channel_failure(413, "request body too large"));
+    return;
+  }
+  if (request.body_state == WebRequest::BodyState::unreadable) {
+    respond(request_channel_failure(500, "request body could not be read"));
+    return;
+  }
   CommandRequest command;
-  if (auto read = read_post(request, command); !read) {
+  if (auto read = read_post(request, source.invoke_key, command); !read) {
     respond(request_channel_failure(500, read.error()));
     return;
   }

@@ -21,9 +21,10 @@ class AppLauncher {
   using RandomSource = std::function<Result<void>(std::span<std::uint8_t>)>;
 
   // Draws the invoke key from the system's secure random source; a failure is fatal to start-up.
-  static Result<AppLauncher> create(const RandomSource& secure_random);
-  // For tests: a launcher with a known key.
-  static AppLauncher with_invoke_key(std::string invoke_key);
+  // The source is kept for the channel data ids, which must not be guessable either.
+  static Result<AppLauncher> create(RandomSource secure_random);
+  // For tests: a launcher with a known key and a random source of the test's choice.
+  static AppLauncher with_invoke_key(std::string invoke_key, RandomSource secure_random);
 
   // A reserved name is an error; a name already present is replaced and moves to the end.
   Result<void> register_plugin(ShellPlugin plugin) { return plugins_.add(std::move(plugin)); }
@@ -34,11 +35,13 @@ class AppLauncher {
   const PluginRegistry& plugins() const { return plugins_; }
   const CommandHandler& command_handler() const { return handler_; }
   const std::function<Result<void>()>& setup() const { return setup_; }
+  const RandomSource& secure_random() const { return secure_random_; }
 
  private:
-  explicit AppLauncher(std::string invoke_key);
+  AppLauncher(std::string invoke_key, RandomSource secure_random);
 
   std::string invoke_key_;
+  RandomSource secure_random_;
   PluginRegistry plugins_;
   CommandHandler handler_ = handle_no_command;
   std::function<Result<void>()> setup_ = [] { return Result<void>{}; };

@@ -32,9 +32,11 @@ void RunningApp::dispatch(CommandRequest&& request) const { dispatcher_->dispatc
 // The request channel of one web view: POSTs to ipc.localhost become commands for the dispatcher.
 platform::RequestRoute RunningApp::request_channel_route(const std::string& label, bool https) const {
   return {{std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/"},
-          [this, label](WebRequest request, WebResponder respond) {
-            serve_request_channel(std::move(request), RequestChannelSource{label, label, true, channel_queue_}, std::move(respond),
-                                  [this](CommandRequest&& command) { dispatch(std::move(command)); });
+          [this, source = RequestChannelSource{label, label, true, channel_queue_, invoke_key_}](
+              WebRequest request, WebResponder respond) {
+            serve_request_channel(
+                std::move(request), source, std::move(respond),
+                [this](CommandRequest&& command) { dispatch(std::move(command)); });
           }};
 }
 
@@ -48,6 +50,7 @@ RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platf
       origin_rules_(make_origin_rules(context_.config.build.frontend_dist)),
       access_policy_(permission_state_, origin_rules_),
       command_handler_(launcher.command_handler()),
+      channel_queue_(std::make_shared<ChannelDataQueue>(launcher.secure_random())),
       setup_(launcher.setup()),
       arguments_(std::move(arguments)) {}
 
@@ -141,10 +144,8 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   request.start_url = start->href();
   request.webview.routes.push_back(local_content_route(context_, *start, https));
   request.webview.routes.push_back(request_channel_route(definition.label, https));
-  request.webview.on_message = [this, label = definition.label](platform::WebMessage message) {
-    auto source = parse_url(message.document.facts().url);
-    MessageSource from{source ? std::move(source).value() : parse_url("about:blank").value(), label, label};
-    receive_message(message.text, from, std::move(message.document), channel_queue_,
+  request.webview.on_message = [this](platform::WebMessage message) {
+    receive_message(message.text, SendingDocument{std::move(message.document), channel_queue_},
                     [this](CommandRequest&& command) { dispatch(std::move(command)); });
   };
   request.browser_arguments = browser_arguments(definition);

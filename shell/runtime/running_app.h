@@ -71,7 +71,7 @@ class RunningApp {
   PermissionAccessPolicy access_policy_;
   std::unique_ptr<Dispatcher> dispatcher_;
   CommandHandler command_handler_;
-  std::shared_ptr<ChannelDataQueue> channel_queue_ = std::make_shared<ChannelDataQueue>();
+  std::shared_ptr<ChannelDataQueue> channel_queue_;
   std::function<Result<void>()> setup_;
   PluginRegistry plugins_;
   std::vector<std::string> arguments_;

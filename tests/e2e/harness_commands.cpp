@@ -98,7 +98,7 @@ Result<void> stream(const CommandRequest& request) {
   asio::post(workers(), [channel = std::move(channel).value(), messages = std::move(messages)] {
     for (std::size_t i = 0; i < messages.size(); ++i) {
       if (messages[i].kind == Kind::Bytes) {
-        channel.send_bytes(streamed_bytes(i, messages[i].size));
+        (void)channel.send_bytes(streamed_bytes(i, messages[i].size));
       } else {
         (void)channel.send(json{{"index", i}, {"text", streamed_text(i, messages[i].size)}});
       }
@@ -122,7 +122,7 @@ Result<void> channel_answer(const CommandRequest& request) {
   }
   asio::post(workers(), [channel = std::move(channel).value(), message = *message] {
     if (message.kind == Kind::Bytes) {
-      channel.send_bytes(streamed_bytes(0, message.size));
+      (void)channel.send_bytes(streamed_bytes(0, message.size));
     } else {
       (void)channel.send(json(std::string(message.size - 2, 'a')));
     }

@@ -79,6 +79,7 @@ class DispatcherTest : public ::testing::Test {
     request.headers = std::move(headers);
     request.window_label = "main";
     request.webview_label = "main";
+    request.sender = SendingDocument{page, queue};
     request.reply = recorder.channel();
     dispatcher().dispatch(std::move(request));
     return recorder.outcomes();
@@ -86,7 +87,9 @@ class DispatcherTest : public ::testing::Test {
 
   TablePolicy policy{{"plugin:window|title", "plugin:window|is_visible", "plugin:tray|new"}};
   std::map<std::string, CommandHandler> plugins;
-  std::shared_ptr<ChannelDataQueue> queue = std::make_shared<ChannelDataQueue>();
+  std::shared_ptr<ChannelDataQueue> queue =
+      std::make_shared<ChannelDataQueue>(testing::sequence_random());
+  Document page = testing::quiet_document();
   std::vector<std::string> lines;
   std::vector<std::string> seen_by_window;
 };
@@ -155,7 +158,8 @@ TEST_F(DispatcherTest, AWrongKeyIsDroppedWithOneLineThatNamesNoKey) {
 }
 
 TEST_F(DispatcherTest, OnlyPluginCommandsOtherThanTheChannelFetchAreChecked) {
-  const std::uint32_t data_id = queue->store(InvokeOutcome::resolved(json{{"big", true}}));
+  const std::uint32_t data_id =
+      queue->store(page, InvokeOutcome::resolved(json{{"big", true}})).value();
   const std::vector<HttpHeader> header{{bridge_names::kChannelDataHeader, std::to_string(data_id)}};
   EXPECT_EQ(send(bridge_names::kChannelFetchCommand, kRemote, json(), kKey, header),
             resolved(json{{"big", true}}));

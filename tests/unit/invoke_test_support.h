@@ -1,13 +1,17 @@
 #pragma once
-// Helpers for tests of command requests: a reply channel that records its answers, and a request
-// built by hand.
+// Helpers for tests of command requests: a reply channel that records its answers, documents that
+// collect their scripts, and a random source that gives the same bytes on every run.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "bridge/channel_data_queue.h"
 #include "bridge/command_request.h"
+#include "bridge/document.h"
 #include "bridge/invoke_outcome.h"
 
 namespace orvanta::testing {
@@ -44,6 +48,33 @@ inline InvokeOutcome rejected_string(const std::string& text) {
 
 inline std::vector<std::uint8_t> bytes_of(std::string_view text) {
   return {text.begin(), text.end()};
+}
+
+// Bytes from a fixed xorshift sequence: the same every run, and never a counter's.
+inline SecureRandomFiller sequence_random() {
+  return [state = std::make_shared<std::uint64_t>(0x9E3779B97F4A7C15u)](
+             std::span<std::uint8_t> buffer) -> Result<void> {
+    for (std::uint8_t& byte : buffer) {
+      *state ^= *state << 13;
+      *state ^= *state >> 7;
+      *state ^= *state << 17;
+      byte = static_cast<std::uint8_t>(*state >> 32);
+    }
+    return {};
+  };
+}
+
+// A document whose scripts go to the list, which must outlive it.
+inline Document collecting_document(std::vector<std::string>& scripts,
+                                    std::string origin = "http://orvanta.localhost",
+                                    std::string url = "http://orvanta.localhost/") {
+  return Document::open({std::move(origin), std::move(url), true, "main", "main"},
+                        [&scripts](std::string script) { scripts.push_back(std::move(script)); });
+}
+
+// A document whose scripts go nowhere.
+inline Document quiet_document(std::string origin = "http://orvanta.localhost") {
+  return Document::open({std::move(origin), "", true, "main", "main"}, [](std::string) {});
 }
 
 }  // namespace orvanta::testing

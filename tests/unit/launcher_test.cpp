@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "invoke_test_support.h"
 #include "platform/platform.h"
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
@@ -55,7 +57,7 @@ TEST(AppLauncher, DrawsAFreshTwentyCharacterKeyPerLauncher) {
   }
   EXPECT_EQ(keys.size(), 8u);
   // The default handler takes no command.
-  auto launcher = AppLauncher::with_invoke_key("k");
+  auto launcher = AppLauncher::with_invoke_key("k", testing::sequence_random());
   CommandRequest greet_request;
   greet_request.command = "greet";
   EXPECT_FALSE(launcher.command_handler()(greet_request));
@@ -87,7 +89,7 @@ AppContext test_context() {
 
 TEST(RunningApp, ListsTheLaunchersPluginsFirstButInitialisesThemLast) {
   std::vector<std::string> initialised;
-  auto launcher = AppLauncher::with_invoke_key("key");
+  auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
   ASSERT_TRUE(launcher.register_plugin(plugin_named("opener", &initialised)));
   ASSERT_TRUE(launcher.register_plugin(plugin_named("extra", &initialised)));
   ShellPlugin path_group = plugin_named("path", &initialised);
@@ -108,8 +110,27 @@ TEST(RunningApp, ListsTheLaunchersPluginsFirstButInitialisesThemLast) {
   EXPECT_EQ(app.value()->arguments(), std::vector<std::string>{"orvanta"});
 }
 
+// The channel data ids come from the same secure source as the invoke key.
+TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
+  std::size_t draws = 0;
+  auto launcher =
+      AppLauncher::with_invoke_key("key", [&draws](std::span<std::uint8_t> buffer) -> Result<void> {
+        ++draws;
+        std::fill(buffer.begin(), buffer.end(), std::uint8_t{0xA5});
+        return {};
+      });
+  UnusedPlatform platform;
+  auto app = RunningApp::build(std::move(launcher), test_context(), platform, {});
+  ASSERT_TRUE(app) << app.error();
+  const auto id =
+      app.value()->channel_queue()->store(testing::quiet_document(), InvokeOutcome::resolved(1));
+  ASSERT_TRUE(id) << id.error();
+  EXPECT_EQ(*id, 0xA5A5A5A5u);
+  EXPECT_EQ(draws, 1u);
+}
+
 TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
-  auto launcher = AppLauncher::with_invoke_key("key");
+  auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
   ShellPlugin broken = plugin_named("broken");
   broken.setup = [](RunningApp&, const nlohmann::json&) -> Result<void> { return make_error("no"); };
   ASSERT_TRUE(launcher.register_plugin(broken));

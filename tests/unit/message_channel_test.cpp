@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/bridge_limits.h"
 #include "bridge/bridge_names.h"
 #include "bridge/callback_script.h"
 #include "bridge/message_channel.h"
+#include "bridge/origin_classification.h"
 #include "invoke_test_support.h"
 
 namespace orvanta {
@@ -27,8 +29,15 @@ json good_message() {
           {bridge_names::kInvokeKeyField, "0123456789abcdefghij"}};
 }
 
-MessageSource source() {
-  return {parse_url("http://orvanta.localhost/index.html").value(), "main", "main-view"};
+// A local page in the web view main-view of the window main.
+Document source() {
+  return Document::open({"http://orvanta.localhost", "http://orvanta.localhost/index.html", true,
+                         "main", "main-view"},
+                        [](std::string) {});
+}
+
+std::shared_ptr<ChannelDataQueue> new_queue(std::size_t max_bytes = kMaxChannelQueueBytes) {
+  return std::make_shared<ChannelDataQueue>(testing::sequence_random(), max_bytes);
 }
 
 TEST(MessageChannel, ParsesAMessage) {
@@ -43,10 +52,42 @@ TEST(MessageChannel, ParsesAMessage) {
   EXPECT_EQ(request.payload, InvokePayload(json{{"label", "main"}}));
   EXPECT_EQ(request.headers, (std::vector<HttpHeader>{{"X-One", "1"}}));
   EXPECT_EQ(request.invoke_key, "0123456789abcdefghij");
-  EXPECT_EQ(request.origin.href(), "http://orvanta.localhost/index.html");
+  EXPECT_EQ(request.origin.href(), "http://orvanta.localhost/");
   EXPECT_EQ(request.window_label, "main");
   EXPECT_EQ(request.webview_label, "main-view");
   EXPECT_TRUE(parsed->custom_protocol_ipc_blocked);
+}
+
+// The origin is the engine's word for the document, whatever its URL says.
+TEST(MessageChannel, TheOriginIsTheDocumentsAsTheEngineReportsIt) {
+  struct Case {
+    const char* label;
+    const char* origin;
+    const char* url;
+    const char* href;  // the request's origin
+    bool local;
+  };
+  const Case cases[] = {
+      {"remote page", "https://app.example.com", "https://app.example.com/a/b?c",
+       "https://app.example.com/", false},
+      {"local page", "http://orvanta.localhost", "http://orvanta.localhost/index.html",
+       "http://orvanta.localhost/", true},
+      {"sandboxed frame of the local site", "null", "http://orvanta.localhost/index.html", "",
+       false},
+      {"origin not reported", "", "http://orvanta.localhost/", "", false},
+      {"data document", "null", "data:text/html,<p>", "", false},
+  };
+  const OriginRules rules = make_origin_rules("../dist");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Document document =
+        Document::open({c.origin, c.url, false, "main", "main"}, [](std::string) {});
+    auto parsed = parse_message(good_message().dump(), document);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const Url& origin = parsed->request.origin;
+    EXPECT_EQ(origin.scheme.empty() ? "" : origin.href(), c.href);
+    EXPECT_EQ(classify_origin(origin, rules).is_local(), c.local);
+  }
 }
 
 TEST(MessageChannel, OptionsAreOptional) {
@@ -122,26 +163,59 @@ TEST(MessageChannel, FailureScriptsCarryTheTextAsAJsonString) {
 }
 
 TEST(MessageChannel, AReceivedMessageIsDispatchedOrAnsweredWithAConsoleError) {
-  auto queue = std::make_shared<ChannelDataQueue>();
+  auto queue = new_queue();
   std::vector<std::string> scripts;
   std::optional<CommandRequest> dispatched;
-  const Document evaluate = Document::open(
-      {}, [&scripts](std::string script) { scripts.push_back(std::move(script)); });
+  const Document evaluate = testing::collecting_document(scripts);
   const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
 
-  receive_message("nonsense", source(), evaluate, queue, dispatch);
+  receive_message("nonsense", SendingDocument{evaluate, queue}, dispatch);
   EXPECT_FALSE(dispatched);
   ASSERT_EQ(scripts.size(), 1u);
   EXPECT_TRUE(scripts[0].starts_with("console.error(\"[json.exception.parse_error")) << scripts[0];
 
   scripts.clear();
-  receive_message(good_message().dump(), source(), evaluate, queue, dispatch);
+  receive_message(good_message().dump(), SendingDocument{evaluate, queue}, dispatch);
   ASSERT_TRUE(dispatched);
+  EXPECT_TRUE(dispatched->sender.document == evaluate);
   EXPECT_TRUE(scripts.empty());
   dispatched->reply.reject_text("Command plugin:window|title not allowed by ACL");
   dispatched->reply.resolve("late");
   EXPECT_EQ(scripts, std::vector<std::string>{
                          kRunCallback + "8, \"Command plugin:window|title not allowed by ACL\")"});
+
+  // A document that is gone has nobody to answer, and nothing acts on its behalf.
+  scripts.clear();
+  dispatched.reset();
+  evaluate.close();
+  receive_message(good_message().dump(), SendingDocument{evaluate, queue}, dispatch);
+  receive_message("nonsense", SendingDocument{evaluate, queue}, dispatch);
+  EXPECT_FALSE(dispatched);
+  EXPECT_TRUE(scripts.empty());
+}
+
+// The bound holds before the parser sees the text: one byte over it is refused with a console
+// error, a message padded to exactly the bound is dispatched.
+TEST(MessageChannel, ATextOverTheBoundIsNotParsed) {
+  std::vector<std::string> scripts;
+  std::optional<CommandRequest> dispatched;
+  const Document page = testing::collecting_document(scripts);
+  const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
+
+  std::string text = good_message().dump();
+  text.resize(kMaxMessageTextBytes, ' ');
+  receive_message(text, SendingDocument{page, new_queue()}, dispatch);
+  EXPECT_TRUE(dispatched);
+  EXPECT_TRUE(scripts.empty());
+
+  dispatched.reset();
+  text.push_back(' ');
+  receive_message(text, SendingDocument{page, new_queue()}, dispatch);
+  EXPECT_FALSE(dispatched);
+  EXPECT_EQ(scripts,
+            std::vector<std::string>{
+                "console.error(\"message too large: " + std::to_string(kMaxMessageTextBytes + 1) +
+                " bytes, the limit is " + std::to_string(kMaxMessageTextBytes) + "\")"});
 }
 
 // How each kind of answer travels back, by the request's route.
@@ -170,20 +244,43 @@ TEST(MessageChannel, AnswersTakeTheRouteTheirShapeAndTheRequestAllow) {
       {"bytes, channel fetch", InvokeOutcome::resolved_bytes({}), false, true,
        kRunCallback + "1, [])"},
   };
+  const Document page = testing::quiet_document();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    ChannelDataQueue queue;
-    const std::string script =
-        message_answer_script(c.outcome, MessageAnswerRoute{1, 2, c.blocked, c.fetch}, queue);
+    ChannelDataQueue queue(testing::sequence_random());
+    const MessageAnswerRoute route{1, 2, c.blocked, c.fetch};
+    const std::string script = message_answer_script(c.outcome, route, page, &queue);
+    // Without a queue every answer goes straight to its callback.
+    const std::string unqueued = message_answer_script(c.outcome, route, page, nullptr);
     if (!c.script.empty()) {
       EXPECT_EQ(script, c.script);
+      EXPECT_EQ(unqueued, c.script);
       EXPECT_EQ(queue.size(), 0u);
       continue;
     }
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_NE(script.find(bridge_names::kChannelFetchCommand), std::string::npos) << script;
     EXPECT_NE(script.find(kRunCallback + "1, response)"), std::string::npos) << script;
+    EXPECT_TRUE(unqueued.starts_with(kRunCallback + "1, ")) << unqueued;
   }
+}
+
+// An answer the queue cannot hold rejects the request with the queue's text; nothing is lost
+// without a word.
+TEST(MessageChannel, AnAnswerTheQueueCannotHoldRejectsTheRequest) {
+  const Document page = testing::quiet_document();
+  ChannelDataQueue queue(testing::sequence_random(), 10);
+  const MessageAnswerRoute route{1, 2, false, false};
+  EXPECT_EQ(message_answer_script(InvokeOutcome::resolved(json{{"a", 1}}), route, page, &queue),
+            kRunCallback + "2, \"channel data queue is full: " +
+                std::to_string(7 + ChannelDataQueue::kEntryOverheadBytes) +
+                " more bytes would pass its limit of 10 bytes\")");
+  EXPECT_EQ(queue.size(), 0u);
+
+  ChannelDataQueue roomy(testing::sequence_random());
+  page.close();
+  EXPECT_EQ(message_answer_script(InvokeOutcome::resolved_bytes({1}), route, page, &roomy),
+            kRunCallback + "2, \"the page the data was meant for is gone\")");
 }
 
 TEST(CallbackScript, LargeObjectsAndArraysGoThroughJsonParse) {

@@ -68,7 +68,7 @@ class LoopOnlyPlatform final : public platform::Platform {
 class OpenerPlugin : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto launcher = AppLauncher::with_invoke_key("key");
+    auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
     SystemHandOff system{
         [this](const std::string& target) -> Result<void> {
           std::lock_guard lock(mutex_);

@@ -17,6 +17,7 @@ using testing::bytes_of;
 constexpr const char* kKeyHeader = bridge_names::kInvokeKeyHeader;
 constexpr const char* kCallbackHeader = bridge_names::kCallbackHeader;
 constexpr const char* kErrorHeader = bridge_names::kErrorHeader;
+constexpr const char* kKey = "0123456789abcdefghij";
 
 // A well-formed greet POST; each case changes one thing.
 class RequestChannelTest : public ::testing::Test {
@@ -28,7 +29,7 @@ class RequestChannelTest : public ::testing::Test {
 
   static std::vector<HttpHeader> good_headers() {
     return {{"Content-Type", "application/json"},
-            {kKeyHeader, "0123456789abcdefghij"},
+            {kKeyHeader, kKey},
             {"Origin", "https://app.orvanta.io"},
             {kCallbackHeader, "12"},
             {kErrorHeader, "34"}};
@@ -57,7 +58,7 @@ class RequestChannelTest : public ::testing::Test {
   std::vector<WebResponse> serve(const WebRequest& request, bool webview_exists = true) {
     std::vector<WebResponse> responses;
     serve_request_channel(
-        request, {"main", "main-view", webview_exists},
+        request, {"main", "main-view", webview_exists, nullptr, kKey},
         [&responses](WebResponse response) { responses.push_back(std::move(response)); },
         [this](CommandRequest command) { dispatched = std::move(command); });
     return responses;
@@ -137,14 +138,14 @@ TEST_F(RequestChannelTest, RefusesMalformedPostsWithTheFirstFailure) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    auto parsed = parse_request_channel_post(post(c.headers, c.body));
+    auto parsed = parse_request_channel_post(post(c.headers, c.body), kKey);
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.error(), c.text);
   }
 }
 
 TEST_F(RequestChannelTest, AnInvalidJsonBodyFailsWithTheReadersText) {
-  auto parsed = parse_request_channel_post(post(good_headers(), "{\"name\":"));
+  auto parsed = parse_request_channel_post(post(good_headers(), "{\"name\":"), kKey);
   ASSERT_FALSE(parsed);
   EXPECT_NE(parsed.error().find("parse error"), std::string::npos) << parsed.error();
 }
@@ -175,12 +176,12 @@ TEST_F(RequestChannelTest, ReadsIdsAndPayloadsByMediaType) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    auto parsed = parse_request_channel_post(post(c.headers, c.body));
+    auto parsed = parse_request_channel_post(post(c.headers, c.body), kKey);
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->callback, c.callback);
     EXPECT_EQ(parsed->error, 34u);
     EXPECT_EQ(parsed->payload, c.payload);
-    EXPECT_EQ(parsed->invoke_key, "0123456789abcdefghij");
+    EXPECT_EQ(parsed->invoke_key, kKey);
     EXPECT_EQ(parsed->origin.href(), "https://app.orvanta.io/");
     EXPECT_EQ(parsed->headers, c.headers);
   }
@@ -202,7 +203,7 @@ TEST_F(RequestChannelTest, DecodesTheCommandFromThePath) {
   };
   for (const auto& [url, command] : cases) {
     SCOPED_TRACE(url);
-    auto parsed = parse_request_channel_post(post(good_headers(), "{}", url));
+    auto parsed = parse_request_channel_post(post(good_headers(), "{}", url), kKey);
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(parsed->command, command);
   }
@@ -244,6 +245,87 @@ TEST_F(RequestChannelTest, FailuresAreAnswered500AsText) {
   EXPECT_FALSE(dispatched);
 }
 
+// The platform's word on the body comes before any parsing, even of headers that would fail.
+TEST_F(RequestChannelTest, ABodyThatDidNotArriveWholeIsRefused) {
+  struct Case {
+    WebRequest::BodyState state;
+    int status;
+    const char* reason;
+    const char* text;
+  };
+  const Case cases[] = {
+      {WebRequest::BodyState::too_large, 413, "Payload Too Large", "request body too large"},
+      {WebRequest::BodyState::unreadable, 500, "Internal Server Error",
+       "request body could not be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const auto& headers : {good_headers(), with("Origin", std::nullopt)}) {
+      WebRequest request = post(headers, "");
+      request.body_state = c.state;
+      auto refused = serve(request);
+      ASSERT_EQ(refused.size(), 1u);
+      EXPECT_EQ(refused[0].status, c.status);
+      EXPECT_EQ(refused[0].reason, c.reason);
+      EXPECT_EQ(header(refused[0], "Content-Type"), "text/plain");
+      EXPECT_EQ(body(refused[0]), c.text);
+      expect_cors(refused[0]);
+    }
+  }
+  EXPECT_FALSE(dispatched);
+}
+
+// A frame without the key cannot make the program parse its body: the request goes on unparsed,
+// for the dispatcher to drop. Header failures keep their place before the key is compared.
+TEST_F(RequestChannelTest, ABodyIsParsedOnlyForTheRightKey) {
+  struct Case {
+    const char* label;
+    std::vector<HttpHeader> headers;
+    std::string body;
+    const char* failure_with_the_key;  // a part of the 500 text; none: dispatched
+  };
+  const Case cases[] = {
+      {"JSON that does not parse", good_headers(), "{\"name\":", "parse error"},
+      {"type not implemented", with("Content-Type", "text/plain"), "hello",
+       "content type text/plain is not implemented"},
+      {"octet stream", with("Content-Type", "application/octet-stream"), "\x01", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto wrong = c.headers;
+    std::erase_if(wrong, [](const HttpHeader& h) { return h.name == kKeyHeader; });
+    wrong.push_back({kKeyHeader, "WRONG-key-0123456789"});
+    dispatched.reset();
+    EXPECT_TRUE(serve(post(wrong, c.body)).empty());
+    ASSERT_TRUE(dispatched);
+    EXPECT_EQ(dispatched->payload, InvokePayload(json()));
+    EXPECT_EQ(dispatched->invoke_key, "WRONG-key-0123456789");
+    EXPECT_EQ(dispatched->command, "greet");
+
+    dispatched.reset();
+    auto right = serve(post(c.headers, c.body));
+    if (c.failure_with_the_key) {
+      ASSERT_EQ(right.size(), 1u);
+      EXPECT_EQ(right[0].status, 500);
+      EXPECT_NE(body(right[0]).find(c.failure_with_the_key), std::string::npos) << body(right[0]);
+      EXPECT_FALSE(dispatched);
+    } else {
+      EXPECT_TRUE(right.empty());
+      ASSERT_TRUE(dispatched);
+      EXPECT_EQ(dispatched->payload, InvokePayload(bytes_of("\x01")));
+    }
+  }
+
+  dispatched.reset();
+  auto headers = with("Origin", std::nullopt);
+  std::erase_if(headers, [](const HttpHeader& h) { return h.name == kKeyHeader; });
+  headers.push_back({kKeyHeader, "WRONG-key-0123456789"});
+  auto answered = serve(post(headers));
+  ASSERT_EQ(answered.size(), 1u);
+  EXPECT_EQ(body(answered[0]), "missing Origin header");
+  EXPECT_FALSE(dispatched);
+}
+
 TEST_F(RequestChannelTest, TheAnswerComesBackOnceWithItsOutcome) {
   struct Case {
     const char* label;
@@ -263,10 +345,13 @@ TEST_F(RequestChannelTest, TheAnswerComesBackOnceWithItsOutcome) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     std::vector<WebResponse> answers;
+    WebRequest request = post(good_headers());
+    request.document = testing::quiet_document();
     serve_request_channel(
-        post(good_headers()), {"main", "main-view", true},
+        request, {"main", "main-view", true, nullptr, kKey},
         [&answers](WebResponse response) { answers.push_back(std::move(response)); },
-        [&c](CommandRequest command) {
+        [&c, &request](CommandRequest command) {
+          EXPECT_TRUE(command.sender.document == request.document);
           EXPECT_EQ(command.command, "greet");
           EXPECT_EQ(command.window_label, "main");
           EXPECT_EQ(command.webview_label, "main-view");
