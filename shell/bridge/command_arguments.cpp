@@ -62,6 +62,17 @@ Result<std::optional<std::string>> optional_string_argument(const InvokePayload&
   return std::optional<std::string>((*value)->get<std::string>());
 }
 
+Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
+                                   std::string_view key) {
+  auto value = find_value(payload, command, key, true);
+  if (!value) return make_error(value.error());
+  const nlohmann::json& number = **value;
+  if (!number.is_number_unsigned() || number.get<std::uint64_t>() > 0xFFFFFFFFu) {
+    return argument_error(command, key, type_mismatch(number, "u32"));
+  }
+  return static_cast<std::uint32_t>(number.get<std::uint64_t>());
+}
+
 Result<std::vector<std::string>> string_list_argument(const InvokePayload& payload,
                                                       std::string_view command,
                                                       std::string_view key) {

@@ -2,6 +2,7 @@
 // Arguments taken out of a command's payload by key. A failure's text is the whole rejection the
 // page receives: "invalid args `" + key + "` for command `" + command + "`: " + what was wrong.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ Result<std::string> string_argument(const InvokePayload& payload, std::string_vi
 Result<std::optional<std::string>> optional_string_argument(const InvokePayload& payload,
                                                             std::string_view command,
                                                             std::string_view key);
+
+// A required unsigned 32-bit number.
+Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
+                                   std::string_view key);
 
 // A required array of texts.
 Result<std::vector<std::string>> string_list_argument(const InvokePayload& payload,

@@ -27,6 +27,7 @@ ScriptValues with_names(ScriptValues values) {
       {"channel_argument_prefix", names::kChannelArgumentPrefix},
       {"drag_region_attribute", names::kDragRegionAttribute},
       {"event_group_internals", kEventGroupInternals},
+      {"event_prefix", names::kEventPrefix},
   };
   for (const auto& [slot, name] : fixed)
     values.emplace_back(slot, script_literal(std::string(name)));

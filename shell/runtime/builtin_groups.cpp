@@ -2,6 +2,7 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts.h"
+#include "runtime/event_group.h"
 #include "platform/os_name.h"
 
 namespace orvanta {
@@ -32,12 +33,13 @@ ShellPlugin app_group(const AppContext& context) {
 
 std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
   std::vector<ShellPlugin> groups;
-  for (const char* name : {"path", "event", "window", "webview"}) groups.push_back(named_group(name));
+  groups.push_back(named_group("path"));
+  groups.push_back(event_group());
+  for (const char* name : {"window", "webview"}) groups.push_back(named_group(name));
   groups.push_back(app_group(context));
   for (const char* name : {"resources", "image", "menu"}) groups.push_back(named_group(name));
   // Paths on this build are POSIX paths.
   groups[0].page_scripts.push_back(path_group_script("/", ":"));
-  groups[1].page_scripts.push_back(event_group_script());
   groups[2].page_scripts.push_back(drag_region_script(platform::kOsName));
   return groups;
 }

@@ -10,6 +10,7 @@
 
 #include "bridge/channel_data_queue.h"
 #include "bridge/dispatcher.h"
+#include "bridge/event_registry.h"
 #include "bridge/origin_classification.h"
 #include "bridge/page_scripts.h"
 #include "bridge/permission_access_policy.h"
@@ -46,6 +47,8 @@ class RunningApp {
   std::thread::id loop_thread() const { return loop_thread_; }
   EventLoop& loop() { return platform_.event_loop(); }
   WorkerPool& workers() { return workers_; }
+  // The pages' event listeners, for the event group and the window's own events.
+  EventRegistry& events() { return events_; }
   platform::Platform& platform() { return platform_; }
 
  private:
@@ -75,6 +78,8 @@ class RunningApp {
   std::function<Result<void>()> setup_;
   PluginRegistry plugins_;
   std::vector<std::string> arguments_;
+  // Before the pool: its tasks use the registry until the pool has joined them.
+  EventRegistry events_;
   WorkerPool workers_;
   std::thread::id loop_thread_;
   std::vector<const WindowDefinition*> pending_windows_;

@@ -35,10 +35,12 @@ addEventListener("load", async () => {
   // The request channel is refused by the page's policy, so texts go over the message channel.
   serve_page("/messages.html", probe_helpers(origin()) + R"(
 const errors = [];
+const until = async (test) => { for (let i = 0; i < 500 && !test(); i++) await new Promise((r) => setTimeout(r, 40)); };
 console.error = (...parts) => errors.push(parts.join(" "));
 addEventListener("load", async () => {
   const results = {};
   results.over = await settle(core().invoke("greet", { name: "x".repeat()" + message_limit + R"() }), 5000);
+  await until(() => errors.length > 0);
   results.errors = errors.slice();
   results.greet = await settle(core().invoke("greet", { name: "after" }));
   await report(results);

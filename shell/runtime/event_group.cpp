@@ -1,0 +1,74 @@
+#include "runtime/event_group.h"
+
+#include <memory>
+
+#include "bridge/event_arguments.h"
+#include "bridge/event_emission.h"
+#include "bridge/event_scripts.h"
+#include "bridge/page_scripts.h"
+#include "runtime/running_app.h"
+
+namespace orvanta {
+namespace {
+
+void listen(EventRegistry& registry, const CommandRequest& request) {
+  auto arguments = listen_arguments(request.payload);
+  if (!arguments) return (void)request.reply.reject_text(arguments.error());
+  const std::uint32_t id = registry.next_event_id();
+  const Document& document = request.sender.document;
+  std::string script = listen_script(arguments->event, id, arguments->target, arguments->handler);
+  document.evaluate(std::move(script),
+                    [&registry, document, id, reply = request.reply,
+                     arguments = std::move(*arguments)](Result<void> ran) mutable {
+                      if (!ran) return (void)reply.reject_text(ran.error());
+                      auto added = registry.add(document, arguments.event, id, std::move(arguments.target));
+                      if (!added) return (void)reply.reject_text(added.error());
+                      reply.resolve(id);
+                    });
+}
+
+void unlisten(EventRegistry& registry, const CommandRequest& request) {
+  auto arguments = unlisten_arguments(request.payload);
+  if (!arguments) return (void)request.reply.reject_text(arguments.error());
+  request.sender.document.evaluate(unlisten_script(arguments->event, arguments->event_id));
+  registry.remove(request.webview_label, arguments->event, arguments->event_id);
+  request.reply.resolve(nullptr);
+}
+
+void emit(EventRegistry& registry, const CommandRequest& request, bool with_target) {
+  auto arguments = emit_arguments(request.payload, with_target);
+  if (!arguments) return (void)request.reply.reject_text(arguments.error());
+  const Emission emission = arguments->target ? Emission::to(*arguments->target) : Emission::everyone();
+  emit_event(registry, arguments->event, arguments->payload, emission, [reply = request.reply](Result<void> done) {
+    if (!done) return (void)reply.reject_text(done.error());
+    reply.resolve(nullptr);
+  });
+}
+
+}  // namespace
+
+ShellPlugin event_group() {
+  auto app = std::make_shared<RunningApp*>(nullptr);
+  ShellPlugin group;
+  group.name = "event";
+  group.setup = [app](RunningApp& running, const nlohmann::json&) -> Result<void> {
+    *app = &running;
+    return {};
+  };
+  group.handler = [app](CommandRequest request) {
+    const std::string& command = request.command;
+    if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to") return false;
+    RunningApp& running = **app;
+    running.workers().spawn([&running, request = std::move(request)] {
+      EventRegistry& registry = running.events();
+      if (request.command == "listen") return listen(registry, request);
+      if (request.command == "unlisten") return unlisten(registry, request);
+      emit(registry, request, request.command == "emit_to");
+    });
+    return true;
+  };
+  group.page_scripts.push_back(event_group_script());
+  return group;
+}
+
+}  // namespace orvanta

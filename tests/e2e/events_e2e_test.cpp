@@ -1,0 +1,91 @@
+// Events between pages and the native side: through the real start-up path in headless Chromium.
+
+#include "shell_fixture.h"
+
+namespace orvanta::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+using Events = ShellFixture;
+
+TEST_F(Events, LocalPagesListenOnceUnlistenAndReachEachOther) {
+  // The start page listens; a child document of it emits to a label nobody has.
+  const std::string script = probe_helpers(origin()) + R"(
+const events = () => window.__ORVANTA__.event;
+const until = async (test) => { for (let i = 0; i < 150 && !test(); i++) await new Promise((r) => setTimeout(r, 20)); };
+if (location.hostname === "orvanta.localhost" && window !== top) {
+  addEventListener("load", () => events().emitTo({ kind: "Webview", label: "unrelated" }, "ping", "from the child"));
+} else if (location.hostname === "orvanta.localhost") addEventListener("load", async () => {
+  const results = {};
+  const got = [];
+  await events().listen("ping", (e) => got.push(["any", e.payload]), { target: { kind: "Any" } });
+  await events().listen("ping", (e) => got.push(["window", e.payload]), { target: { kind: "Window", label: "main" } });
+  let ticks = 0;
+  await events().once("tick", () => ticks++);
+  const empty = [];
+  const stop = await events().listen("empty", (e) => empty.push(e.payload));
+  const frame = document.createElement("iframe");
+  frame.src = "/index.html?child";
+  document.body.append(frame);
+  await until(() => got.length > 0);
+  await events().emit("tick", 1);
+  await events().emit("tick", 2);
+  await events().emit("empty");
+  await until(() => empty.length > 0);
+  await stop();
+  await events().emit("empty", "after unlisten");
+  await new Promise((r) => setTimeout(r, 300));
+  results.got = got;
+  results.ticks = ticks;
+  results.empty = empty;
+  results.neverIssued = await settle(core().invoke("plugin:event|unlisten", { event: "ping", eventId: 4000000000 }));
+  results.cjk = await settle(core().invoke("plugin:event|emit", { event: "\u4e8b\u4ef6:a/b-c_d" }));
+  results.space = await settle(core().invoke("plugin:event|listen", { event: "a b", target: { kind: "Any" }, handler: 1 }));
+  results.target = await settle(core().invoke("plugin:event|emit_to", { event: "a", target: { kind: "Tray" } }));
+  await report(results);
+});)";
+  auto program = launch({{"windows", {{{"url", "index.html"}}}},
+                         {"testScripts", {script}},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["got"], nlohmann::json::parse(R"([["any", "from the child"]])"));
+  EXPECT_EQ((*results)["ticks"], 1);
+  EXPECT_EQ((*results)["empty"], nlohmann::json({nullptr}));
+  EXPECT_EQ((*results)["neverIssued"], nlohmann::json({{"ok", nullptr}}));
+  EXPECT_EQ((*results)["cjk"], nlohmann::json({{"ok", nullptr}}));
+  EXPECT_EQ((*results)["space"],
+            nlohmann::json({{"error", "invalid args `event` for command `listen`: Event name must include only "
+                                      "alphanumeric characters, `-`, `/`, `:` and `_`."}}));
+  EXPECT_EQ((*results)["target"],
+            nlohmann::json({{"error", "invalid args `target` for command `emit_to`: unknown variant string \"Tray\", "
+                                      "expected one of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, `WebviewWindow`"}}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+TEST_F(Events, TheRemotePageIsRefusedEveryEventCommand) {
+  serve_page("/remote.html", probe_helpers(origin()) + R"(
+addEventListener("load", async () => {
+  const results = {};
+  for (const command of ["listen", "unlisten", "emit", "emit_to"]) {
+    results[command] = await settle(core().invoke("plugin:event|" + command, { event: "a", target: { kind: "Any" } }));
+  }
+  results.api = await settle(window.__ORVANTA__.event.listen("a", () => {}));
+  await report(results);
+});)");
+  auto program = launch({{"windows", {{{"url", origin() + "/remote.html"}}}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  for (const char* command : {"listen", "unlisten", "emit", "emit_to"}) {
+    EXPECT_EQ((*results)[command],
+              nlohmann::json({{"error", std::string("Command plugin:event|") + command + " not allowed by ACL"}}));
+  }
+  EXPECT_EQ((*results)["api"], nlohmann::json({{"error", "Command plugin:event|listen not allowed by ACL"}}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+}  // namespace
+}  // namespace orvanta::e2e
