@@ -16,6 +16,7 @@
 #include "bridge/permission_state.h"
 #include "context/app_context.h"
 #include "platform/platform.h"
+#include "resources/resource_table.h"
 #include "runtime/app_launcher.h"
 #include "runtime/worker_pool.h"
 
@@ -46,6 +47,8 @@ class RunningApp {
   std::thread::id loop_thread() const { return loop_thread_; }
   EventLoop& loop() { return platform_.event_loop(); }
   WorkerPool& workers() { return workers_; }
+  // What pages hold by id, per window.
+  ResourceTable& resources() { return resources_; }
   platform::Platform& platform() { return platform_; }
 
  private:
@@ -79,6 +82,7 @@ class RunningApp {
   std::thread::id loop_thread_;
   std::vector<const WindowDefinition*> pending_windows_;
   std::multiset<std::string> open_windows_;
+  ResourceTable resources_;
 };
 
 }  // namespace orvanta
