@@ -57,7 +57,7 @@ std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
   groups.push_back(app_group(context));
   groups.push_back(resources_group());
   groups.push_back(image_group());
-  groups.push_back(named_group("menu"));
+  groups.push_back(menu_group());
   // Paths on this build are POSIX paths.
   groups[0].page_scripts.push_back(path_group_script("/", ":"));
   groups[1].page_scripts.push_back(event_group_script());

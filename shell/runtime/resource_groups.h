@@ -1,6 +1,6 @@
 #pragma once
 // The built-in groups whose commands work on the calling window's resource table: `resources`
-// (close) and `image`, and the application group's default-icon query.
+// (close), `image` and `menu`, and the application group's default-icon query.
 
 #include <string>
 
@@ -13,6 +13,7 @@ namespace orvanta {
 
 ShellPlugin resources_group();
 ShellPlugin image_group();
+ShellPlugin menu_group();
 
 // Adds the default window icon to the window's table as an image and answers its id; null when
 // the context has no default icon.
