@@ -88,7 +88,8 @@ namespace {
 Result<std::uint64_t> unsigned_value(const nlohmann::json& value, std::uint64_t max,
                                      std::string_view command, std::string_view key,
                                      std::string_view expected) {
-  if (value.is_number_unsigned()) {
+  // A parsed page value that is not negative is unsigned; one built in code may be signed.
+  if (value.is_number_integer() && (value.is_number_unsigned() || value.get<std::int64_t>() >= 0)) {
     const auto number = value.get<std::uint64_t>();
     if (number <= max) return number;
     return argument_error(command, key,

@@ -36,6 +36,18 @@ bool listed(const std::array<std::string_view, N>& names, std::string_view comma
 
 using Answer = Result<nlohmann::json>;
 
+// A resource id inside a value that pages pass: an integer from 0 to 2^32 - 1.
+std::optional<ResourceId> id_value(const nlohmann::json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  if (!value.is_number_unsigned() && value.get<std::int64_t>() < 0) return std::nullopt;
+  if (value.get<std::uint64_t>() > UINT32_MAX) return std::nullopt;
+  return value.get<ResourceId>();
+}
+
+bool is_pair(const nlohmann::json& value) {
+  return value.is_array() && value.size() == 2 && id_value(value[0]) && value[1].is_string();
+}
+
 // One call against the calling window's table.
 class MenuCall {
  public:
@@ -154,14 +166,10 @@ class MenuCall {
   // An item as pages pass it: a [rid, kind] pair of an existing item, or options for a new one.
   Result<std::shared_ptr<MenuNode>> item_of(const nlohmann::json& value, std::string_view key,
                                             int depth) {
-    if (value.is_array() && value.size() == 2 && value[0].is_number_unsigned() &&
-        value[1].is_string()) {
+    if (is_pair(value)) {
       auto kind = parse_menu_kind(value[1].get<std::string>());
       if (!kind) return invalid(key, kind.error());
-      if (value[0].get<std::uint64_t>() > UINT32_MAX) {
-        return make_error("resource id " + value[0].dump() + " not found");
-      }
-      return node_of(value[0].get<ResourceId>(), *kind);
+      return node_of(*id_value(value[0]), *kind);
     }
     if (value.is_object()) return from_options(value, std::nullopt, depth);
     return invalid(key, "invalid type: " + json_kind_text(value) +
@@ -255,10 +263,11 @@ class MenuCall {
   }
 
   Result<Image> icon_of(const nlohmann::json& value) {
-    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > UINT32_MAX) {
+    const auto rid = id_value(value);
+    if (!rid) {
       return invalid("icon", "invalid type: " + json_kind_text(value) + ", expected an image rid");
     }
-    auto image = resources_.get<ImageResource>(window_, value.get<ResourceId>());
+    auto image = resources_.get<ImageResource>(window_, *rid);
     if (!image) return make_error(image.error());
     return (*image)->image;
   }
@@ -276,8 +285,7 @@ class MenuCall {
     auto list = json_argument(payload_, command_, "items");
     if (!list) return make_error(list.error());
     // A single item may come without its list.
-    const bool single = !(*list)->is_array() ||
-                        ((*list)->size() == 2 && (**list)[0].is_number() && (**list)[1].is_string());
+    const bool single = !(*list)->is_array() || is_pair(**list);
     const nlohmann::json values = single ? nlohmann::json::array({**list}) : **list;
     std::vector<std::shared_ptr<MenuNode>> adding;
     for (const nlohmann::json& value : values) {
@@ -295,10 +303,7 @@ class MenuCall {
   Answer remove(MenuNode& menu) {
     auto value = json_argument(payload_, command_, "item");
     if (!value) return make_error(value.error());
-    if (!(*value)->is_array() || (*value)->size() != 2 || !(**value)[0].is_number_unsigned() ||
-        !(**value)[1].is_string()) {
-      return invalid("item", "expected a [rid, kind] pair");
-    }
+    if (!is_pair(**value)) return invalid("item", "expected a [rid, kind] pair");
     auto item = item_of(**value, "item", 1);
     if (!item) return make_error(item.error());
     for (auto it = menu.items.begin(); it != menu.items.end(); ++it) {
