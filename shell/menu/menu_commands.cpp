@@ -75,6 +75,12 @@ class MenuCall {
     return property(target);
   }
 
+  // A call that fails takes back the ids it handed out, so a bad item deep in an options tree
+  // leaves nothing behind.
+  void discard_made() {
+    for (const ResourceId rid : made_) (void)resources_.close(window_, rid);
+  }
+
  private:
   Answer make_new() {
     auto kind_name = string_argument(payload_, command_, "kind");
@@ -127,6 +133,7 @@ class MenuCall {
 
   void register_node(const std::shared_ptr<MenuNode>& node) {
     node->rid = resources_.add(window_, node);
+    made_.push_back(node->rid);
     if (node->id.empty()) node->id = "menu-" + std::to_string(node->rid);
   }
 
@@ -410,6 +417,7 @@ class MenuCall {
   const InvokePayload& payload_;
   ResourceTable& resources_;
   const std::string& window_;
+  std::vector<ResourceId> made_;
 };
 
 }  // namespace
@@ -429,8 +437,12 @@ InvokeOutcome run_menu_command(std::string_view command, const InvokePayload& pa
     return InvokeOutcome::rejected_text("invalid args for command `" + std::string(command) +
                                         "`: expected an argument object");
   }
-  auto answer = MenuCall(command, payload, resources, window_label).run();
-  if (!answer) return InvokeOutcome::rejected_text(answer.error());
+  MenuCall call(command, payload, resources, window_label);
+  auto answer = call.run();
+  if (!answer) {
+    call.discard_made();
+    return InvokeOutcome::rejected_text(answer.error());
+  }
   return InvokeOutcome::resolved(*answer);
 }
 

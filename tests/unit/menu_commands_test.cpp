@@ -123,6 +123,17 @@ TEST_F(MenuCommands, TreesCannotBeMadeCyclic) {
   EXPECT_EQ(call("items", {{"rid", inner[0]}, {"kind", "Submenu"}}), "[]");
 }
 
+TEST_F(MenuCommands, AFailedNewLeavesNoItemsBehind) {
+  EXPECT_EQ(call("new", {{"kind", "Submenu"},
+                         {"options",
+                          {{"items", nlohmann::json::array({{{"text", "Kept?"}},
+                                                            {{"item", "Bogus"}}})}}}}),
+            "error: invalid args `item` for command `new`: unknown predefined menu item \"Bogus\"");
+  EXPECT_EQ(call("new", {{"kind", "MenuItem"}, {"options", {{"accelerator", "Ctrl+"}}}}),
+            "error: invalid accelerator `Ctrl+`: a part between \"+\" signs is empty");
+  EXPECT_EQ(resources.size(), 0u);
+}
+
 TEST_F(MenuCommands, ShowingAMenuIsRefusedWhereThePlatformCannot) {
   const auto menu = made({{"kind", "Menu"}});
   for (const char* command : {"popup", "set_as_app_menu", "set_as_window_menu",
