@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev                               # JSON reader and writer
   libasio-dev                                      # event loop, pipes, signals and the worker pool
   libbrotli-dev brotli                             # asset compression (encoder at build time, decoder in the program)
+  libpng-dev                                       # PNG decoding: the default window icon at build time, images from pages
   libssl-dev openssl                               # SHA-256 and Base64 in the build-time asset generator
   googletest libgtest-dev libgmock-dev             # unit and end-to-end tests
   libbenchmark-dev                                 # native benchmarks

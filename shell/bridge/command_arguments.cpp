@@ -1,5 +1,8 @@
 #include "bridge/command_arguments.h"
 
+#include <cstdint>
+#include <string>
+
 #include "bridge/json_text.h"
 
 namespace orvanta {
@@ -62,17 +65,6 @@ Result<std::optional<std::string>> optional_string_argument(const InvokePayload&
   return std::optional<std::string>((*value)->get<std::string>());
 }
 
-Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
-                                   std::string_view key) {
-  auto value = find_value(payload, command, key, true);
-  if (!value) return make_error(value.error());
-  const nlohmann::json& number = **value;
-  if (!number.is_number_unsigned() || number.get<std::uint64_t>() > 0xFFFFFFFFu) {
-    return argument_error(command, key, type_mismatch(number, "u32"));
-  }
-  return static_cast<std::uint32_t>(number.get<std::uint64_t>());
-}
-
 Result<std::vector<std::string>> string_list_argument(const InvokePayload& payload,
                                                       std::string_view command,
                                                       std::string_view key) {
@@ -88,6 +80,57 @@ Result<std::vector<std::string>> string_list_argument(const InvokePayload& paylo
     items.push_back(item.get<std::string>());
   }
   return items;
+}
+
+namespace {
+
+// An integer of the JSON value within [0, max], or the rejection naming the wanted type.
+Result<std::uint64_t> unsigned_value(const nlohmann::json& value, std::uint64_t max,
+                                     std::string_view command, std::string_view key,
+                                     std::string_view expected) {
+  // A parsed page value that is not negative is unsigned; one built in code may be signed.
+  if (value.is_number_integer() && (value.is_number_unsigned() || value.get<std::int64_t>() >= 0)) {
+    const auto number = value.get<std::uint64_t>();
+    if (number <= max) return number;
+    return argument_error(command, key,
+                          "invalid value: integer `" + std::to_string(number) + "`, expected " +
+                              std::string(expected));
+  }
+  if (value.is_number_integer()) {
+    return argument_error(command, key,
+                          "invalid value: integer `" + std::to_string(value.get<std::int64_t>()) +
+                              "`, expected " + std::string(expected));
+  }
+  return argument_error(command, key, type_mismatch(value, expected));
+}
+
+}  // namespace
+
+Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
+                                   std::string_view key) {
+  auto value = find_value(payload, command, key, true);
+  if (!value) return make_error(value.error());
+  auto number = unsigned_value(**value, UINT32_MAX, command, key, "u32");
+  if (!number) return make_error(number.error());
+  return static_cast<std::uint32_t>(*number);
+}
+
+Result<std::vector<std::uint8_t>> byte_list_argument(const InvokePayload& payload,
+                                                     std::string_view command,
+                                                     std::string_view key) {
+  auto value = find_value(payload, command, key, true);
+  if (!value) return make_error(value.error());
+  if (!(*value)->is_array()) {
+    return argument_error(command, key, type_mismatch(**value, "a sequence"));
+  }
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve((*value)->size());
+  for (const nlohmann::json& item : **value) {
+    auto byte = unsigned_value(item, 255, command, key, "u8");
+    if (!byte) return make_error(byte.error());
+    bytes.push_back(static_cast<std::uint8_t>(*byte));
+  }
+  return bytes;
 }
 
 }  // namespace orvanta

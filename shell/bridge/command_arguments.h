@@ -29,13 +29,19 @@ Result<std::optional<std::string>> optional_string_argument(const InvokePayload&
                                                             std::string_view command,
                                                             std::string_view key);
 
-// A required unsigned 32-bit number.
-Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
-                                   std::string_view key);
-
 // A required array of texts.
 Result<std::vector<std::string>> string_list_argument(const InvokePayload& payload,
                                                       std::string_view command,
                                                       std::string_view key);
+
+// A required unsigned 32-bit integer ("u32" in the type-mismatch text).
+Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
+                                   std::string_view key);
+
+// A required array of integers from 0 to 255, as pages send a Uint8Array or ArrayBuffer inside an
+// argument object.
+Result<std::vector<std::uint8_t>> byte_list_argument(const InvokePayload& payload,
+                                                     std::string_view command,
+                                                     std::string_view key);
 
 }  // namespace orvanta

@@ -1,12 +1,14 @@
 #pragma once
 // Everything the program needs, compiled in and built once at start-up on the context thread.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bridge/page_scripts.h"
 #include "bridge/permission_table.h"
 #include "context/asset_store.h"
+#include "context/default_window_icon.h"
 #include "context/package_identity.h"
 #include "context/shell_config.h"
 #include "support/url.h"
@@ -17,6 +19,8 @@ struct AppContext {
   ShellConfig config;
   PackageIdentity package;
   Url remote_url;  // the remote application's address, parsed
+  // Given to every window created without an icon of its own; the pixels stay in read-only data.
+  std::optional<WindowIcon> default_window_icon = compiled_default_window_icon();
   // The embedded files; static data, so every copy of the context serves the same bytes.
   AssetStore assets = embedded_assets();
   // Resolved when the program was built; the running application puts it behind its own lock.

@@ -3,7 +3,10 @@
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts.h"
 #include "runtime/event_group.h"
+#include "context/installer_kind.h"
 #include "platform/os_name.h"
+#include "runtime/resource_groups.h"
+#include "runtime/running_app.h"
 
 namespace orvanta {
 namespace {
@@ -15,15 +18,33 @@ ShellPlugin named_group(const char* name) {
   return group;
 }
 
+nlohmann::json bundle_type() {
+  const auto kind = packaged_installer_kind();
+  return kind ? nlohmann::json(installer_kind_name(*kind)) : nlohmann::json();
+}
+
 // The application group's information queries; its other commands are not here yet.
 ShellPlugin app_group(const AppContext& context) {
   ShellPlugin group = named_group("app");
-  group.handler = [name = context.package.name, version = context.package.version.to_string(),
+  auto app = std::make_shared<RunningApp*>(nullptr);
+  group.setup = [app](RunningApp& running, const nlohmann::json&) {
+    *app = &running;
+    return Result<void>{};
+  };
+  group.handler = [app, name = context.package.name,
+                   version = context.package.version.to_string(),
                    identifier = context.config.identifier](CommandRequest request) {
     if (request.command == "name") return request.reply.resolve(name), true;
     if (request.command == "version") return request.reply.resolve(version), true;
     if (request.command == "identifier") return request.reply.resolve(identifier), true;
     if (request.command == "shell_version") return request.reply.resolve(kShellVersion), true;
+    if (request.command == "bundle_type") return request.reply.resolve(bundle_type()), true;
+    if (request.command == "default_window_icon") {
+      RunningApp& running = **app;
+      request.reply.answer(default_window_icon_answer(running.context(), running.resources(),
+                                                      request.window_label));
+      return true;
+    }
     return false;
   };
   return group;
@@ -37,7 +58,9 @@ std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
   groups.push_back(event_group());
   for (const char* name : {"window", "webview"}) groups.push_back(named_group(name));
   groups.push_back(app_group(context));
-  for (const char* name : {"resources", "image", "menu"}) groups.push_back(named_group(name));
+  groups.push_back(resources_group());
+  groups.push_back(image_group());
+  groups.push_back(menu_group());
   // Paths on this build are POSIX paths.
   groups[0].page_scripts.push_back(path_group_script("/", ":"));
   groups[2].page_scripts.push_back(drag_region_script(platform::kOsName));

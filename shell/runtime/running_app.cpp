@@ -131,6 +131,8 @@ void RunningApp::create_windows_from(std::size_t index) {
 
 void RunningApp::on_window_destroyed(const std::string& label) {
   if (auto it = open_windows_.find(label); it != open_windows_.end()) open_windows_.erase(it);
+  // What the window's pages held goes with it, unless another window of the label remains.
+  if (!open_windows_.contains(label)) resources_.close_window(label);
   // Nothing in the program declines the exit request, so the loop ends with status 0.
   if (open_windows_.empty()) loop().request_exit(0);
 }

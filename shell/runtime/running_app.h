@@ -17,6 +17,7 @@
 #include "bridge/permission_state.h"
 #include "context/app_context.h"
 #include "platform/platform.h"
+#include "resources/resource_table.h"
 #include "runtime/app_launcher.h"
 #include "runtime/worker_pool.h"
 
@@ -49,6 +50,8 @@ class RunningApp {
   WorkerPool& workers() { return workers_; }
   // The pages' event listeners, for the event group and the window's own events.
   EventRegistry& events() { return events_; }
+  // What pages hold by id, per window.
+  ResourceTable& resources() { return resources_; }
   platform::Platform& platform() { return platform_; }
 
  private:
@@ -84,6 +87,7 @@ class RunningApp {
   std::thread::id loop_thread_;
   std::vector<const WindowDefinition*> pending_windows_;
   std::multiset<std::string> open_windows_;
+  ResourceTable resources_;
 };
 
 }  // namespace orvanta

@@ -8,6 +8,7 @@
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
 #include "support/z85.h"
+#include "unused_platform.h"
 
 namespace orvanta {
 namespace {
@@ -71,15 +72,7 @@ TEST(AppLauncher, AFailingRandomSourceFailsTheLauncher) {
   EXPECT_EQ(launcher.error(), "failed to draw the invoke key: no entropy");
 }
 
-// The running application is built without touching the platform; only run() needs it.
-class UnusedPlatform final : public platform::Platform {
- public:
-  EventLoop& event_loop() override { std::abort(); }
-  const BaseFolderSource& folders() const override { std::abort(); }
-  void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
-  void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
-  void shutdown() override {}
-};
+using testing::UnusedPlatform;
 
 AppContext test_context() {
   ShellConfig config = shipped_shell_config("https://app.orvanta.io");

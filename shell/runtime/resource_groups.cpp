@@ -1,0 +1,76 @@
+#include "runtime/resource_groups.h"
+
+#include <memory>
+
+#include "bridge/command_arguments.h"
+#include "image/image_commands.h"
+#include "image/image_resource.h"
+#include "menu/menu_commands.h"
+#include "runtime/running_app.h"
+
+namespace orvanta {
+namespace {
+
+// A group whose handler reaches the running application's resource table; the table outlives
+// every request, and setup runs before the first one.
+ShellPlugin table_group(const char* name,
+                        std::function<bool(CommandRequest&, ResourceTable&)> handle) {
+  auto table = std::make_shared<ResourceTable*>(nullptr);
+  ShellPlugin group;
+  group.name = name;
+  group.setup = [table](RunningApp& app, const nlohmann::json&) -> Result<void> {
+    *table = &app.resources();
+    return {};
+  };
+  group.handler = [table, handle = std::move(handle)](CommandRequest request) {
+    return handle(request, **table);
+  };
+  return group;
+}
+
+}  // namespace
+
+ShellPlugin resources_group() {
+  return table_group("resources", [](CommandRequest& request, ResourceTable& resources) {
+    if (request.command != "close") return false;
+    auto rid = u32_argument(request.payload, request.command, "rid");
+    if (!rid) return request.reply.reject_text(rid.error()), true;
+    if (auto closed = resources.close(request.window_label, *rid); !closed) {
+      return request.reply.reject_text(closed.error()), true;
+    }
+    return request.reply.resolve(nullptr), true;
+  });
+}
+
+ShellPlugin image_group() {
+  return table_group("image", [](CommandRequest& request, ResourceTable& resources) {
+    if (!is_image_command(request.command)) return false;
+    request.reply.answer(
+        run_image_command(request.command, request.payload, resources, request.window_label));
+    return true;
+  });
+}
+
+ShellPlugin menu_group() {
+  // The Linux engine's application window has no native menu bar or popup that the program can
+  // drive, so pages learn that instead of a success that shows nothing.
+  constexpr bool kPlatformShowsMenus = false;
+  return table_group("menu", [](CommandRequest& request, ResourceTable& resources) {
+    if (!is_menu_command(request.command)) return false;
+    request.reply.answer(run_menu_command(request.command, request.payload, resources,
+                                          request.window_label, kPlatformShowsMenus));
+    return true;
+  });
+}
+
+InvokeOutcome default_window_icon_answer(const AppContext& context, ResourceTable& resources,
+                                         const std::string& window_label) {
+  if (!context.default_window_icon) return InvokeOutcome::resolved(nullptr);
+  const WindowIcon& icon = *context.default_window_icon;
+  const ResourceId rid = resources.add(
+      window_label,
+      std::make_shared<ImageResource>(Image::referencing(icon.rgba, icon.width, icon.height)));
+  return InvokeOutcome::resolved(rid);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,23 @@
+#pragma once
+// The built-in groups whose commands work on the calling window's resource table: `resources`
+// (close), `image` and `menu`, and the application group's default-icon query.
+
+#include <string>
+
+#include "bridge/invoke_outcome.h"
+#include "context/app_context.h"
+#include "resources/resource_table.h"
+#include "runtime/shell_plugin.h"
+
+namespace orvanta {
+
+ShellPlugin resources_group();
+ShellPlugin image_group();
+ShellPlugin menu_group();
+
+// Adds the default window icon to the window's table as an image and answers its id; null when
+// the context has no default icon.
+InvokeOutcome default_window_icon_answer(const AppContext& context, ResourceTable& resources,
+                                         const std::string& window_label);
+
+}  // namespace orvanta

@@ -1,0 +1,20 @@
+#pragma once
+// A platform for tests that build the running application without running it: only run() would
+// touch the platform.
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace orvanta::testing {
+
+class UnusedPlatform final : public platform::Platform {
+ public:
+  EventLoop& event_loop() override { std::abort(); }
+  const BaseFolderSource& folders() const override { std::abort(); }
+  void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
+  void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
+  void shutdown() override {}
+};
+
+}  // namespace orvanta::testing
