@@ -1,10 +1,11 @@
-# Brotli's decoder for the Windows build, compiled from Debian's own source package (fetched at
+# Brotli for the Windows build (the decoder for the program, the encoder for the tests that make
+# streams of their own), compiled from Debian's own source package (fetched at
 # configure time with `apt-get source`, which needs a deb-src entry; scripts/install-deps.sh adds
 # one). Only the release's source is served, not its security update's, and that release lacks the
 # update's fix for invalid streams: acceptable because the program decodes nothing but the streams
 # its own build made.
 #
-# The decoder stands in under the name the Linux build's pkg-config gives it, PkgConfig::BROTLI.
+# The library stands in under the name the Linux build's pkg-config gives it, PkgConfig::BROTLI.
 set(brotli_root ${CMAKE_BINARY_DIR}/_deps/brotli)
 file(GLOB brotli_source LIST_DIRECTORIES true ${brotli_root}/brotli-*)
 if(NOT brotli_source)
@@ -24,8 +25,9 @@ if(NOT brotli_source)
 endif()
 list(GET brotli_source 0 brotli_source)
 
-file(GLOB brotli_decoder_sources ${brotli_source}/c/dec/*.c ${brotli_source}/c/common/*.c)
-add_library(brotli_decoder STATIC ${brotli_decoder_sources})
-target_include_directories(brotli_decoder SYSTEM PUBLIC ${brotli_source}/c/include)
+file(GLOB brotli_sources ${brotli_source}/c/dec/*.c ${brotli_source}/c/enc/*.c
+     ${brotli_source}/c/common/*.c)
+add_library(brotli STATIC ${brotli_sources})
+target_include_directories(brotli SYSTEM PUBLIC ${brotli_source}/c/include)
 add_library(PkgConfig::BROTLI INTERFACE IMPORTED)
-target_link_libraries(PkgConfig::BROTLI INTERFACE brotli_decoder)
+target_link_libraries(PkgConfig::BROTLI INTERFACE brotli)
