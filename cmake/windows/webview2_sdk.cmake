@@ -21,6 +21,7 @@ if(NOT EXISTS ${package_dir}/build/native/include/WebView2.h)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1
             DOTNET_SKIP_FIRST_TIME_EXPERIENCE=1 DOTNET_CLI_HOME=${restore_dir}/home
+            HOME=${restore_dir}/home XDG_DATA_HOME=${restore_dir}/home/.local/share
             ${DOTNET} restore ${restore_dir}/WebView2Sdk.csproj --packages ${restore_dir}/packages
     RESULT_VARIABLE restored
     OUTPUT_VARIABLE restore_output

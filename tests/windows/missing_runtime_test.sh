@@ -12,8 +12,9 @@ scratch=$2
 mkdir -p "$scratch"
 rm -f "$scratch"/stdout "$scratch"/stderr "$scratch"/status
 
-display_number=$((80 + $$ % 100))
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready.
+rm -f "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 program_pid=""
 cleanup() {
@@ -21,11 +22,11 @@ cleanup() {
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=":$display_number"
-for _ in $(seq 50); do
-  xdotool getmouselocation >/dev/null 2>&1 && break
+for _ in $(seq 100); do
+  [ -s "$scratch/display" ] && break
   sleep 0.1
 done
+export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 # Wine programs keep inherited pipes open, so the program writes to files.
 (
