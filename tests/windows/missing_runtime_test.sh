@@ -12,6 +12,10 @@ scratch=$2
 mkdir -p "$scratch"
 rm -f "$scratch"/stdout "$scratch"/stderr "$scratch"/status
 
+# Wine's desktop belongs to the display it was made on; one left by earlier tests without a
+# display would take the dialog, so the prefix's programs end first and the desktop is made anew.
+wineserver -k 2>/dev/null || true
+
 # Xvfb picks a free display itself and writes its number once it is ready.
 rm -f "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
@@ -19,6 +23,8 @@ xvfb_pid=$!
 program_pid=""
 cleanup() {
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  # The desktop made on this display goes with it.
+  wineserver -k 2>/dev/null || true
   kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/system_opener.h"
 #include "platform/windows/shell_calls.h"
@@ -17,7 +19,19 @@ namespace {
 namespace fs = std::filesystem;
 using windows_backend::to_utf8;
 
-const char* const kFileNotFound = "The system cannot find the file specified.";
+// The system's messages, as Windows words them and as Wine does.
+const std::vector<std::string> kFileNotFound = {"The system cannot find the file specified.",
+                                                "File not found."};
+const std::vector<std::string> kAccessDenied = {"Access is denied.", "Access denied."};
+
+// One of the system's messages, followed by the suffix.
+testing::AssertionResult worded(const std::string& text, const std::vector<std::string>& messages,
+                                const std::string& suffix = "") {
+  for (const auto& message : messages) {
+    if (text == message + suffix) return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "unexpected text: " << text;
+}
 
 class WindowsOpener : public testing::Test {
  protected:
@@ -67,25 +81,25 @@ TEST_F(WindowsOpener, AMissingFileFailsWithTheSystemsTextAndCode) {
   call.flags = SEE_MASK_FLAG_NO_UI;
   auto opened = windows_backend::shell_execute(call);
   ASSERT_FALSE(opened);
-  EXPECT_EQ(opened.error(), std::string(kFileNotFound) + " (os error 2)");
+  EXPECT_TRUE(worded(opened.error(), kFileNotFound, " (os error 2)"));
 }
 
 TEST(SystemErrorText, OsErrorsCarryTheirCodeAndShellErrorsOnlyTheirMessage) {
-  EXPECT_EQ(windows_backend::os_error_text(ERROR_FILE_NOT_FOUND), std::string(kFileNotFound) + " (os error 2)");
-  EXPECT_EQ(windows_backend::os_error_text(ERROR_ACCESS_DENIED), "Access is denied. (os error 5)");
-  EXPECT_EQ(windows_backend::hresult_text(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)), kFileNotFound);
+  EXPECT_TRUE(worded(windows_backend::os_error_text(ERROR_FILE_NOT_FOUND), kFileNotFound, " (os error 2)"));
+  EXPECT_TRUE(worded(windows_backend::os_error_text(ERROR_ACCESS_DENIED), kAccessDenied, " (os error 5)"));
+  EXPECT_TRUE(worded(windows_backend::hresult_text(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)), kFileNotFound));
   EXPECT_EQ(windows_backend::hresult_text(static_cast<HRESULT>(0xA0001234)), "Unknown error 0xA0001234");
 }
 
 TEST(QuoteArgument, TheProgramReadsBackTheSameText) {
-  for (const std::wstring text : {L"https://example.com/a b", L"C:\\Program Files\\x\\", L"say \"hi\"",
+  for (const wchar_t* text : {L"https://example.com/a b", L"C:\\Program Files\\x\\", L"say \"hi\"",
                                   L"a\\\\\"b", L"", L"tel:+1 555"}) {
     const std::wstring line = L"program.exe " + windows_backend::quote_argument(text);
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(line.c_str(), &count);
     ASSERT_NE(arguments, nullptr);
     ASSERT_EQ(count, 2) << to_utf8(line);
-    EXPECT_EQ(std::wstring(arguments[1]), text) << to_utf8(line);
+    EXPECT_EQ(std::wstring(arguments[1]), std::wstring(text)) << to_utf8(line);
     LocalFree(arguments);
   }
 }

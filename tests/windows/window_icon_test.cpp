@@ -67,7 +67,7 @@ TEST(WindowIcon, TheDefaultIconBecomesA32BitIconWithItsPixelsAndAlpha) {
   EXPECT_EQ(shape.bmBitsPixel, 32);
 
   const auto bits = colour_bits(colour.get());
-  for (const auto [x, y] : {std::pair{100u, 100u}, std::pair{8u, 8u}, std::pair{200u, 30u},
+  for (const auto& [x, y] : {std::pair{100u, 100u}, std::pair{8u, 8u}, std::pair{200u, 30u},
                             std::pair{247u, 247u}}) {
     const std::uint8_t* want = &rgba[(y * kSide + x) * 4];
     const std::uint8_t* got = &bits[(y * kSide + x) * 4];
