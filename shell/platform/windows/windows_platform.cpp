@@ -16,8 +16,9 @@ class WindowsPlatform final : public Platform {
   EventLoop& event_loop() override { return loop_; }
   const BaseFolderSource& folders() const override { return folders_; }
 
-  void create_window(WindowRequest request, std::function<void(Result<void>)> done) override {
-    (void)request;
+  // The runtime check comes before any web view exists; building the window and its WebView2
+  // web view from the request is the next step of this backend.
+  void create_window(WindowRequest, std::function<void(Result<void>)> done) override {
     auto runtime = windows_backend::check_webview2_runtime();
     if (!runtime) return done(make_error(runtime.error()));
     if (!runtime->available) {
