@@ -38,8 +38,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >"$wine_root/reg.log" 2>&1
 fi
-# One server for every Wine program of the run, stopped at the end.
-wineserver -p
+# One server for every Wine program of the run, stopped at the end; the one that made the prefix
+# ends by itself once its programs have.
+timeout 60 wineserver -w || true
+wineserver -p || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 echo "== Windows program: cross build"
