@@ -17,18 +17,50 @@ packages=(
   chromium                                         # the web view engine
   xvfb xauth                                       # a display for running the program where none is present
   xdg-utils libglib2.0-bin                         # the link opener: xdg-open, and gdbus for the file manager
+  # The Windows program: the mingw-w64 cross compiler (posix threads) and its binutils with windres,
+  # Wine to run it and its tests, a PE reader and icoutils to check its resources, xdotool to
+  # answer its dialog, dpkg-dev for `apt-get source` of the libraries it compiles itself.
+  g++-mingw-w64-x86-64-posix mingw-w64-tools
+  wine wine64 python3-pefile icoutils xdotool dpkg-dev
 )
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+need_update=0
+
+# The Windows build compiles Brotli from Debian's own source package, which `apt-get source` fetches
+# only with a deb-src entry: one beside each deb entry of the machine's own suites.
+if ! grep -Eqs '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*; then
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    sed 's/^Types: deb$/Types: deb-src/' "$file"
+    echo
+  done | $sudo tee /etc/apt/sources.list.d/orvanta-deb-src.sources >/dev/null
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $sudo tee /etc/apt/sources.list.d/orvanta-deb-src.list >/dev/null
+  fi
+  need_update=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then need_update=1; fi
+
+if [ "$need_update" -eq 1 ]; then $sudo apt-get update -qq; fi
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Microsoft's WebView2 SDK comes from NuGet through the .NET SDK, which Debian does not package.
+if ! command -v dotnet >/dev/null; then
+  if [ "${CI:-}" = true ]; then
+    echo "error: the .NET SDK (dotnet) is missing; CI builds the Windows program, which needs it" >&2
+    exit 1
+  fi
+  echo "note: no .NET SDK (dotnet) here, so the Windows program is not built: its WebView2 SDK is" \
+       "restored from NuGet with dotnet. Everything else builds and runs."
+fi

@@ -41,3 +41,6 @@ for fuzzer in build/fuzz/fuzz/*_fuzzer; do
 done
 echo "fuzz: $((count - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
+
+echo "== the Windows program, cross-built and tested under Wine"
+bash scripts/test-windows.sh

@@ -1,0 +1,51 @@
+// The Windows backend behind the platform seam: the thread's message loop, the shell's known
+// folders, and WebView2 for web views. Before any web view exists it checks that a WebView2 runtime
+// is available to the user, and tells the user how to get one when it is not.
+
+#include "platform/platform.h"
+#include "platform/windows/known_folders.h"
+#include "platform/windows/task_dialog.h"
+#include "platform/windows/webview2_runtime.h"
+#include "platform/windows/win32_event_loop.h"
+
+namespace orvanta::platform {
+namespace {
+
+class WindowsPlatform final : public Platform {
+ public:
+  EventLoop& event_loop() override { return loop_; }
+  const BaseFolderSource& folders() const override { return folders_; }
+
+  // The runtime check comes before any web view exists; building the window and its WebView2
+  // web view from the request is the next step of this backend.
+  void create_window(WindowRequest, std::function<void(Result<void>)> done) override {
+    auto runtime = windows_backend::check_webview2_runtime();
+    if (!runtime) return done(make_error(runtime.error()));
+    if (!runtime->available) {
+      windows_backend::show_message_dialog(windows_backend::DialogKind::Error,
+                                           windows_backend::missing_runtime_content());
+      return done(make_error("Could not find the WebView2 Runtime."));
+    }
+    done(make_error("windows with WebView2 web views are not built yet (WebView2 runtime " +
+                    runtime->version + " found)"));
+  }
+
+  void on_window_destroyed(std::function<void(const std::string&)> handler) override {
+    on_destroyed_ = std::move(handler);
+  }
+
+  void shutdown() override {}
+
+ private:
+  windows_backend::Win32EventLoop loop_;
+  windows_backend::KnownFolders folders_;
+  std::function<void(const std::string&)> on_destroyed_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_platform(const PlatformOptions&) {
+  return std::make_unique<WindowsPlatform>();
+}
+
+}  // namespace orvanta::platform
