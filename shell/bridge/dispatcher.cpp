@@ -1,7 +1,5 @@
 #include "bridge/dispatcher.h"
 
-#include <cstdio>
-
 #include "bridge/bridge_names.h"
 
 namespace orvanta {
@@ -19,12 +17,6 @@ bool same_key(std::string_view presented, std::string_view expected) {
 }
 
 }  // namespace
-
-void write_to_stderr(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 std::optional<PluginCommand> split_plugin_command(std::string_view command) {
   constexpr std::string_view kPrefix = "plugin:";

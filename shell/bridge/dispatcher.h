@@ -9,6 +9,7 @@
 
 #include "bridge/access_policy.h"
 #include "bridge/command_request.h"
+#include "support/standard_error.h"
 
 namespace orvanta {
 
@@ -16,9 +17,6 @@ namespace orvanta {
 using PluginLookup = std::function<const CommandHandler*(std::string_view plugin_name)>;
 // Receives the one line written for a request that presents a wrong invoke key.
 using DiagnosticSink = std::function<void(std::string_view line)>;
-
-// Writes the line and a line break to the standard error stream.
-void write_to_stderr(std::string_view line);
 
 // "plugin:" + plugin + "|" + command: the plugin is the text up to the first "|", the command the
 // text after it up to the next one (empty when there is none).
