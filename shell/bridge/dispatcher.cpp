@@ -29,19 +29,22 @@ std::optional<PluginCommand> split_plugin_command(std::string_view command) {
 }
 
 Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, PluginLookup plugins,
-                       CommandHandler program_handler, DiagnosticSink diagnostics)
+                       CommandHandler program_handler, DiagnosticSink diagnostics,
+                       ThrottledLine::Clock clock)
     : invoke_key_(std::move(invoke_key)),
       access_(access),
       plugins_(std::move(plugins)),
       program_handler_(std::move(program_handler)),
-      diagnostics_(std::move(diagnostics)) {}
+      diagnostics_(std::move(diagnostics)),
+      wrong_key_line_("dropped a command request that presented a wrong invoke key",
+                      kWrongKeyReportInterval, std::move(clock)) {}
 
 void Dispatcher::dispatch(CommandRequest&& request) const {
   const bool is_local = access_.is_local(request.origin);
 
   if (!same_key(request.invoke_key, invoke_key_)) {
     // The page's promise stays unsettled; the line names neither key.
-    if (diagnostics_) diagnostics_("dropped a command request that presented a wrong invoke key");
+    if (auto line = wrong_key_line_.occurred(); line && diagnostics_) diagnostics_(*line);
     return;
   }
 
