@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-#include "support/ascii_case.h"
-
 namespace orvanta {
-
-bool same_header_name(std::string_view a, std::string_view b) {
-  return ascii_equal_ignoring_case(a, b);
-}
 
 const std::string* find_header(const std::vector<HttpHeader>& headers, std::string_view name) {
   for (const auto& header : headers) {
