@@ -1,30 +1,9 @@
 #include "bridge/dispatcher.h"
 
-#include <cstdio>
-
 #include "bridge/bridge_names.h"
+#include "bridge/invoke_key_check.h"
 
 namespace orvanta {
-namespace {
-
-// The page can time this comparison, so it looks at every byte whatever the first difference.
-bool same_key(std::string_view presented, std::string_view expected) {
-  if (presented.size() != expected.size()) return false;
-  unsigned difference = 0;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    difference |=
-        static_cast<unsigned char>(presented[i]) ^ static_cast<unsigned char>(expected[i]);
-  }
-  return difference == 0;
-}
-
-}  // namespace
-
-void write_to_stderr(std::string_view line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 std::optional<PluginCommand> split_plugin_command(std::string_view command) {
   constexpr std::string_view kPrefix = "plugin:";
@@ -37,19 +16,22 @@ std::optional<PluginCommand> split_plugin_command(std::string_view command) {
 }
 
 Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, PluginLookup plugins,
-                       CommandHandler program_handler, DiagnosticSink diagnostics)
+                       CommandHandler program_handler, DiagnosticSink diagnostics,
+                       ThrottledLine::Clock clock)
     : invoke_key_(std::move(invoke_key)),
       access_(access),
       plugins_(std::move(plugins)),
       program_handler_(std::move(program_handler)),
-      diagnostics_(std::move(diagnostics)) {}
+      diagnostics_(std::move(diagnostics)),
+      wrong_key_line_("dropped a command request that presented a wrong invoke key",
+                      kWrongKeyReportInterval, std::move(clock)) {}
 
 void Dispatcher::dispatch(CommandRequest&& request) const {
   const bool is_local = access_.is_local(request.origin);
 
-  if (!same_key(request.invoke_key, invoke_key_)) {
+  if (!same_invoke_key(request.invoke_key, invoke_key_)) {
     // The page's promise stays unsettled; the line names neither key.
-    if (diagnostics_) diagnostics_("dropped a command request that presented a wrong invoke key");
+    if (auto line = wrong_key_line_.occurred(); line && diagnostics_) diagnostics_(*line);
     return;
   }
 

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "bridge/web_request.h"
+#include "support/ascii_case.h"
 
 namespace orvanta {
 
-// Whether two header names are the same, compared without regard to ASCII case.
-bool same_header_name(std::string_view a, std::string_view b);
+// Whether two header names are the same, compared without regard to ASCII case. Inline: every
+// request compares each of its headers with each name the bridge looks for.
+inline bool same_header_name(std::string_view a, std::string_view b) {
+  return ascii_equal_ignoring_case(a, b);
+}
 
 // The value of the first header with this name, compared without regard to ASCII case.
 const std::string* find_header(const std::vector<HttpHeader>& headers, std::string_view name);

@@ -7,6 +7,7 @@
 #include "bridge/header_values.h"
 #include "bridge/invoke_key_check.h"
 #include "bridge/utf8_text.h"
+#include "support/ascii_case.h"
 
 namespace orvanta {
 namespace {
@@ -23,10 +24,6 @@ void add_cors_headers(WebResponse& response) {
 bool is_token_char(char c) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // A media type after RFC 9110: type "/" subtype *( OWS ";" OWS [ name "=" value ] ).

@@ -1,6 +1,6 @@
 #include "bridge/script_template.h"
 
-#include <nlohmann/json.hpp>
+#include "bridge/json_text.h"
 
 namespace orvanta {
 namespace {
@@ -43,9 +43,7 @@ std::string fill_script(std::string_view script, const ScriptValues& values) {
   return out;
 }
 
-std::string script_literal(const std::string& text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string script_literal(const std::string& text) { return json_string_literal(text); }
 
 std::string script_literal(bool flag) {
   return flag ? "true" : "false";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "context/proxy_url.h"
+#include "support/ascii_case.h"
 
 namespace orvanta {
 namespace {
@@ -56,13 +57,6 @@ std::optional<std::uint64_t> whole_number(const json& value, std::uint64_t max) 
     }
   }
   return std::nullopt;
-}
-
-std::string lower_case(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
 }
 
 template <typename T, Result<T> (*Decode)(const json&, std::string_view)>
@@ -185,12 +179,12 @@ Result<std::string> decode_proxy_url(const json& value, std::string_view key) {
 
 Result<Theme> decode_theme(const json& value, std::string_view key) {
   if (!value.is_string()) return type_error(key, "a string or null", value);
-  return lower_case(value.get<std::string>()) == "dark" ? Theme::Dark : Theme::Light;
+  return ascii_lower(value.get<std::string>()) == "dark" ? Theme::Dark : Theme::Light;
 }
 
 Result<TitleBarStyle> decode_title_bar_style(const json& value, std::string_view key) {
   if (!value.is_string()) return type_error(key, "a string", value);
-  const std::string style = lower_case(value.get<std::string>());
+  const std::string style = ascii_lower(value.get<std::string>());
   if (style == "transparent") return TitleBarStyle::Transparent;
   if (style == "overlay") return TitleBarStyle::Overlay;
   return TitleBarStyle::Visible;

@@ -19,31 +19,34 @@ std::string refusal(const char* what, const std::string& target,
 }
 
 Result<void> hand_off(const std::string& target, const std::optional<std::string>& program,
-                      const SystemHandOff& system) {
-  return program ? system.open_with_program(*program, target) : system.open_with_default(target);
+                      const SystemHandOff& system, std::stop_token stop) {
+  return program ? system.open_with_program(*program, target, std::move(stop))
+                 : system.open_with_default(target, std::move(stop));
 }
 
 }  // namespace
 
 Result<void> open_url(const OpenerScope& scope, const std::string& url,
-                      const std::optional<std::string>& program, const SystemHandOff& system) {
+                      const std::optional<std::string>& program, const SystemHandOff& system,
+                      std::stop_token stop) {
   if (!url_in_scope(scope, url, program)) return make_error(refusal("url", url, program));
-  return hand_off(url, program, system);
+  return hand_off(url, program, system, std::move(stop));
 }
 
 Result<void> open_path(const OpenerScope& scope, const std::string& path,
-                       const std::optional<std::string>& program, const SystemHandOff& system) {
+                       const std::optional<std::string>& program, const SystemHandOff& system,
+                       std::stop_token stop) {
   // An empty text names no file, though fs::absolute would make it the current folder.
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
   if (path.empty() || error) return make_error(refusal("path", path, program));
   const std::string normal = absolute.lexically_normal().string();
   if (!path_in_scope(scope, normal, program)) return make_error(refusal("path", path, program));
-  return hand_off(normal, program, system);
+  return hand_off(normal, program, system, std::move(stop));
 }
 
-Result<void> reveal_item_in_dir(const std::vector<std::string>& paths,
-                                const SystemHandOff& system) {
+Result<void> reveal_item_in_dir(const std::vector<std::string>& paths, const SystemHandOff& system,
+                                std::stop_token stop) {
   std::vector<fs::path> canonical;
   canonical.reserve(paths.size());
   for (const std::string& path : paths) {
@@ -66,7 +69,7 @@ Result<void> reveal_item_in_dir(const std::vector<std::string>& paths,
   }
 
   for (const auto& [folder, items] : groups) {
-    if (auto shown = system.reveal_items(folder, items); !shown) return shown;
+    if (auto shown = system.reveal_items(folder, items, stop); !shown) return shown;
   }
   return {};
 }

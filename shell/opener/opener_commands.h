@@ -3,6 +3,7 @@
 // with the text the page receives.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,19 @@ namespace orvanta {
 // Opens the URL with the default handler, or with the named program, when the scope allows it:
 // "Not allowed to open url <url>[ with <program>]" otherwise.
 Result<void> open_url(const OpenerScope& scope, const std::string& url,
-                      const std::optional<std::string>& program, const SystemHandOff& system);
+                      const std::optional<std::string>& program, const SystemHandOff& system,
+                      std::stop_token stop = {});
 
 // The same for a path. It is checked, and handed on, as an absolute, lexically normal path, so
 // ".." cannot walk out of an allowed folder.
 Result<void> open_path(const OpenerScope& scope, const std::string& path,
-                       const std::optional<std::string>& program, const SystemHandOff& system);
+                       const std::optional<std::string>& program, const SystemHandOff& system,
+                       std::stop_token stop = {});
 
 // Shows each path selected in its folder, one hand-off per folder, folders in the order the
 // paths first name them. Paths are made canonical first; one that does not exist fails the whole
 // call before anything is shown.
-Result<void> reveal_item_in_dir(const std::vector<std::string>& paths, const SystemHandOff& system);
+Result<void> reveal_item_in_dir(const std::vector<std::string>& paths, const SystemHandOff& system,
+                                std::stop_token stop = {});
 
 }  // namespace orvanta

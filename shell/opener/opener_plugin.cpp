@@ -41,12 +41,13 @@ ShellPlugin opener_plugin(SystemHandOff system) {
   };
   plugin.handler = [state](CommandRequest request) {
     if (!is_opener_command(request.command)) return false;
-    // The hand-off waits for the system's opener; the main thread must not.
-    state->app->workers().spawn([state, request = std::move(request)] {
+    // The hand-off waits for the system's opener; the main thread must not. When the program
+    // exits, the pool stops that wait, and the answer goes nowhere.
+    state->app->workers().spawn([state, request = std::move(request)](std::stop_token stop) {
       RunningApp& app = *state->app;
       InvokeOutcome outcome = run_opener_command(
           request.command, request.payload, [&] { return request_scope(app, request); },
-          state->system);
+          state->system, std::move(stop));
       app.loop().post(
           [reply = request.reply, outcome = std::move(outcome)] { reply.answer(outcome); });
     });

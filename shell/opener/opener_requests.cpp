@@ -1,6 +1,7 @@
 #include "opener/opener_requests.h"
 
 #include <string>
+#include <utility>
 
 #include "bridge/command_arguments.h"
 #include "opener/opener_commands.h"
@@ -9,29 +10,35 @@ namespace orvanta {
 namespace {
 
 using OpenTarget = Result<void> (*)(const OpenerScope&, const std::string&,
-                                    const std::optional<std::string>&, const SystemHandOff&);
+                                    const std::optional<std::string>&, const SystemHandOff&,
+                                    std::stop_token);
 
 // open_url and open_path share their shape: a target under `key`, an optional program `with`.
 Result<void> run_open(std::string_view command, std::string_view key, OpenTarget open,
                       const InvokePayload& payload, const OpenerScopeLookup& lookup,
-                      const SystemHandOff& system) {
+                      const SystemHandOff& system, std::stop_token stop) {
   auto target = string_argument(payload, command, key);
   if (!target) return make_error(target.error());
   auto program = optional_string_argument(payload, command, "with");
   if (!program) return make_error(program.error());
   auto scope = lookup();
   if (!scope) return make_error(scope.error());
-  return open(*scope, *target, *program, system);
+  return open(*scope, *target, *program, system, std::move(stop));
 }
 
 // The command is one of the opener's: open_url, open_path, or else reveal_item_in_dir.
 Result<void> run(std::string_view command, const InvokePayload& payload,
-                 const OpenerScopeLookup& lookup, const SystemHandOff& system) {
-  if (command == "open_url") return run_open(command, "url", open_url, payload, lookup, system);
-  if (command == "open_path") return run_open(command, "path", open_path, payload, lookup, system);
+                 const OpenerScopeLookup& lookup, const SystemHandOff& system,
+                 std::stop_token stop) {
+  if (command == "open_url") {
+    return run_open(command, "url", open_url, payload, lookup, system, std::move(stop));
+  }
+  if (command == "open_path") {
+    return run_open(command, "path", open_path, payload, lookup, system, std::move(stop));
+  }
   auto paths = string_list_argument(payload, command, "paths");
   if (!paths) return make_error(paths.error());
-  return reveal_item_in_dir(*paths, system);
+  return reveal_item_in_dir(*paths, system, std::move(stop));
 }
 
 }  // namespace
@@ -41,8 +48,9 @@ bool is_opener_command(std::string_view command) {
 }
 
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
-                                 const OpenerScopeLookup& scope, const SystemHandOff& system) {
-  auto done = run(command, payload, scope, system);
+                                 const OpenerScopeLookup& scope, const SystemHandOff& system,
+                                 std::stop_token stop) {
+  auto done = run(command, payload, scope, system, std::move(stop));
   return done ? InvokeOutcome::resolved(nullptr) : InvokeOutcome::rejected_text(done.error());
 }
 

@@ -3,6 +3,7 @@
 // where it has one, the command run, and the outcome the page receives.
 
 #include <functional>
+#include <stop_token>
 #include <string_view>
 
 #include "bridge/command_request.h"
@@ -19,9 +20,11 @@ bool is_opener_command(std::string_view command);
 // The effective scope of the request being run; asked for only by the commands that check one.
 using OpenerScopeLookup = std::function<Result<OpenerScope>()>;
 
-// For a command `is_opener_command` accepts. Resolves with null, or rejects with the argument error, the scope's decoding error or the
-// command's own failure text.
+// For a command `is_opener_command` accepts. Resolves with null, or rejects with the argument
+// error, the scope's decoding error or the command's own failure text. A stop request ends a
+// hand-off's wait early.
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
-                                 const OpenerScopeLookup& scope, const SystemHandOff& system);
+                                 const OpenerScopeLookup& scope, const SystemHandOff& system,
+                                 std::stop_token stop = {});
 
 }  // namespace orvanta

@@ -1,9 +1,12 @@
 #pragma once
 // Where the link opener's targets leave the program: the system's default handler, a named
 // program, or the file manager. The program passes the platform's functions; tests record calls.
+// Each waits for the system to take the target, unless a stop is requested because the program is
+// exiting.
 
 #include <filesystem>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -13,13 +16,15 @@ namespace orvanta {
 
 struct SystemHandOff {
   // A URL, or an absolute path, to the system's default handler for it.
-  std::function<Result<void>(const std::string& target)> open_with_default;
+  std::function<Result<void>(const std::string& target, std::stop_token stop)> open_with_default;
   // The target to a program named by the page; the program decides what to do with it.
-  std::function<Result<void>(const std::string& program, const std::string& target)>
+  std::function<Result<void>(const std::string& program, const std::string& target,
+                             std::stop_token stop)>
       open_with_program;
   // One folder shown with some of its entries selected.
   std::function<Result<void>(const std::filesystem::path& folder,
-                             const std::vector<std::filesystem::path>& items)>
+                             const std::vector<std::filesystem::path>& items,
+                             std::stop_token stop)>
       reveal_items;
 };
 

@@ -59,7 +59,7 @@ ShellPlugin event_group() {
     const std::string& command = request.command;
     if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to") return false;
     RunningApp& running = **app;
-    running.workers().spawn([&running, request = std::move(request)] {
+    running.workers().spawn([&running, request = std::move(request)](std::stop_token) {
       EventRegistry& registry = running.events();
       if (request.command == "listen") return listen(registry, request);
       if (request.command == "unlisten") return unlisten(registry, request);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/standard_error.h"
+
 namespace orvanta {
 namespace {
 
@@ -30,9 +32,8 @@ void write_fatal_report(std::string_view message, SourceLocation where) {
   std::string report = "thread '" + t_thread_name + "' stopped at " + where.file + ":" +
                        std::to_string(where.line) +
                        (where.column ? ":" + std::to_string(where.column) : std::string()) +
-                       ":\n" + std::string(message) + "\n";
-  std::fwrite(report.data(), 1, report.size(), stderr);
-  std::fflush(stderr);
+                       ":\n" + std::string(message);
+  write_to_stderr(report);
 }
 
 void add_emergency_cleanup(std::function<void()> cleanup) {

@@ -10,21 +10,20 @@ namespace orvanta {
 WorkerPool::WorkerPool() = default;
 
 WorkerPool::~WorkerPool() {
-  if (pool_) pool_->join();
+  stopping_.request_stop();
+  if (pool_) {
+    pool_->stop();
+    pool_->join();
+  }
 }
 
-void WorkerPool::spawn(std::function<void()> task) {
+void WorkerPool::spawn(std::function<void(std::stop_token)> task) {
   std::unique_lock lock(mutex_);
   if (!pool_) {
     pool_ = std::make_unique<asio::thread_pool>(std::max(2u, std::thread::hardware_concurrency()));
   }
   lock.unlock();
-  asio::post(*pool_, std::move(task));
-}
-
-bool WorkerPool::started() const {
-  std::lock_guard lock(mutex_);
-  return pool_ != nullptr;
+  asio::post(*pool_, [task = std::move(task), stop = stopping_.get_token()] { task(stop); });
 }
 
 }  // namespace orvanta

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 
 namespace asio {
 class thread_pool;
@@ -14,15 +15,18 @@ namespace orvanta {
 class WorkerPool {
  public:
   WorkerPool();
+  // The program is exiting: every task's stop token is signalled, tasks not yet started are
+  // dropped, and the destructor returns once the running ones have returned.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  void spawn(std::function<void()> task);
-  bool started() const;
+  // A task that waits (for a program, a file, the system) gives up when its token is signalled.
+  void spawn(std::function<void(std::stop_token)> task);
 
  private:
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
+  std::stop_source stopping_;
   std::unique_ptr<asio::thread_pool> pool_;
 };
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <vector>
 
+#include "support/ascii_case.h"
+
 namespace orvanta {
 namespace {
 
@@ -16,7 +18,6 @@ bool is_special_scheme(std::string_view scheme) {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char to_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Leading and trailing C0 controls and spaces go; tabs and newlines anywhere go. Most texts have
 // nothing inside to remove and come back as a part of themselves; the others are cleaned into
@@ -42,9 +43,7 @@ std::optional<std::string> leading_scheme(std::string_view text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c == ':') {
-      std::string scheme(text.substr(0, i));
-      std::transform(scheme.begin(), scheme.end(), scheme.begin(), to_lower);
-      return scheme;
+      return ascii_lower(std::string(text.substr(0, i)));
     }
     if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
   }
@@ -134,9 +133,7 @@ Result<void> parse_authority(std::string_view authority, Url& url, bool special)
     }
   }
   if (special && host.empty() && url.scheme != "file") return make_error("empty host");
-  std::string lowered(host);
-  if (special) std::transform(lowered.begin(), lowered.end(), lowered.begin(), to_lower);
-  url.host = std::move(lowered);
+  url.host = special ? ascii_lower(std::string(host)) : std::string(host);
   if (!port.empty()) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);

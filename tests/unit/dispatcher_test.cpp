@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -63,13 +64,22 @@ class DispatcherTest : public ::testing::Test {
           const auto found = plugins.find(std::string(name));
           return found == plugins.end() ? nullptr : &found->second;
         },
-        handle_command, [this](std::string_view line) { lines.emplace_back(line); });
+        handle_command, [this](std::string_view line) { lines.emplace_back(line); },
+        [this] { return now; });
   }
 
   // Dispatches one request and returns what the page received.
   std::vector<InvokeOutcome> send(const std::string& command, const char* origin,
                                   json payload = json::object(), std::string key = kKey,
                                   std::vector<HttpHeader> headers = {}) {
+    return send_through(dispatcher(), command, origin, std::move(payload), std::move(key),
+                        std::move(headers));
+  }
+
+  std::vector<InvokeOutcome> send_through(const Dispatcher& dispatcher, const std::string& command,
+                                          const char* origin, json payload = json::object(),
+                                          std::string key = kKey,
+                                          std::vector<HttpHeader> headers = {}) {
     OutcomeRecorder recorder;
     CommandRequest request;
     request.command = command;
@@ -81,7 +91,7 @@ class DispatcherTest : public ::testing::Test {
     request.webview_label = "main";
     request.sender = SendingDocument{page, queue};
     request.reply = recorder.channel();
-    dispatcher().dispatch(std::move(request));
+    dispatcher.dispatch(std::move(request));
     return recorder.outcomes();
   }
 
@@ -92,6 +102,7 @@ class DispatcherTest : public ::testing::Test {
   Document page = testing::quiet_document();
   std::vector<std::string> lines;
   std::vector<std::string> seen_by_window;
+  std::chrono::steady_clock::time_point now;
 };
 
 std::vector<InvokeOutcome> rejected(const std::string& text) {
@@ -155,6 +166,33 @@ TEST_F(DispatcherTest, AWrongKeyIsDroppedWithOneLineThatNamesNoKey) {
   EXPECT_TRUE(send("greet", kLocal, {{"name", "Ada"}}, "").empty());
   EXPECT_TRUE(policy.checked.empty());
   EXPECT_TRUE(seen_by_window.empty());
+}
+
+TEST_F(DispatcherTest, WrongKeysAreReportedOncePerIntervalWithTheirCount) {
+  const std::string line = "dropped a command request that presented a wrong invoke key";
+  const Dispatcher shared = dispatcher();
+  const auto half = std::chrono::milliseconds(kWrongKeyReportInterval) / 2;
+  const auto drop = [&](int times) {
+    for (int i = 0; i < times; ++i) EXPECT_TRUE(send_through(shared, "greet", kLocal, {}, "x").empty());
+  };
+  drop(1);
+  EXPECT_EQ(lines, std::vector<std::string>{line});
+  drop(1000);
+  now += half;
+  drop(500);
+  EXPECT_EQ(lines.size(), 1u);
+  now += half;
+  drop(1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], line + " (1501 times since the last report)");
+  // A lone drop long after says nothing more than the line itself.
+  now += 10 * kWrongKeyReportInterval;
+  drop(1);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], line);
+  // Requests with the right key are neither counted nor held back.
+  EXPECT_EQ(send_through(shared, "greet2", kLocal), rejected("Command greet2 not found"));
+  EXPECT_EQ(lines.size(), 3u);
 }
 
 TEST_F(DispatcherTest, OnlyPluginCommandsOtherThanTheChannelFetchAreChecked) {

@@ -6,19 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/linux/file_uri.h"
 #include "platform/system_opener.h"
+#include "runtime/worker_pool.h"
 
 namespace orvanta {
 namespace {
@@ -75,6 +80,26 @@ class RecordingPath : public ::testing::Test {
     return calls;
   }
 
+  // The pid a stand-in wrote, once it has written it.
+  pid_t wait_for_pid_file(const fs::path& file) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (pid_t pid = 0; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+      if (std::ifstream(file) >> pid) return pid;
+    }
+    return 0;
+  }
+
+  // A zombie keeps its /proc entry; a reaped child loses it.
+  static bool reaped_in_time(pid_t pid) {
+    const fs::path entry = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fs::exists(entry) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return !fs::exists(entry);
+  }
+
   static bool has_children() { return ::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD; }
 
   fs::path folder_;
@@ -86,7 +111,7 @@ TEST_F(RecordingPath, TheTargetArrivesAsOneArgumentByteForByte) {
   const std::string marker = (folder_ / "ran").string();
   const std::string hostile = "https://a.example/$(touch " + marker + ");touch " + marker +
                               " `touch " + marker + "` 'q' \"dq\" a  b\\ | > <\n-x";
-  ASSERT_TRUE(platform::open_with_default(hostile));
+  ASSERT_TRUE(platform::open_with_default(hostile, {}));
   EXPECT_EQ(calls("xdg-open"), (std::vector<std::vector<std::string>>{{hostile}}));
   EXPECT_FALSE(fs::exists(marker));
   EXPECT_FALSE(has_children());
@@ -94,24 +119,24 @@ TEST_F(RecordingPath, TheTargetArrivesAsOneArgumentByteForByte) {
 
 TEST_F(RecordingPath, AFailedHandOffIsTheCommandsError) {
   stand_in("xdg-open", "exit 4");
-  auto opened = platform::open_with_default("https://a.example/");
+  auto opened = platform::open_with_default("https://a.example/", {});
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "xdg-open exited with status 4");
 
   stand_in("viewer", "kill -TERM $$");
-  auto killed = platform::open_with_program("viewer", "/tmp/a.txt");
+  auto killed = platform::open_with_program("viewer", "/tmp/a.txt", {});
   ASSERT_FALSE(killed);
   EXPECT_EQ(killed.error(), "viewer was ended by signal 15");
   EXPECT_EQ(calls("viewer"), (std::vector<std::vector<std::string>>{{"/tmp/a.txt"}}));
 
   // The program would see the text only up to the NUL, not the text that was checked.
   using namespace std::string_literals;
-  auto cut = platform::open_with_default("https://a.example/\0.evil"s);
+  auto cut = platform::open_with_default("https://a.example/\0.evil"s, {});
   ASSERT_FALSE(cut);
   EXPECT_EQ(cut.error(), "an argument for xdg-open holds a NUL character");
   EXPECT_EQ(calls("xdg-open").size(), 1u);
 
-  auto missing = platform::open_with_program("no-such-program-for-the-opener", "/tmp/a.txt");
+  auto missing = platform::open_with_program("no-such-program-for-the-opener", "/tmp/a.txt", {});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
   EXPECT_FALSE(has_children());
@@ -122,7 +147,7 @@ TEST_F(RecordingPath, TheChildKeepsNoDescriptorOfOurs) {
   ASSERT_EQ(::pipe(pipe_ends), 0);  // deliberately without close-on-exec
   const std::string probe = std::to_string(pipe_ends[1]);
   stand_in("xdg-open", "if [ -e /proc/$$/fd/" + probe + " ]; then exit 9; fi");
-  const auto opened = platform::open_with_default("https://a.example/");
+  const auto opened = platform::open_with_default("https://a.example/", {});
   ::close(pipe_ends[0]);
   ::close(pipe_ends[1]);
   EXPECT_TRUE(opened) << opened.error();
@@ -131,25 +156,43 @@ TEST_F(RecordingPath, TheChildKeepsNoDescriptorOfOurs) {
 TEST_F(RecordingPath, AProgramStillRunningHasStartedAndIsReapedLater) {
   stand_in("viewer", "echo $$ > '" + (folder_ / "pid").string() + "'; sleep 1.5");
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(platform::open_with_program("viewer", "/tmp/a.txt"));
+  ASSERT_TRUE(platform::open_with_program("viewer", "/tmp/a.txt", {}));
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 
-  std::string pid;
-  std::ifstream(folder_ / "pid") >> pid;
-  ASSERT_FALSE(pid.empty());
-  // A zombie keeps its /proc entry; a reaped child loses it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (fs::exists("/proc/" + pid) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_FALSE(fs::exists("/proc/" + pid));
+  const pid_t pid = wait_for_pid_file(folder_ / "pid");
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(reaped_in_time(pid));
+}
+
+TEST_F(RecordingPath, TheProgramsExitEndsAHandOffThatIsStillWaiting) {
+  // An opener that would hold the worker for the whole of its 10 s patience.
+  stand_in("xdg-open", "echo $$ > '" + (folder_ / "pid").string() + "'; exec sleep 30");
+  std::promise<Result<void>> answer;
+  std::optional<WorkerPool> pool;
+  pool.emplace();
+  pool->spawn([&answer](std::stop_token stop) {
+    answer.set_value(platform::open_with_default("https://a.example/", std::move(stop)));
+  });
+  const pid_t pid = wait_for_pid_file(folder_ / "pid");
+  ASSERT_GT(pid, 0);
+
+  const auto begun = std::chrono::steady_clock::now();
+  pool.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(3));
+  const auto answered = answer.get_future().get();
+  ASSERT_FALSE(answered);
+  EXPECT_EQ(answered.error(), "stopped waiting for xdg-open: the program is exiting");
+
+  // The opener is left to finish on its own, and is reaped when it does.
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_TRUE(reaped_in_time(pid));
 }
 
 TEST_F(RecordingPath, RevealAsksTheFileManagerWithEncodedUris) {
   stand_in("gdbus");
   stand_in("xdg-open");
   const fs::path folder = "/tmp/it's a \"folder\"";
-  ASSERT_TRUE(platform::reveal_items(folder, {folder / "a,b.txt", folder / "c\\d ]['.txt"}));
+  ASSERT_TRUE(platform::reveal_items(folder, {folder / "a,b.txt", folder / "c\\d ]['.txt"}, {}));
   const auto gdbus = calls("gdbus");
   ASSERT_EQ(gdbus.size(), 1u);
   ASSERT_GE(gdbus[0].size(), 2u);
@@ -165,11 +208,11 @@ TEST_F(RecordingPath, RevealAsksTheFileManagerWithEncodedUris) {
 TEST_F(RecordingPath, RevealOpensTheFolderWhenNoFileManagerAnswers) {
   stand_in("gdbus", "exit 1");
   stand_in("xdg-open");
-  ASSERT_TRUE(platform::reveal_items("/tmp/some folder", {"/tmp/some folder/a.txt"}));
+  ASSERT_TRUE(platform::reveal_items("/tmp/some folder", {"/tmp/some folder/a.txt"}, {}));
   EXPECT_EQ(calls("xdg-open"), (std::vector<std::vector<std::string>>{{"/tmp/some folder"}}));
 
   stand_in("xdg-open", "exit 2");
-  auto failed = platform::reveal_items("/tmp/some folder", {"/tmp/some folder/a.txt"});
+  auto failed = platform::reveal_items("/tmp/some folder", {"/tmp/some folder/a.txt"}, {});
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "xdg-open exited with status 2");
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "platform/linux/browser_switches.h"
 
@@ -95,9 +94,7 @@ Result<void> hand_window_to_browser(const platform::WindowRequest& request,
   auto relay = BrowserProcess::spawn(*chromium, arguments);
   if (!relay) return make_error(relay.error());
   // It is done within moments; reaped in the background so it leaves no zombie.
-  std::thread([process = std::shared_ptr<BrowserProcess>(std::move(relay).value())] {
-    process->wait_for_exit(std::chrono::seconds(30));
-  }).detach();
+  BrowserProcess::let_go(std::move(relay).value());
   return {};
 }
 

@@ -7,15 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <thread>
+
+#include "support/os_error.h"
 
 namespace orvanta::linux_backend {
 namespace {
 
-std::string errno_text(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno) + " (os error " + std::to_string(errno) + ")";
-}
+std::string errno_text(const char* what) { return std::string(what) + ": " + os_error_text(errno); }
 
 void close_if_open(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -68,8 +66,8 @@ std::optional<std::filesystem::path> find_chromium(const std::string& path_varia
   return std::nullopt;
 }
 
-BrowserProcess::BrowserProcess(pid_t pid, int command_fd, int event_fd, int stderr_fd)
-    : pid_(pid), command_fd_(command_fd), event_fd_(event_fd), stderr_fd_(stderr_fd) {}
+BrowserProcess::BrowserProcess(ChildExit exit, int command_fd, int event_fd, int stderr_fd)
+    : exit_(std::move(exit)), command_fd_(command_fd), event_fd_(event_fd), stderr_fd_(stderr_fd) {}
 
 Result<std::unique_ptr<BrowserProcess>> BrowserProcess::spawn(
     const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
@@ -114,12 +112,26 @@ Result<std::unique_ptr<BrowserProcess>> BrowserProcess::spawn(
   ::close(to_browser[0]);
   ::close(from_browser[1]);
   ::close(error_pipe[1]);
+  auto exit = ChildExit::watch(pid);
+  if (!exit) {
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    for (int fd : {to_browser[1], from_browser[0], error_pipe[0]}) ::close(fd);
+    return make_error(exit.error());
+  }
   return std::unique_ptr<BrowserProcess>(
-      new BrowserProcess(pid, to_browser[1], from_browser[0], error_pipe[0]));
+      new BrowserProcess(std::move(exit).value(), to_browser[1], from_browser[0], error_pipe[0]));
+}
+
+void BrowserProcess::let_go(std::unique_ptr<BrowserProcess> process) {
+  // The destructor closes the pipes; the watched child goes to the background reaper.
+  process->let_go_ = true;
 }
 
 BrowserProcess::~BrowserProcess() {
-  if (!exited_) {
+  if (!exit_.ended() && !let_go_) {
     kill_group();
     wait_for_exit(std::chrono::seconds(5));
   }
@@ -133,31 +145,17 @@ int BrowserProcess::take_event_fd() { return std::exchange(event_fd_, -1); }
 int BrowserProcess::take_stderr_fd() { return std::exchange(stderr_fd_, -1); }
 
 std::optional<std::string> BrowserProcess::wait_for_exit(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!exited_) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-    if (done == pid_ || (done < 0 && errno == ECHILD)) {
-      exited_ = true;
-      if (done < 0) return "ended";
-      if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-      if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-      return "ended";
-    }
-    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const auto end = exit_.wait(timeout);
+  if (!end) return std::nullopt;
+  if (end->exit_status) return "exit status " + std::to_string(*end->exit_status);
+  if (end->signal) return "signal " + std::to_string(*end->signal);
   return "ended";
 }
 
 void BrowserProcess::kill_group() const {
-  if (exited_) {
-    // The leader is gone, but helpers of its group may linger.
-    ::kill(-pid_, SIGKILL);
-    return;
-  }
-  ::kill(-pid_, SIGKILL);
-  ::kill(pid_, SIGKILL);
+  // Once the leader is gone, helpers of its group may still linger.
+  ::kill(-exit_.pid(), SIGKILL);
+  if (!exit_.ended()) ::kill(exit_.pid(), SIGKILL);
 }
 
 }  // namespace orvanta::linux_backend

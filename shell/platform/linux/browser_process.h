@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/child_wait.h"
 #include "support/result.h"
 
 namespace orvanta::linux_backend {
@@ -27,27 +28,32 @@ class BrowserProcess {
   BrowserProcess(const BrowserProcess&) = delete;
   BrowserProcess& operator=(const BrowserProcess&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return exit_.pid(); }
   // Our ends of the pipes; ownership passes to whoever takes them.
   int take_command_fd();
   int take_event_fd();
   int take_stderr_fd();
 
-  // Reaps the process if it has ended within the timeout; its exit status or signal as text.
+  // Blocks until the process ends or the timeout passes, and reaps it; its exit status or signal
+  // as text once it has ended.
   std::optional<std::string> wait_for_exit(std::chrono::milliseconds timeout);
-  bool exited() const { return exited_; }
+  bool exited() const { return exit_.ended(); }
 
   // Stops the whole process group at once. Safe to call from an emergency path.
   void kill_group() const;
 
- private:
-  BrowserProcess(pid_t pid, int command_fd, int event_fd, int stderr_fd);
+  // For a process that ends by itself (a second start that hands its window to the running
+  // browser): our pipe ends close now, and it is reaped in the background when it ends.
+  static void let_go(std::unique_ptr<BrowserProcess> process);
 
-  pid_t pid_;
+ private:
+  BrowserProcess(ChildExit exit, int command_fd, int event_fd, int stderr_fd);
+
+  ChildExit exit_;
   int command_fd_;
   int event_fd_;
   int stderr_fd_;
-  bool exited_ = false;
+  bool let_go_ = false;
 };
 
 }  // namespace orvanta::linux_backend

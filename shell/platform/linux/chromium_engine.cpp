@@ -61,6 +61,8 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
   router_ = std::make_unique<RequestRouter>(io_, *devtools_, *targets_);
   devtools_->set_event_handler([this](nlohmann::json& event) { handle_event(event); });
   devtools_->set_closed_handler([this] { handle_browser_gone(); });
+  // A paused request too large to read is still answered, so its page learns why.
+  devtools_->set_oversize_handler([this](std::string_view head) { router_->refuse_oversized(head); });
   devtools_->start();
   browser_errors_ = std::make_unique<asio::posix::stream_descriptor>(io_, browser_->take_stderr_fd());
   read_browser_errors();
@@ -200,14 +202,11 @@ void ChromiumEngine::shutdown() {
   shutting_down_ = true;
   builders_.clear();
   if (!browser_) return;
-  // Ask the browser to close, give it a moment, then stop whatever is left of its group.
+  // The loop no longer runs: ask the browser to close with a direct write, wait for it without
+  // spinning, then stop whatever is left of its group.
   if (devtools_ && !devtools_->closed()) {
-    devtools_->send("Browser.close", nlohmann::json::object());
-    io_.restart();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (std::chrono::steady_clock::now() < deadline && !browser_->wait_for_exit(std::chrono::milliseconds(0))) {
-      io_.run_one_for(std::chrono::milliseconds(20));
-    }
+    devtools_->send_blocking("Browser.close", nlohmann::json::object(), std::chrono::seconds(1));
+    browser_->wait_for_exit(std::chrono::seconds(3));
   }
   browser_->kill_group();
   browser_->wait_for_exit(std::chrono::seconds(5));

@@ -1,11 +1,28 @@
 #include "platform/linux/devtools_connection.h"
 
-#include <asio/write.hpp>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include <asio/post.hpp>
 
 namespace orvanta::linux_backend {
+namespace {
 
-DevToolsConnection::DevToolsConnection(asio::io_context& io, int command_fd, int event_fd)
-    : writer_(io, command_fd), reader_(io, event_fd) {}
+constexpr const char* kClosedText = "the web view runtime closed its connection";
+
+}  // namespace
+
+DevToolsConnection::DevToolsConnection(asio::io_context& io, int command_fd, int event_fd,
+                                       std::size_t max_message_bytes)
+    : writer_(io, command_fd), reader_(io, event_fd), max_message_bytes_(max_message_bytes) {
+  // Commands are written as far as the pipe takes them at once; the rest waits for the loop.
+  std::error_code ignored;
+  writer_.native_non_blocking(true, ignored);
+}
 
 DevToolsConnection::~DevToolsConnection() { close(); }
 
@@ -25,7 +42,7 @@ void DevToolsConnection::mark_closed() {
   auto waiting = std::move(waiting_);
   waiting_.clear();
   for (auto& [id, handler] : waiting) {
-    if (handler) handler(DevToolsReply{false, {}, "the web view runtime closed its connection"});
+    if (handler) handler(DevToolsReply{false, {}, kClosedText});
   }
   if (on_closed_) on_closed_();
 }
@@ -38,18 +55,58 @@ void DevToolsConnection::read_more() {
       if (error != asio::error::operation_aborted) mark_closed();
       return;
     }
-    pending_.append(chunk_, size);
-    std::size_t start = 0;
-    for (std::size_t end = pending_.find('\0', scanned_); end != std::string::npos;
-         end = pending_.find('\0', start)) {
-      handle_message(std::string_view(pending_).substr(start, end - start));
-      if (closed_) return;
-      start = end + 1;
-    }
-    pending_.erase(0, start);
-    scanned_ = pending_.size();
+    take_input(std::string_view(chunk_, size));
+    if (alive.expired() || closed_) return;
     read_more();
   });
+}
+
+void DevToolsConnection::take_input(std::string_view data) {
+  const std::weak_ptr<int> alive = lifetime_;
+  while (!data.empty()) {
+    const std::size_t end = data.find('\0');
+    const std::string_view piece = data.substr(0, end);
+    if (skipping_) {
+      if (end == std::string_view::npos) return;
+      skipping_ = false;
+    } else if (buffered_ + piece.size() > max_message_bytes_) {
+      skip_oversize(piece);
+      if (end == std::string_view::npos) {
+        skipping_ = true;
+        return;
+      }
+    } else if (end == std::string_view::npos) {
+      parts_.emplace_back(piece);
+      buffered_ += piece.size();
+      return;
+    } else if (parts_.empty()) {
+      handle_message(piece);  // the whole message arrived in one read: no copy
+    } else {
+      std::string message;
+      message.reserve(buffered_ + piece.size());
+      for (const std::string& part : parts_) message += part;
+      message += piece;
+      parts_.clear();
+      buffered_ = 0;
+      handle_message(message);
+    }
+    // A handler may have closed the connection, or destroyed it along with `data`.
+    if (alive.expired() || closed_) return;
+    data.remove_prefix(end + 1);
+  }
+}
+
+void DevToolsConnection::skip_oversize(std::string_view piece) {
+  std::string head;
+  head.reserve(kOversizeHeadBytes);
+  for (const std::string& part : parts_) {
+    head.append(part, 0, kOversizeHeadBytes - head.size());
+    if (head.size() == kOversizeHeadBytes) break;
+  }
+  head.append(piece.substr(0, kOversizeHeadBytes - head.size()));
+  parts_.clear();
+  buffered_ = 0;
+  if (on_oversize_) on_oversize_(head);
 }
 
 void DevToolsConnection::handle_message(std::string_view text) {
@@ -73,38 +130,97 @@ void DevToolsConnection::handle_message(std::string_view text) {
   if (on_event_) on_event_(message);
 }
 
+std::string DevToolsConnection::command_text(const std::string& method, nlohmann::json params,
+                                             const std::string& session_id,
+                                             std::uint64_t id) const {
+  nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
+  if (!session_id.empty()) message["sessionId"] = session_id;
+  std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text.push_back('\0');
+  return text;
+}
+
 void DevToolsConnection::send(const std::string& method, nlohmann::json params,
                               const std::string& session_id, ReplyHandler on_reply) {
   if (closed_) {
-    if (on_reply) on_reply(DevToolsReply{false, {}, "the web view runtime closed its connection"});
+    if (on_reply) on_reply(DevToolsReply{false, {}, kClosedText});
     return;
   }
   const std::uint64_t id = next_id_++;
-  nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
-  if (!session_id.empty()) message["sessionId"] = session_id;
   if (on_reply) waiting_.emplace(id, std::move(on_reply));
-  std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  text.push_back('\0');
-  outgoing_.push_back(std::move(text));
-  if (!writing_) write_next();
+  outgoing_.push_back(command_text(method, std::move(params), session_id, id));
+  if (!waiting_writable_ && !write_failed_) flush();
 }
 
-void DevToolsConnection::write_next() {
-  if (outgoing_.empty() || closed_) {
-    writing_ = false;
-    return;
-  }
-  writing_ = true;
-  asio::async_write(writer_, asio::buffer(outgoing_.front()),
-                    [this, alive = std::weak_ptr<int>(lifetime_)](std::error_code error, std::size_t) {
-    if (alive.expired()) return;
-    if (error) {
-      writing_ = false;
-      if (error != asio::error::operation_aborted) mark_closed();
+void DevToolsConnection::send_blocking(const std::string& method, nlohmann::json params,
+                                       std::chrono::milliseconds timeout) {
+  if (closed_ || write_failed_) return;
+  outgoing_.push_back(command_text(method, std::move(params), {}, next_id_++));
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (write_queued()) {
+      write_failed_ = true;
       return;
     }
-    outgoing_.pop_front();
-    write_next();
+    if (outgoing_.empty()) return;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return;
+    pollfd writable{writer_.native_handle(), POLLOUT, 0};
+    const int ready = ::poll(&writable, 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    if (ready < 0 && errno != EINTR) return;
+  }
+}
+
+std::error_code DevToolsConnection::write_queued() {
+  while (!outgoing_.empty()) {
+    const std::string& front = outgoing_.front();
+    const ssize_t written = ::write(writer_.native_handle(), front.data() + front_written_,
+                                    front.size() - front_written_);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
+      return std::error_code(errno, std::system_category());
+    }
+    front_written_ += static_cast<std::size_t>(written);
+    if (front_written_ == front.size()) {
+      outgoing_.pop_front();
+      front_written_ = 0;
+    }
+  }
+  return {};
+}
+
+void DevToolsConnection::flush() {
+  if (write_queued()) {
+    fail_writing();
+    return;
+  }
+  if (!outgoing_.empty()) wait_writable();
+}
+
+void DevToolsConnection::wait_writable() {
+  waiting_writable_ = true;
+  writer_.async_wait(asio::posix::stream_descriptor::wait_write,
+                     [this, alive = std::weak_ptr<int>(lifetime_)](std::error_code error) {
+    if (alive.expired()) return;
+    waiting_writable_ = false;
+    if (closed_ || write_failed_ || error == asio::error::operation_aborted) return;
+    if (error) {
+      fail_writing();
+      return;
+    }
+    flush();
+  });
+}
+
+void DevToolsConnection::fail_writing() {
+  // The browser's end is gone (EPIPE). The connection closes from the loop, so the caller of send()
+  // is never re-entered by the handlers that closing runs.
+  write_failed_ = true;
+  asio::post(writer_.get_executor(), [this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (!alive.expired()) mark_closed();
   });
 }
 

@@ -2,10 +2,10 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <memory>
 
 #include "runtime/fatal_stop.h"
+#include "support/os_error.h"
 
 namespace orvanta::platform {
 namespace {
@@ -36,7 +36,7 @@ Result<void> run_on_thread(const std::string& name, std::size_t stack_bytes,
   if (status == 0) status = pthread_create(&thread, &attributes, thread_main, start.get());
   pthread_attr_destroy(&attributes);
   if (status != 0) {
-    return make_error(std::string(std::strerror(status)) + " (os error " + std::to_string(status) + ")");
+    return make_error(os_error_text(status));
   }
   start.release();  // the thread owns it now
   pthread_join(thread, nullptr);

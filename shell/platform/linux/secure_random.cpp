@@ -3,7 +3,8 @@
 #include <sys/random.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "support/os_error.h"
 
 namespace orvanta::platform {
 
@@ -13,7 +14,7 @@ Result<void> fill_secure_random(std::span<std::uint8_t> buffer) {
     const ssize_t got = getrandom(buffer.data() + filled, buffer.size() - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return make_error(std::string("getrandom failed: ") + std::strerror(errno));
+      return make_error("getrandom failed: " + os_error_text(errno));
     }
     filled += static_cast<std::size_t>(got);
   }

@@ -6,20 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <system_error>
-#include <thread>
 
+#include "platform/linux/child_wait.h"
 #include "support/os_error.h"
 
 extern char** environ;
 
 namespace orvanta::linux_backend {
 namespace {
-
-// The posix calls here report a bare errno value.
-std::string errno_text(int code) { return os_error_text(std::error_code(code, std::system_category())); }
 
 // posix_spawn's attributes and file actions, released whatever happens.
 struct SpawnSettings {
@@ -64,29 +59,17 @@ int prepare(SpawnSettings& settings) {
   return 0;
 }
 
-std::string ending_text(const std::string& program, int status) {
-  if (WIFEXITED(status)) {
-    return program + " exited with status " + std::to_string(WEXITSTATUS(status));
-  }
-  if (WIFSIGNALED(status)) {
-    return program + " was ended by signal " + std::to_string(WTERMSIG(status));
-  }
+std::string ending_text(const std::string& program, const ChildEnd& end) {
+  if (end.exit_status) return program + " exited with status " + std::to_string(*end.exit_status);
+  if (end.signal) return program + " was ended by signal " + std::to_string(*end.signal);
   return program + " ended abnormally";
-}
-
-void reap_in_background(pid_t pid) {
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
 }
 
 }  // namespace
 
 Result<void> run_program(const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds patience) {
-  if (arguments.empty()) return make_error(errno_text(EINVAL));
+                         std::chrono::milliseconds patience, std::stop_token stop) {
+  if (arguments.empty()) return make_error(os_error_text(EINVAL));
   // A program receives its arguments up to their first NUL: it would be handed a shorter text than
   // the one that was checked.
   for (const std::string& argument : arguments) {
@@ -99,34 +82,35 @@ Result<void> run_program(const std::vector<std::string>& arguments,
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  const auto exiting = [&arguments] {
+    return make_error("stopped waiting for " + arguments[0] + ": the program is exiting");
+  };
+  if (stop.stop_requested()) return exiting();
+
   SpawnSettings settings;
-  if (const int failed = prepare(settings)) return make_error(errno_text(failed));
+  if (const int failed = prepare(settings)) return make_error(os_error_text(failed));
   pid_t pid = 0;
   // glibc reports a failed exec here, so a missing program is an error now, not an exit status.
   if (const int failed = ::posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes,
                                         argv.data(), environ)) {
-    return make_error(errno_text(failed));
+    return make_error(os_error_text(failed));
+  }
+  auto child = ChildExit::watch(pid);
+  if (!child) {
+    // Without its pidfd the only wait left is a polling loop; the hand-off fails instead.
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return make_error(child.error());
   }
 
   // Openers such as xdg-open end within moments; waiting longer would hold the worker for as long
-  // as the opened program runs.
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  auto pause = std::chrono::milliseconds(1);
-  for (;;) {
-    int status = 0;
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-      return make_error(ending_text(arguments[0], status));
-    }
-    if (done < 0 && errno != EINTR) return make_error(errno_text(errno));
-    if (std::chrono::steady_clock::now() >= deadline) {
-      reap_in_background(pid);
-      return {};
-    }
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::milliseconds(20));
-  }
+  // as the opened program runs. One still running when we stop waiting goes to the background
+  // reaper with `child`.
+  const auto end = child->wait(patience, stop);
+  if (!end) return stop.stop_requested() ? exiting() : Result<void>();
+  if (end->exit_status == 0) return {};
+  return make_error(ending_text(arguments[0], *end));
 }
 
 }  // namespace orvanta::linux_backend

@@ -3,6 +3,7 @@
 // byte for byte.
 
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ namespace orvanta::linux_backend {
 // session of its own, with standard input and output on /dev/null and no other descriptor of
 // ours. Waits up to `patience` for it to end: exiting with status 0 succeeds, any other end fails
 // with a text that says how it ended. A program still running then has started, which is success;
-// it is reaped in the background, so it never lingers as a zombie. An argument that holds a NUL
-// character cannot be passed whole, so it fails the call before anything starts.
+// it is reaped in the background, so it never lingers as a zombie. A stop request (the program is
+// exiting) ends the wait at once with an error, and the program is left to run. An argument that
+// holds a NUL character cannot be passed whole, so it fails the call before anything starts.
 Result<void> run_program(const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds patience);
+                         std::chrono::milliseconds patience, std::stop_token stop = {});
 
 }  // namespace orvanta::linux_backend

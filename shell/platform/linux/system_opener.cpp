@@ -5,6 +5,7 @@
 #include "platform/system_opener.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/linux/file_uri.h"
 #include "platform/linux/spawned_program.h"
@@ -22,16 +23,17 @@ constexpr const char* kShowItemsTimeoutSeconds = "5";
 
 }  // namespace
 
-Result<void> open_with_default(const std::string& target) {
-  return linux_backend::run_program({"xdg-open", target}, kOpenerPatience);
+Result<void> open_with_default(const std::string& target, std::stop_token stop) {
+  return linux_backend::run_program({"xdg-open", target}, kOpenerPatience, std::move(stop));
 }
 
-Result<void> open_with_program(const std::string& program, const std::string& target) {
-  return linux_backend::run_program({program, target}, kProgramPatience);
+Result<void> open_with_program(const std::string& program, const std::string& target,
+                               std::stop_token stop) {
+  return linux_backend::run_program({program, target}, kProgramPatience, std::move(stop));
 }
 
 Result<void> reveal_items(const std::filesystem::path& folder,
-                          const std::vector<std::filesystem::path>& items) {
+                          const std::vector<std::filesystem::path>& items, std::stop_token stop) {
   // ShowItems(as uris, s startup_id), with the arguments in GVariant text: a list of quoted
   // URIs, which percent-encoding keeps free of quotes and backslashes, and an empty startup id.
   std::string uris = "[";
@@ -44,11 +46,11 @@ Result<void> reveal_items(const std::filesystem::path& folder,
       {"gdbus", "call", "--session", "--timeout", kShowItemsTimeoutSeconds, "--dest",
        "org.freedesktop.FileManager1", "--object-path", "/org/freedesktop/FileManager1", "--method",
        "org.freedesktop.FileManager1.ShowItems", uris, "''"},
-      kOpenerPatience);
+      kOpenerPatience, stop);
   // Without a session bus or a file manager that serves the interface, the folder itself is
   // shown, with nothing selected.
-  if (shown) return shown;
-  return open_with_default(folder.string());
+  if (shown || stop.stop_requested()) return shown;
+  return open_with_default(folder.string(), std::move(stop));
 }
 
 }  // namespace orvanta::platform

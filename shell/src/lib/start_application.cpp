@@ -9,6 +9,7 @@
 #include "opener/opener_plugin.h"
 #include "platform/command_line.h"
 #include "platform/native_thread.h"
+#include "platform/process_setup.h"
 #include "platform/secure_random.h"
 #include "platform/system_opener.h"
 #include "runtime/app_launcher.h"
@@ -39,6 +40,7 @@ void build_context_into(std::optional<AppContext>& context) {
 }  // namespace
 
 int start_application() {
+  platform::prepare_process();
   auto launcher = AppLauncher::create(platform::fill_secure_random);
   if (!launcher) fatal_stop(launcher.error());
 
