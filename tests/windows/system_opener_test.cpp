@@ -50,24 +50,24 @@ TEST_F(WindowsOpener, AnExistingProgramOpensWithTheDefaultHandler) {
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
   // A program that ends at once stands for any file the system knows how to open.
-  EXPECT_TRUE(open_with_default(to_utf8((fs::path(system) / "hostname.exe").native())));
+  EXPECT_TRUE(open_with_default(to_utf8((fs::path(system) / "hostname.exe").native()), {}));
 }
 
 TEST_F(WindowsOpener, AFolderOpensInTheFileManager) {
-  EXPECT_TRUE(open_with_default(to_utf8((scratch_ / "folder").native())));
+  EXPECT_TRUE(open_with_default(to_utf8((scratch_ / "folder").native()), {}));
 }
 
 TEST_F(WindowsOpener, RevealingAnItemOfAFolderSelectsIt) {
-  EXPECT_TRUE(reveal_items(scratch_ / "folder", {scratch_ / "folder" / "note.txt"}));
+  EXPECT_TRUE(reveal_items(scratch_ / "folder", {scratch_ / "folder" / "note.txt"}, {}));
 }
 
 TEST_F(WindowsOpener, AnItemTheShellDoesNotKnowCannotBeRevealed) {
   const fs::path missing = scratch_ / "folder" / "missing.txt";
-  auto shown = reveal_items(scratch_ / "folder", {missing});
+  auto shown = reveal_items(scratch_ / "folder", {missing}, {});
   ASSERT_FALSE(shown);
   EXPECT_EQ(shown.error(), "Failed to convert path '" + to_utf8(missing.native()) + "' to ITEMIDLIST");
 
-  auto no_folder = reveal_items(scratch_ / "gone", {});
+  auto no_folder = reveal_items(scratch_ / "gone", {}, {});
   ASSERT_FALSE(no_folder);
   EXPECT_EQ(no_folder.error(),
             "Failed to convert path '" + to_utf8((scratch_ / "gone").native()) + "' to ITEMIDLIST");
