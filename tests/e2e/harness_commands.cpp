@@ -148,6 +148,11 @@ bool answer_later(CommandRequest request) {
 
 bool handle_harness_command(CommandRequest request) {
   if (request.command == "harness_later") return answer_later(std::move(request));
+  if (request.command == "harness_payload_size") {
+    const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&request.payload);
+    request.reply.resolve(bytes ? json(bytes->size()) : json());
+    return true;
+  }
   Result<void> started;
   if (request.command == "harness_stream") {
     started = stream(request);

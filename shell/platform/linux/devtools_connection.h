@@ -23,7 +23,7 @@ namespace orvanta::linux_backend {
 // The largest message read from the browser. A page decides how large some of them are (a request
 // body, a binding's payload), so the reader must not hold more than this of one; the bridge's own
 // largest messages (an 8 MiB body, Base64 in JSON) stay far below it.
-inline constexpr std::size_t kMaxDevToolsMessageBytes = 64 * 1024 * 1024;
+inline constexpr std::size_t kMaxDevToolsMessageBytes = 96 * 1024 * 1024;
 // How much of a message over the limit its handler sees: enough to find the ids near its start.
 inline constexpr std::size_t kOversizeHeadBytes = 4 * 1024;
 

@@ -25,8 +25,12 @@ std::string literal_pattern(const std::string& prefix) {
   return pattern + "*";
 }
 
-// The bytes a Base64 text decodes to, at most; known before anything is decoded.
-std::size_t decoded_size_bound(const std::string& base64) { return base64.size() / 4 * 3 + 3; }
+// The bytes a Base64 text decodes to, at least (padding takes up to two); known before anything is
+// decoded.
+std::size_t decoded_size_floor(const std::string& base64) {
+  const std::size_t groups = base64.size() / 4 * 3;
+  return groups < 2 ? 0 : groups - 2;
+}
 
 void read_body(nlohmann::json& request, WebRequest& out) {
   const auto entries = request.find("postDataEntries");
@@ -46,9 +50,9 @@ void read_body(nlohmann::json& request, WebRequest& out) {
       out.body_state = WebRequest::BodyState::unreadable;
       return;
     }
-    total += decoded_size_bound(bytes->get_ref<const std::string&>());
+    total += decoded_size_floor(bytes->get_ref<const std::string&>());
   }
-  if (total > kMaxRequestBodyBytes + 3 * entries->size()) {
+  if (total > kMaxRequestBodyBytes) {
     out.body_state = WebRequest::BodyState::too_large;
     return;
   }
