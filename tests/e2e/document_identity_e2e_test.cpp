@@ -48,6 +48,46 @@ addEventListener("load", () => setTimeout(() => report({ page: "replacing", seen
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }
 
+TEST_F(DocumentIdentity, QueuedDataIsFetchedOnlyByTheDocumentItWasMadeFor) {
+  // The child frame is of another site; it learns its parent's data id and asks for it first.
+  serve_page("/child.html", R"(
+addEventListener("message", async (event) => {
+  const fetched = await window.__ORVANTA__.core.invoke("plugin:__CHANNEL__|fetch", null,
+      { headers: { "Orvanta-Channel-Id": String(event.data) } }).then((v) => ({ ok: v }), (e) => ({ error: String(e) }));
+  parent.postMessage(fetched, "*");
+});
+parent.postMessage("ready", "*");)");
+  serve_page("/parent.html", probe_helpers(origin()) + R"(
+const results = {};
+addEventListener("message", async (event) => {
+  if (event.data === "ready") {
+    results.id = (await settle(core().invoke("harness_queue"))).ok;
+    document.querySelector("iframe").contentWindow.postMessage(results.id, "*");
+    return;
+  }
+  results.child = event.data;
+  results.parent = await settle(core().invoke("plugin:__CHANNEL__|fetch", null,
+      { headers: { "Orvanta-Channel-Id": String(results.id) } }));
+  results.again = await settle(core().invoke("plugin:__CHANNEL__|fetch", null,
+      { headers: { "Orvanta-Channel-Id": String(results.id) } }));
+  await report(results);
+});
+addEventListener("load", () => {
+  const frame = document.createElement("iframe");
+  frame.src = ")" + other_site(origin()) + R"(/child.html";
+  document.body.append(frame);
+});)");
+  auto program = launch({{"windows", {{{"url", origin() + "/parent.html"}}}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_TRUE((*results)["id"].is_number()) << *results;
+  EXPECT_EQ((*results)["child"], nlohmann::json({{"error", "data not found"}}));
+  EXPECT_EQ((*results)["parent"], nlohmann::json({{"ok", "queued for its page"}}));
+  EXPECT_EQ((*results)["again"], nlohmann::json({{"error", "data not found"}}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
 TEST_F(DocumentIdentity, TheLocalContentHostsAnswerInTheirHttpsFormToo) {
   const std::string script = probe_helpers(origin()) + R"(
 if (location.hostname === "orvanta.localhost") addEventListener("load", async () => {

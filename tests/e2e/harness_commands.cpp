@@ -148,6 +148,16 @@ bool answer_later(CommandRequest request) {
 
 bool handle_harness_command(CommandRequest request) {
   if (request.command == "harness_later") return answer_later(std::move(request));
+  if (request.command == "harness_queue") {
+    // Queues a payload for the calling document and tells it the data id, as a channel would
+    // before its page fetches.
+    if (!request.sender.channel_queue) return request.reply.reject_text("no channel queue"), true;
+    auto stored = request.sender.channel_queue->store(
+        request.sender.document, InvokeOutcome{InvokeOutcome::Kind::ResolvedJson, "\"queued for its page\"", {}});
+    if (!stored) return request.reply.reject_text(stored.error()), true;
+    request.reply.resolve(*stored);
+    return true;
+  }
   if (request.command == "harness_payload_size") {
     const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&request.payload);
     request.reply.resolve(bytes ? json(bytes->size()) : json());

@@ -10,6 +10,9 @@
 //   harness_channel_answer {channel, kind, size}
 //     sends one message: for "json" a JSON string whose text is exactly size bytes ("aaa…"), for
 //     "bytes" size bytes as above with i = 0; then ends the channel. Answers null at once.
+//   harness_queue
+//     queues the JSON string "queued for its page" for the calling document, as a channel does with
+//     a large message, and answers its data id.
 //   harness_payload_size (raw bytes)
 //     answers how many bytes arrived; null for a JSON payload.
 //   harness_later {ms, value}
