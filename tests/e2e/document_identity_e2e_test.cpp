@@ -100,9 +100,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   }
   await report(results);
 });)";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  auto program = launch_start_page(script);
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["/main.js"], nlohmann::json({200, "text/javascript", true}));

@@ -45,9 +45,7 @@ if (location.hostname === "orvanta.localhost" && window !== top) {
   results.target = await settle(core().invoke("plugin:event|emit_to", { event: "a", target: { kind: "Tray" } }));
   await report(results);
 });)";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  auto program = launch_start_page(script);
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["got"], nlohmann::json::parse(R"([["any", "from the child"]])"));

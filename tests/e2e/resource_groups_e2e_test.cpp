@@ -31,9 +31,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   results.windowMenu = await settle(invoke("plugin:menu|set_as_window_menu", { rid: menu, kind: "Menu" }));
   await report(results);
 });)";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  auto program = launch_start_page(script);
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["bundleType"], nlohmann::json({{"ok", "nsis"}}));

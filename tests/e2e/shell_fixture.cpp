@@ -48,6 +48,12 @@ std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
   return std::make_unique<ProgramRun>(ORVANTA_HARNESS_PROGRAM, std::vector<std::string>{}, environment);
 }
 
+std::unique_ptr<ProgramRun> ShellFixture::launch_start_page(const std::string& script) {
+  return launch({{"windows", {{{"url", "index.html"}}}},
+                 {"testScripts", {script}},
+                 {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+}
+
 std::optional<nlohmann::json> ShellFixture::next_checkin(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   if (!arrived_.wait_for(lock, timeout, [this] { return !checkins_.empty(); })) return std::nullopt;

@@ -35,6 +35,10 @@ class ShellFixture : public ::testing::Test {
   std::unique_ptr<ProgramRun> launch(nlohmann::json config = nlohmann::json::object(),
                                      std::map<std::string, std::string> environment = {});
 
+  // Starts the test program on the local start page with the script in every document; the start
+  // page may report to the loopback server across origins.
+  std::unique_ptr<ProgramRun> launch_start_page(const std::string& script);
+
   // The next check-in of a demo page, or nothing after the timeout.
   std::optional<nlohmann::json> next_checkin(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Pages that check in from now on are asked to close their window.

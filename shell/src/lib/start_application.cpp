@@ -4,11 +4,13 @@
 #include <optional>
 
 #include "context/app_context.h"
+#include "context/webview_runtime_folder.h"
 #include "lib/build_variant.h"
 #include "lib/command_handler.h"
 #include "opener/opener_plugin.h"
 #include "platform/command_line.h"
 #include "platform/native_thread.h"
+#include "platform/process_environment.h"
 #include "platform/process_setup.h"
 #include "platform/secure_random.h"
 #include "platform/system_opener.h"
@@ -60,6 +62,12 @@ int start_application() {
   if (!context) {
     std::fputs("error: the application context failed during its creation\n", stderr);
     exit_now(kFatalExitStatus);
+  }
+
+  // A fixed web view runtime shipped beside the program is named before any web view exists.
+  if (auto folder = fixed_runtime_folder(context->config.bundle.webview_install_mode,
+                                         platform::executable_folder())) {
+    platform::set_environment_variable(kWebViewRuntimeFolderVariable, folder->string());
   }
 
   auto platform = platform::make_platform(variant_platform_options());
