@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace orvanta {
@@ -19,6 +20,7 @@ const DocumentFacts& no_facts() {
 struct Document::State {
   std::uint64_t key = 0;
   DocumentFacts facts;
+  std::optional<Url> origin_url;
   mutable std::recursive_mutex mutex;
   bool open = true;
   CheckedEvaluator evaluate;
@@ -36,6 +38,7 @@ Document Document::open(DocumentFacts facts, CheckedEvaluator evaluate) {
   auto state = std::make_shared<State>();
   state->key = next_document_key.fetch_add(1, std::memory_order_relaxed);
   state->facts = std::move(facts);
+  if (auto origin = parse_url(state->facts.origin)) state->origin_url = std::move(origin).value();
   state->evaluate = std::move(evaluate);
   return Document(std::move(state));
 }
@@ -49,6 +52,10 @@ bool Document::alive() const {
 std::uint64_t Document::key() const { return state_ ? state_->key : 0; }
 
 const DocumentFacts& Document::facts() const { return state_ ? state_->facts : no_facts(); }
+
+const Url* Document::origin_url() const {
+  return state_ && state_->origin_url ? &*state_->origin_url : nullptr;
+}
 
 void Document::evaluate(std::string script) const { evaluate(std::move(script), nullptr); }
 

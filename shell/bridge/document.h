@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/result.h"
+#include "support/url.h"
 
 namespace orvanta {
 
@@ -48,6 +49,8 @@ class Document {
   std::uint64_t key() const;
   // Empty facts for no document.
   const DocumentFacts& facts() const;
+  // The origin read as a URL once, when the document opened; none when it is opaque or no URL.
+  const Url* origin_url() const;
 
   // Runs the script in the document, from any thread; a closed document ignores it.
   void evaluate(std::string script) const;

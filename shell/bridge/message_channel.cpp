@@ -118,7 +118,7 @@ Result<void> read_message(std::string_view text, const Document& document, Parse
   // The engine's origin, not the document's URL: a sandboxed frame has the URL of its site but an
   // opaque origin ("null"), which is no URL and so counts as remote.
   const DocumentFacts& facts = document.facts();
-  if (auto origin = parse_url(facts.origin)) request.origin = std::move(origin).value();
+  if (const Url* origin = document.origin_url()) request.origin = *origin;
   request.window_label = facts.window_label;
   request.webview_label = facts.webview_label;
   return {};

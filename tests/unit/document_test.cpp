@@ -18,6 +18,8 @@ TEST(Document, ScriptsReachItUntilItClosesAndThoseWaitingLearnOfItOnce) {
   EXPECT_TRUE(copy.alive());
   EXPECT_EQ(copy, document);
   EXPECT_EQ(copy.facts().origin, "https://app.example");
+  ASSERT_NE(copy.origin_url(), nullptr);
+  EXPECT_EQ(copy.origin_url()->host, "app.example");
   std::vector<Result<void>> outcomes;
   copy.evaluate("one", [&outcomes](Result<void> outcome) { outcomes.push_back(outcome); });
   int closed = 0;
@@ -43,6 +45,8 @@ TEST(Document, EachDocumentIsItsOwnAndNoDocumentReachesNothing) {
   const Document b = Document::open({}, [](std::string) {});
   EXPECT_NE(a.key(), b.key());
   EXPECT_FALSE(a == b);
+  // An opaque origin is no URL.
+  EXPECT_EQ(Document::open({"null", "", false, "main", "main"}, [](std::string) {}).origin_url(), nullptr);
   const Document none;
   EXPECT_FALSE(none.valid());
   EXPECT_FALSE(none.alive());
