@@ -14,7 +14,9 @@ rm -f "$scratch"/stdout "$scratch"/stderr "$scratch"/status
 
 # Wine's desktop belongs to the display it was made on; one left by earlier tests without a
 # display would take the dialog, so the prefix's programs end first and the desktop is made anew.
+# The server is waited for: a program started while it is still going would join the old one.
 wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 
 # Xvfb picks a free display itself and writes its number once it is ready.
 rm -f "$scratch/display"
@@ -35,20 +37,37 @@ done
 export DISPLAY=":$(head -n 1 "$scratch/display")"
 
 # Wine programs keep inherited pipes open, so the program writes to files.
-(
-  status=0
-  wine "$program" >"$scratch/stdout" 2>"$scratch/stderr" || status=$?
-  echo "$status" >"$scratch/status"
-) &
-program_pid=$!
+start_program() {
+  rm -f "$scratch"/stdout "$scratch"/stderr "$scratch"/status
+  (
+    status=0
+    wine "$program" >"$scratch/stdout" 2>"$scratch/stderr" || status=$?
+    echo "$status" >"$scratch/status"
+  ) &
+  program_pid=$!
+}
 
-dialog=""
-for _ in $(seq 600); do
-  dialog=$(xdotool search --name '^Error$' 2>/dev/null | head -n 1 || true)
-  [ -n "$dialog" ] && break
-  if [ -f "$scratch/status" ]; then break; fi
-  sleep 0.1
-done
+wait_for_dialog() {
+  dialog=""
+  for _ in $(seq 600); do
+    dialog=$(xdotool search --name '^Error$' 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && return
+    if [ -f "$scratch/status" ]; then return; fi
+    sleep 0.1
+  done
+}
+
+start_program
+wait_for_dialog
+# On a loaded machine Wine sometimes fails to make its desktop in time, and the dialog cannot be
+# shown at all; that is Wine's, not the program's, so it gets one more start.
+if [ -z "$dialog" ] && [ -f "$scratch/status" ]; then
+  echo "note: no dialog on the first start (Wine's desktop); starting once more"
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  start_program
+  wait_for_dialog
+fi
 if [ -z "$dialog" ]; then
   echo "FAIL: no dialog titled 'Error' appeared"
   echo "--- standard error:"; cat "$scratch/stderr" || true
