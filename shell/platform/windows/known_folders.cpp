@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/process_environment.h"
+
 namespace orvanta::windows_backend {
 namespace {
 
@@ -18,17 +20,6 @@ std::optional<std::filesystem::path> known_folder(REFKNOWNFOLDERID id) {
   return std::filesystem::path(raw);
 }
 
-std::optional<std::filesystem::path> executable_folder() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::nullopt;
-    if (length < buffer.size()) {
-      return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
-    }
-    buffer.resize(buffer.size() * 2);  // the name was cut short
-  }
-}
 
 std::optional<std::filesystem::path> temp_folder() {
   wchar_t buffer[MAX_PATH + 2];
@@ -55,7 +46,7 @@ std::optional<std::filesystem::path> KnownFolders::locate(BaseFolder folder) con
     case BaseFolder::Desktop: return known_folder(FOLDERID_Desktop);
     case BaseFolder::Home: return known_folder(FOLDERID_Profile);
     case BaseFolder::Templates: return known_folder(FOLDERID_Templates);
-    case BaseFolder::Executable: return executable_folder();
+    case BaseFolder::Executable: return platform::executable_folder();
     case BaseFolder::Temp: return temp_folder();
   }
   return std::nullopt;
