@@ -1,5 +1,7 @@
 #include "platform/linux/window_builder.h"
 
+#include <algorithm>
+
 #include "platform/linux/launch_page.h"
 #include "platform/linux/session_setup.h"
 
@@ -11,18 +13,29 @@ constexpr int kMeasureAttempts = 20;
 constexpr int kInsistingMeasurements = 5;
 constexpr int kLaunchPageAttempts = 1000;
 
-// Waits in the page until the window has taken the requested outer size (or a moment has passed),
-// then reports the page's size and the screen's work area. While `insist` holds, a window the new
-// bounds have not reached yet answers null and is measured again: sizes read before a slow resize
+// Waits in the page until the window has taken the requested outer size and the page has followed
+// it (or a moment has passed), then reports the page's size and the screen's work area. The outer
+// size can change before the page's own size does, so a side whose outer size changed counts as
+// settled only once the page's size on that side differs from before the resize. While `insist`
+// holds, an unsettled window answers null and is measured again: sizes read before a slow resize
 // lands would count the old window as frame. A window manager may never give the exact size, so
 // in the end whatever the window has is measured.
-std::string measure_script(int width, int height, bool insist) {
-  return "(async (w, h, insist) => { for (let i = 0; i < 60 && (outerWidth !== w || outerHeight !== h); i++)"
-         " await new Promise(r => setTimeout(r, 16));"
-         " if (insist && (outerWidth !== w || outerHeight !== h)) return null;"
+std::string measure_script(int width, int height, const WindowBuilder::Sizes& before, bool insist) {
+  return "(async (w, h, ow, oh, iw, ih, insist) => {"
+         " const settled = () => outerWidth === w && outerHeight === h &&"
+         " (w === ow || innerWidth !== iw) && (h === oh || innerHeight !== ih);"
+         " for (let i = 0; i < 60 && !settled(); i++) await new Promise(r => setTimeout(r, 16));"
+         " if (insist && !settled()) return null;"
          " return [innerWidth, innerHeight, screen.availWidth, screen.availHeight]; })(" +
-         std::to_string(width) + ", " + std::to_string(height) + ", " + (insist ? "true" : "false") + ")";
+         std::to_string(width) + ", " + std::to_string(height) + ", " + std::to_string(before.outer_width) +
+         ", " + std::to_string(before.outer_height) + ", " + std::to_string(before.inner_width) + ", " +
+         std::to_string(before.inner_height) + ", " + (insist ? "true" : "false") + ")";
 }
+
+// The launch page, once loaded, reports the window's sizes before any resize.
+constexpr const char* kLaunchPageSizes =
+    "location.protocol === 'data:' && document.readyState === 'complete'"
+    " ? [outerWidth, outerHeight, innerWidth, innerHeight] : null";
 
 int rounded(double value) { return static_cast<int>(value + 0.5); }
 
@@ -89,12 +102,15 @@ void WindowBuilder::prepare_webview() {
 void WindowBuilder::await_launch_page(int attempt) {
   parts_.devtools.send(
       "Runtime.evaluate",
-      {{"expression", "location.protocol === 'data:' && document.readyState === 'complete'"},
-       {"returnByValue", true}},
+      {{"expression", kLaunchPageSizes}, {"returnByValue", true}},
       session_id_, then([this, attempt](const DevToolsReply& reply) {
-        const bool loaded = reply.ok && reply.result.value("result", nlohmann::json::object())
-                                                .value("value", nlohmann::json()) == true;
-        if (loaded) return size_window();
+        const auto sizes = reply.result.value("result", nlohmann::json::object())
+                               .value("value", nlohmann::json());
+        const auto whole = [](const nlohmann::json& value) { return value.is_number_integer(); };
+        if (reply.ok && sizes.is_array() && sizes.size() == 4 && std::all_of(sizes.begin(), sizes.end(), whole)) {
+          before_ = Sizes{sizes[0].get<int>(), sizes[1].get<int>(), sizes[2].get<int>(), sizes[3].get<int>()};
+          return size_window();
+        }
         if (attempt >= kLaunchPageAttempts) {
           return fail("loading the launch page", reply.ok ? "it did not load" : reply.error);
         }
@@ -132,7 +148,7 @@ void WindowBuilder::size_window() {
 void WindowBuilder::measure_window(int width, int height, int attempt) {
   parts_.devtools.send(
       "Runtime.evaluate",
-      {{"expression", measure_script(width, height, attempt < kInsistingMeasurements)},
+      {{"expression", measure_script(width, height, before_, attempt < kInsistingMeasurements)},
        {"awaitPromise", true},
        {"returnByValue", true}},
       session_id_, then([this, width, height, attempt](const DevToolsReply& measured) {

@@ -35,6 +35,13 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
     std::string session_id;
   };
   using Done = std::function<void(Result<Built>)>;
+  // The window's outer size and its page's size, in CSS pixels.
+  struct Sizes {
+    int outer_width = 0;
+    int outer_height = 0;
+    int inner_width = 0;
+    int inner_height = 0;
+  };
 
   struct Parts {
     asio::io_context& io;
@@ -80,6 +87,7 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
   std::string target_id_;
   std::string session_id_;
   int window_id_ = 0;
+  Sizes before_;  // measured on the launch page, before the first resize
 };
 
 }  // namespace orvanta::linux_backend
