@@ -87,6 +87,27 @@ bool EventRegistry::remove(const std::string& webview_label, const std::string& 
   return false;
 }
 
+namespace {
+
+// An emission to everyone reaches every listener. Otherwise room for every listener still to test
+// is taken at the first that is reached: growing the list step by step costs more than the walk.
+std::vector<std::uint32_t> reached_ids(const std::vector<Listener>& listeners, const Emission& emission) {
+  std::vector<std::uint32_t> ids;
+  if (emission.kind == Emission::Kind::Everyone) {
+    ids.reserve(listeners.size());
+    for (const auto& listener : listeners) ids.push_back(listener.id);
+    return ids;
+  }
+  for (std::size_t at = 0; at < listeners.size(); ++at) {
+    if (!reaches(emission, listeners[at].target)) continue;
+    if (ids.empty()) ids.reserve(listeners.size() - at);
+    ids.push_back(listeners[at].id);
+  }
+  return ids;
+}
+
+}  // namespace
+
 std::vector<EventRegistry::Delivery> EventRegistry::collect(const std::string& name,
                                                             const Emission& emission) const {
   std::vector<Delivery> deliveries;
@@ -94,10 +115,7 @@ std::vector<EventRegistry::Delivery> EventRegistry::collect(const std::string& n
   for (const auto& [key, entry] : state_->documents) {
     const auto listeners = entry.by_name.find(name);
     if (listeners == entry.by_name.end()) continue;
-    std::vector<std::uint32_t> ids;
-    for (const auto& listener : listeners->second) {
-      if (reaches(emission, listener.target)) ids.push_back(listener.id);
-    }
+    std::vector<std::uint32_t> ids = reached_ids(listeners->second, emission);
     if (!ids.empty()) deliveries.push_back({entry.document, std::move(ids)});
   }
   return deliveries;

@@ -21,12 +21,6 @@ bool has_label(EventTarget::Kind kind) {
   return kind != EventTarget::Kind::Any && kind != EventTarget::Kind::App;
 }
 
-bool is_labelled_window_or_webview(const EventTarget& target, const std::string& label) {
-  return (target.kind == EventTarget::Kind::Window || target.kind == EventTarget::Kind::Webview ||
-          target.kind == EventTarget::Kind::WebviewWindow) &&
-         target.label == label;
-}
-
 }  // namespace
 
 Result<EventTarget> parse_event_target(const nlohmann::json& value) {
@@ -58,23 +52,6 @@ nlohmann::json event_target_json(const EventTarget& target) {
   nlohmann::json out = {{"kind", kKinds[static_cast<std::size_t>(target.kind)].first}};
   if (has_label(target.kind)) out["label"] = target.label;
   return out;
-}
-
-bool reaches(const Emission& emission, const EventTarget& listener) {
-  if (emission.kind == Emission::Kind::Everyone) return true;
-  if (listener.kind == EventTarget::Kind::Any) return true;
-  if (emission.kind == Emission::Kind::Window) {
-    return (listener.kind == EventTarget::Kind::Window || listener.kind == EventTarget::Kind::WebviewWindow) &&
-           listener.label == emission.window;
-  }
-  switch (emission.target.kind) {
-    case EventTarget::Kind::Any:
-      return true;
-    case EventTarget::Kind::AnyLabel:
-      return is_labelled_window_or_webview(listener, emission.target.label);
-    default:
-      return listener == emission.target;
-  }
 }
 
 }  // namespace orvanta

@@ -37,6 +37,25 @@ struct Emission {
   static Emission to_window(std::string label) { return {Kind::Window, {}, std::move(label)}; }
 };
 
-bool reaches(const Emission& emission, const EventTarget& listener);
+// Inline: an emission tests every listener of its name, and a call each would cost more than the
+// test.
+inline bool reaches(const Emission& emission, const EventTarget& listener) {
+  using Kind = EventTarget::Kind;
+  if (emission.kind == Emission::Kind::Everyone || listener.kind == Kind::Any) return true;
+  if (emission.kind == Emission::Kind::Window) {
+    return (listener.kind == Kind::Window || listener.kind == Kind::WebviewWindow) &&
+           listener.label == emission.window;
+  }
+  switch (emission.target.kind) {
+    case Kind::Any:
+      return true;
+    case Kind::AnyLabel:
+      return (listener.kind == Kind::Window || listener.kind == Kind::Webview ||
+              listener.kind == Kind::WebviewWindow) &&
+             listener.label == emission.target.label;
+    default:
+      return listener == emission.target;
+  }
+}
 
 }  // namespace orvanta
