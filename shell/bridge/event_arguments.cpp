@@ -1,5 +1,6 @@
 #include "bridge/event_arguments.h"
 
+#include "bridge/bridge_names.h"
 #include "bridge/command_arguments.h"
 #include "bridge/event_name.h"
 
@@ -60,6 +61,12 @@ Result<EmitArguments> emit_arguments(const InvokePayload& payload, bool with_tar
   }
   auto event = event_name_argument(payload, command);
   if (!event) return make_error(event.error());
+  // Pages may listen to the window shell's own events but not send them: a listener must be able
+  // to trust that a window event came from the window.
+  if (event->starts_with(bridge_names::kEventPrefix)) {
+    return argument_error(command, "event", std::string("Event names beginning with `") + bridge_names::kEventPrefix +
+                                                "` are sent only by the window shell.");
+  }
   out.event = std::move(*event);
   // A payload key that is absent means null; string_argument has already refused bytes.
   const auto& object = std::get<nlohmann::json>(payload);

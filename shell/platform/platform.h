@@ -62,6 +62,20 @@ struct PlatformOptions {
   std::shared_ptr<PlatformHooks> hooks;
 };
 
+// What a window went through, as the window shell learns it from the engine (never from a page's
+// own scripts). Sizes and positions in physical pixels.
+struct WindowEvent {
+  enum class Kind { Resized, Moved, Focused, Blurred, ScaleChanged, ThemeChanged };
+  std::string label;
+  Kind kind = Kind::Resized;
+  unsigned width = 0;   // Resized, ScaleChanged: the inner size
+  unsigned height = 0;
+  int x = 0;  // Moved: the outer position
+  int y = 0;
+  double scale_factor = 1;  // ScaleChanged
+  bool dark = false;        // ThemeChanged
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -75,6 +89,9 @@ class Platform {
 
   // Called on the loop's thread when a window has been destroyed, with its label.
   virtual void on_window_destroyed(std::function<void(const std::string& label)> handler) = 0;
+
+  // Called on the loop's thread for each window event.
+  virtual void on_window_event(std::function<void(const WindowEvent&)> handler) = 0;
 
   // Closes every window and stops the engine; waits until its processes are gone.
   virtual void shutdown() = 0;

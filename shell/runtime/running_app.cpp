@@ -9,6 +9,7 @@
 #include "context/window_url.h"
 #include "runtime/builtin_groups.h"
 #include "runtime/fatal_stop.h"
+#include "runtime/window_events.h"
 
 namespace orvanta {
 namespace {
@@ -98,6 +99,7 @@ Result<void> RunningApp::initialise(const ShellPlugin& plugin) {
 int RunningApp::run() {
   loop_thread_ = std::this_thread::get_id();
   platform_.on_window_destroyed([this](const std::string& label) { on_window_destroyed(label); });
+  platform_.on_window_event([this](const platform::WindowEvent& event) { emit_window_event(events_, event); });
   const int status = loop().run([this] { on_ready(); });
   platform_.shutdown();
   return status;
@@ -125,12 +127,14 @@ void RunningApp::create_windows_from(std::size_t index) {
   platform_.create_window(std::move(request).value(), [this, index, label = definition.label](Result<void> made) {
     if (!made) fatal_stop("Failed to setup app: " + made.error());
     open_windows_.insert(label);
+    emit_window_created(events_, label);
     create_windows_from(index + 1);
   });
 }
 
 void RunningApp::on_window_destroyed(const std::string& label) {
   if (auto it = open_windows_.find(label); it != open_windows_.end()) open_windows_.erase(it);
+  emit_window_destroyed(events_, label);
   // What the window's pages held goes with it, unless another window of the label remains.
   if (!open_windows_.contains(label)) resources_.close_window(label);
   // Nothing in the program declines the exit request, so the loop ends with status 0.

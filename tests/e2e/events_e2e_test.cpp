@@ -63,6 +63,47 @@ if (location.hostname === "orvanta.localhost" && window !== top) {
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }
 
+TEST_F(Events, TheWindowTellsItsListenersOfAResizeAndAPageCannotForgeItsEvents) {
+  const std::string script = probe_helpers(origin()) + R"(
+const events = () => window.__ORVANTA__.event;
+const until = async (test) => { for (let i = 0; i < 150 && !test(); i++) await new Promise((r) => setTimeout(r, 20)); };
+if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
+  const got = { window: [], webview: [], focus: [] };
+  await events().listen("orvanta://resize", (e) => got.window.push(e.payload), { target: { kind: "Window", label: "main" } });
+  await events().listen("orvanta://resize", (e) => got.webview.push(e.payload), { target: { kind: "Webview", label: "main" } });
+  await events().listen("orvanta://focus", (e) => got.focus.push(e.payload));
+  const results = { signal: typeof window.__orvantaWindowSignal };
+  // What a page can do to pass for the window: events of its own making, and the shell's name.
+  dispatchEvent(new Event("resize"));
+  dispatchEvent(new FocusEvent("focus"));
+  results.emitted = await settle(events().emit("orvanta://resize", { width: 1, height: 1 }));
+  await new Promise((r) => setTimeout(r, 500));
+  results.forged = got.window.length + got.webview.length;
+  __orvantaHarnessInput(JSON.stringify({ window: { width: 1000, height: 600 } }));
+  await until(() => got.window.length > 0 && innerWidth === 1000);
+  await new Promise((r) => setTimeout(r, 200));
+  results.last = got.window[got.window.length - 1];
+  results.expected = { width: Math.round(innerWidth * devicePixelRatio), height: Math.round(innerHeight * devicePixelRatio) };
+  results.webview = got.webview.length;
+  await report(results);
+});)";
+  auto program = launch({{"windows", {{{"url", "index.html"}}}},
+                         {"testScripts", {script}},
+                         {"testInput", true},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["signal"], "undefined");
+  EXPECT_EQ((*results)["emitted"],
+            nlohmann::json({{"error", "invalid args `event` for command `emit`: Event names beginning with "
+                                      "`orvanta://` are sent only by the window shell."}}));
+  EXPECT_EQ((*results)["forged"], 0);
+  EXPECT_EQ((*results)["last"], (*results)["expected"]);
+  EXPECT_EQ((*results)["webview"], 0) << "a listener as the web view got the window's resize";
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
 TEST_F(Events, TheRemotePageIsRefusedEveryEventCommand) {
   serve_page("/remote.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {

@@ -49,11 +49,15 @@ class HarnessHooks final : public linux_backend::EngineHooks {
   }
 
  private:
-  // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it}; either may be left out.
+  // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it, "window": outer
+  // bounds {width, height} given to the page's window as a user's resize would}; any may be left out.
   static void type(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
                    const std::string& payload) {
     const auto input = nlohmann::json::parse(payload, nullptr, false);
     if (!input.is_object()) return;
+    if (const auto bounds = input.find("window"); bounds != input.end() && bounds->is_object()) {
+      resize(devtools, session_id, *bounds);
+    }
     if (const auto text = input.find("text"); text != input.end() && text->is_string()) {
       devtools.send("Input.insertText", {{"text", *text}}, session_id);
     }
@@ -64,6 +68,16 @@ class HarnessHooks final : public linux_backend::EngineHooks {
       if (std::string_view(type) == "keyDown") key["text"] = "\r";
       devtools.send("Input.dispatchKeyEvent", std::move(key), session_id);
     }
+  }
+
+  static void resize(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
+                     nlohmann::json bounds) {
+    devtools.send("Browser.getWindowForTarget", nlohmann::json::object(), session_id,
+                  [&devtools, bounds = std::move(bounds)](const linux_backend::DevToolsReply& reply) {
+                    if (!reply.ok) return;
+                    devtools.send("Browser.setWindowBounds",
+                                  {{"windowId", reply.result.value("windowId", 0)}, {"bounds", bounds}});
+                  });
   }
 
   HarnessHookSettings settings_;

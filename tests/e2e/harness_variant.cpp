@@ -6,7 +6,7 @@
 //    "screenshots": "/folder",                   optional: a PNG of each page after each load
 //    "testScripts": ["..."],                     optional: run in every document after the shell's
 //    "browserArguments": ["..."],                optional: added to the browser's arguments
-//    "testInput": true}                          optional: pages may type through
+//    "testInput": true}                          optional: pages may type or resize their window through
 //                                                window.__orvantaHarnessInput(JSON text)
 // and the engine runs headless. Pages may also call the harness's own commands
 // (harness_commands.h).

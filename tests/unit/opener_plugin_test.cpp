@@ -60,6 +60,7 @@ class LoopOnlyPlatform final : public platform::Platform {
     std::abort();
   }
   void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
+  void on_window_event(std::function<void(const platform::WindowEvent&)>) override { std::abort(); }
   void shutdown() override {}
 
   ManualLoop loop;

@@ -14,6 +14,7 @@ class UnusedPlatform final : public platform::Platform {
   const BaseFolderSource& folders() const override { std::abort(); }
   void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
   void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
+  void on_window_event(std::function<void(const platform::WindowEvent&)>) override { std::abort(); }
   void shutdown() override {}
 };
 

@@ -6,6 +6,7 @@
 #include "platform/linux/launch_page.h"
 #include "platform/linux/message_binding.h"
 #include "platform/linux/session_setup.h"
+#include "platform/linux/window_signals.h"
 #include "runtime/fatal_stop.h"
 
 namespace orvanta::linux_backend {
@@ -143,6 +144,8 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
   } else if (method == "Runtime.bindingCalled") {
     if (auto message = message_from_binding(*targets_, session_id, params)) {
       if (session->window->webview.on_message) session->window->webview.on_message(std::move(*message));
+    } else if (params.value("name", "") == kWindowSignalBinding) {
+      take_window_signal(session_id, params);
     } else if (hooks_) {
       hooks_->take_binding_call(*devtools_, session_id, params.value("name", ""), params.value("payload", ""));
     }
@@ -155,6 +158,19 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
     }
   } else {
     targets_->handle_event(method, session_id, params);
+  }
+}
+
+// Only a ready window's own world reports its events: a call from a page's world, where the
+// binding does not exist, would be a forgery.
+void ChromiumEngine::take_window_signal(const std::string& session_id, const nlohmann::json& params) {
+  const auto* window = window_for_session(session_id);
+  if (!window || !on_window_event_) return;
+  if (targets_->document_for_context(session_id, params.value("executionContextId", 0)).valid()) return;
+  const auto payload = params.find("payload");
+  if (payload == params.end() || !payload->is_string()) return;
+  if (auto event = window_event_from_signal(payload->get_ref<const std::string&>(), window->label)) {
+    on_window_event_(*event);
   }
 }
 

@@ -32,6 +32,9 @@ class ChromiumEngine {
   void on_window_destroyed(std::function<void(const std::string&)> handler) {
     on_destroyed_ = std::move(handler);
   }
+  void on_window_event(std::function<void(const platform::WindowEvent&)> handler) {
+    on_window_event_ = std::move(handler);
+  }
   void shutdown();
 
  private:
@@ -42,6 +45,7 @@ class ChromiumEngine {
   void handle_event(nlohmann::json& event);
   void handle_session_event(const std::string& method, const std::string& session_id,
                             nlohmann::json& params);
+  void take_window_signal(const std::string& session_id, const nlohmann::json& params);
   void attach_child_frame(const std::string& parent_session, nlohmann::json& params);
   void handle_browser_gone();
   const WindowBuilder::Built* window_for_session(const std::string& session_id) const;
@@ -62,6 +66,7 @@ class ChromiumEngine {
   std::map<std::string, WindowBuilder::Built> windows_;          // by target id
   WindowFrame frame_;
   std::function<void(const std::string&)> on_destroyed_;
+  std::function<void(const platform::WindowEvent&)> on_window_event_;
   unsigned windows_opened_ = 0;
   bool shutting_down_ = false;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -25,6 +25,10 @@ class LinuxPlatform final : public Platform {
     engine_.on_window_destroyed(std::move(handler));
   }
 
+  void on_window_event(std::function<void(const WindowEvent&)> handler) override {
+    engine_.on_window_event(std::move(handler));
+  }
+
   void shutdown() override { engine_.shutdown(); }
 
  private:

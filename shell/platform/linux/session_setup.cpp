@@ -2,6 +2,7 @@
 
 #include "platform/linux/message_binding.h"
 #include "platform/linux/request_router.h"
+#include "platform/linux/window_signals.h"
 
 namespace orvanta::linux_backend {
 
@@ -29,6 +30,13 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
     add_script(message_shim_script());
   }
   for (const auto& script : window.webview.document_scripts) add_script(script);
+  if (setup.is_page) {
+    // The window's own events come from a world of their own, with a binding only that world has.
+    send("Runtime.addBinding", {{"name", kWindowSignalBinding}, {"executionContextName", kWindowSignalWorld}});
+    nlohmann::json params = {{"source", window_signal_script()}, {"worldName", kWindowSignalWorld}};
+    if (setup.already_running) params["runImmediately"] = true;
+    send("Page.addScriptToEvaluateOnNewDocument", std::move(params));
+  }
   if (!window.webview.routes.empty()) {
     send("Fetch.enable", {{"patterns", fetch_patterns(window.webview.routes)}});
   }

@@ -1,7 +1,8 @@
 #pragma once
 // Installs a web view's setup in one DevTools session: its page, or a child frame of another
 // site. Every frame gets the same: the message binding, the scripts in order, the paused routes,
-// the user agent and the script setting, and auto-attach for its own child frames.
+// the user agent and the script setting, and auto-attach for its own child frames. The page also
+// gets the script that reports the window's own events.
 
 #include <memory>
 #include <string>

@@ -34,6 +34,9 @@ class WindowsPlatform final : public Platform {
     on_destroyed_ = std::move(handler);
   }
 
+  // Windows that report events arrive with the WebView2 backend.
+  void on_window_event(std::function<void(const WindowEvent&)>) override {}
+
   void shutdown() override {}
 
  private:

@@ -1,0 +1,120 @@
+#include "platform/linux/window_signals.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace orvanta::linux_backend {
+namespace {
+
+// The window's position has no event in a page, so it is looked at four times a second.
+constexpr const char* kScript = R"((() => {
+  'use strict';
+  if (window !== top) return;
+  const signal = window.__orvantaWindowSignal;
+  const send = (kind, fields) => signal(JSON.stringify(Object.assign({ kind }, fields)));
+  const physical = (css) => Math.round(css * devicePixelRatio);
+  const size = () => ({ width: physical(innerWidth), height: physical(innerHeight) });
+  let last = size();
+  addEventListener('resize', (event) => {
+    if (!event.isTrusted) return;
+    const now = size();
+    if (now.width === last.width && now.height === last.height) return;
+    last = now;
+    send('resize', now);
+  });
+  for (const kind of ['focus', 'blur']) {
+    addEventListener(kind, (event) => {
+      if (event.isTrusted && event.target === window) send(kind);
+    });
+  }
+  matchMedia('(prefers-color-scheme: dark)').addEventListener('change', (event) => {
+    if (event.isTrusted) send('theme', { dark: event.matches });
+  });
+  const watch_scale = () => {
+    matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', () => {
+      last = size();
+      send('scale', Object.assign({ scaleFactor: devicePixelRatio }, last));
+      watch_scale();
+    }, { once: true });
+  };
+  watch_scale();
+  let position = [screenX, screenY];
+  setInterval(() => {
+    if (screenX === position[0] && screenY === position[1]) return;
+    position = [screenX, screenY];
+    send('move', { x: physical(screenX), y: physical(screenY) });
+  }, 250);
+})();
+)";
+
+std::optional<unsigned> pixels(const nlohmann::json& report, const char* key) {
+  const auto value = report.find(key);
+  if (value == report.end() || !value->is_number_unsigned()) return std::nullopt;
+  const auto number = value->get<std::uint64_t>();
+  if (number > std::numeric_limits<unsigned>::max()) return std::nullopt;
+  return static_cast<unsigned>(number);
+}
+
+std::optional<int> coordinate(const nlohmann::json& report, const char* key) {
+  const auto value = report.find(key);
+  if (value == report.end() || !value->is_number_integer()) return std::nullopt;
+  const auto number = value->get<std::int64_t>();
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+bool read_size(const nlohmann::json& report, platform::WindowEvent& event) {
+  const auto width = pixels(report, "width");
+  const auto height = pixels(report, "height");
+  if (!width || !height) return false;
+  event.width = *width;
+  event.height = *height;
+  return true;
+}
+
+}  // namespace
+
+std::string window_signal_script() { return kScript; }
+
+std::optional<platform::WindowEvent> window_event_from_signal(std::string_view payload,
+                                                              const std::string& label) {
+  const auto report = nlohmann::json::parse(payload, nullptr, false);
+  if (!report.is_object()) return std::nullopt;
+  const auto kind = report.find("kind");
+  if (kind == report.end() || !kind->is_string()) return std::nullopt;
+  const std::string& name = kind->get_ref<const std::string&>();
+  using Kind = platform::WindowEvent::Kind;
+  platform::WindowEvent event;
+  event.label = label;
+  if (name == "resize") {
+    event.kind = Kind::Resized;
+    if (!read_size(report, event)) return std::nullopt;
+  } else if (name == "move") {
+    event.kind = Kind::Moved;
+    const auto x = coordinate(report, "x");
+    const auto y = coordinate(report, "y");
+    if (!x || !y) return std::nullopt;
+    event.x = *x;
+    event.y = *y;
+  } else if (name == "focus" || name == "blur") {
+    event.kind = name == "focus" ? Kind::Focused : Kind::Blurred;
+  } else if (name == "scale") {
+    event.kind = Kind::ScaleChanged;
+    const auto scale = report.find("scaleFactor");
+    if (scale == report.end() || !scale->is_number() || !read_size(report, event)) return std::nullopt;
+    event.scale_factor = scale->get<double>();
+    if (!std::isfinite(event.scale_factor) || event.scale_factor <= 0) return std::nullopt;
+  } else if (name == "theme") {
+    event.kind = Kind::ThemeChanged;
+    const auto dark = report.find("dark");
+    if (dark == report.end() || !dark->is_boolean()) return std::nullopt;
+    event.dark = dark->get<bool>();
+  } else {
+    return std::nullopt;
+  }
+  return event;
+}
+
+}  // namespace orvanta::linux_backend

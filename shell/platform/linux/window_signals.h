@@ -1,0 +1,26 @@
+#pragma once
+// The window's own events on Linux. A script in an isolated world of the window's page listens
+// for what only the browser can cause (trusted resize, focus and blur events, the theme and the
+// scale factor changing, the window moving) and reports it through a binding that exists only in
+// that world. The page's scripts share the document but not the world, so they can neither call
+// the binding nor fake an event that the script would pass on.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace orvanta::linux_backend {
+
+inline constexpr const char* kWindowSignalWorld = "orvanta-window-signals";
+inline constexpr const char* kWindowSignalBinding = "__orvantaWindowSignal";
+
+// Runs in the isolated world of every document of the window's page; only the top document reports.
+std::string window_signal_script();
+
+// One report of the script as the window's event; nothing for a report that is not one.
+std::optional<platform::WindowEvent> window_event_from_signal(std::string_view payload,
+                                                              const std::string& label);
+
+}  // namespace orvanta::linux_backend

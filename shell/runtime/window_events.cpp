@@ -1,0 +1,51 @@
+#include "runtime/window_events.h"
+
+#include "bridge/bridge_names.h"
+#include "bridge/event_emission.h"
+
+namespace orvanta {
+namespace {
+
+std::string prefixed(const char* suffix) { return std::string(bridge_names::kEventPrefix) + suffix; }
+
+nlohmann::json size_json(const platform::WindowEvent& event) {
+  return {{"width", event.width}, {"height", event.height}};
+}
+
+}  // namespace
+
+ShellEvent shell_event(const platform::WindowEvent& event) {
+  using Kind = platform::WindowEvent::Kind;
+  switch (event.kind) {
+    case Kind::Resized:
+      return {prefixed("resize"), size_json(event)};
+    case Kind::Moved:
+      return {prefixed("move"), {{"x", event.x}, {"y", event.y}}};
+    case Kind::Focused:
+      return {prefixed("focus"), nullptr};
+    case Kind::Blurred:
+      return {prefixed("blur"), nullptr};
+    case Kind::ScaleChanged:
+      return {prefixed("scale-change"), {{"scaleFactor", event.scale_factor}, {"size", size_json(event)}}};
+    case Kind::ThemeChanged:
+      return {prefixed("theme-changed"), event.dark ? "dark" : "light"};
+  }
+  return {prefixed("resize"), size_json(event)};
+}
+
+void emit_window_event(const EventRegistry& registry, const platform::WindowEvent& event) {
+  const ShellEvent shell = shell_event(event);
+  emit_event(registry, shell.name, shell.payload, Emission::to_window(event.label));
+}
+
+void emit_window_created(const EventRegistry& registry, const std::string& label) {
+  const nlohmann::json payload = {{"label", label}};
+  emit_event(registry, prefixed("window-created"), payload, Emission::everyone());
+  emit_event(registry, prefixed("webview-created"), payload, Emission::everyone());
+}
+
+void emit_window_destroyed(const EventRegistry& registry, const std::string& label) {
+  emit_event(registry, prefixed("destroyed"), nullptr, Emission::to_window(label));
+}
+
+}  // namespace orvanta

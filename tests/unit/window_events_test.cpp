@@ -1,0 +1,94 @@
+// The window's own events: what the Linux window signals may report, how each event reaches pages,
+// and that pages cannot send the window shell's events themselves.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "bridge/event_arguments.h"
+#include "runtime/window_events.h"
+#ifndef _WIN32
+#include "platform/linux/window_signals.h"
+#endif
+
+namespace orvanta {
+namespace {
+
+using Kind = platform::WindowEvent::Kind;
+
+TEST(WindowEvents, EachEventHasItsNameAndPayloadInPhysicalPixels) {
+  platform::WindowEvent event;
+  event.label = "main";
+  event.width = 2560;
+  event.height = 1440;
+  event.x = -20;
+  event.y = 40;
+  event.scale_factor = 2;
+  event.dark = true;
+  const struct {
+    Kind kind;
+    const char* name;
+    nlohmann::json payload;
+  } cases[] = {
+      {Kind::Resized, "orvanta://resize", {{"width", 2560}, {"height", 1440}}},
+      {Kind::Moved, "orvanta://move", {{"x", -20}, {"y", 40}}},
+      {Kind::Focused, "orvanta://focus", nullptr},
+      {Kind::Blurred, "orvanta://blur", nullptr},
+      {Kind::ScaleChanged, "orvanta://scale-change", {{"scaleFactor", 2.0}, {"size", {{"width", 2560}, {"height", 1440}}}}},
+      {Kind::ThemeChanged, "orvanta://theme-changed", "dark"},
+  };
+  for (const auto& each : cases) {
+    event.kind = each.kind;
+    const ShellEvent shell = shell_event(event);
+    EXPECT_EQ(shell.name, each.name);
+    EXPECT_EQ(shell.payload, each.payload) << each.name;
+  }
+  event.kind = Kind::ThemeChanged;
+  event.dark = false;
+  EXPECT_EQ(shell_event(event).payload, "light");
+}
+
+TEST(WindowEvents, PagesListenToTheShellsEventsButCannotSendThem) {
+  const nlohmann::json listen = {{"event", "orvanta://resize"}, {"target", {{"kind", "Any"}}}, {"handler", 1}};
+  EXPECT_TRUE(listen_arguments(listen));
+  const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
+  for (const bool with_target : {false, true}) {
+    const nlohmann::json emit = {{"event", "orvanta://close-requested"}, {"target", target}};
+    const auto refused = emit_arguments(emit, with_target);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), std::string("invalid args `event` for command `") + (with_target ? "emit_to" : "emit") +
+                                   "`: Event names beginning with `orvanta://` are sent only by the window shell.");
+    // The prefix is the shell's only at the start of a name.
+    const nlohmann::json elsewhere = {{"event", "app:orvanta://resize"}, {"target", target}};
+    EXPECT_TRUE(emit_arguments(elsewhere, with_target));
+  }
+}
+
+#ifndef _WIN32
+TEST(WindowSignals, OnlyWellFormedReportsBecomeEvents) {
+  const auto read = [](const char* text) { return linux_backend::window_event_from_signal(text, "main"); };
+  const auto resized = read(R"({"kind":"resize","width":1280,"height":720})");
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(resized->label, "main");
+  EXPECT_EQ(resized->kind, Kind::Resized);
+  EXPECT_EQ(resized->width, 1280u);
+  const auto moved = read(R"({"kind":"move","x":-8,"y":30})");
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->x, -8);
+  const auto scaled = read(R"({"kind":"scale","scaleFactor":1.5,"width":1920,"height":1080})");
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->scale_factor, 1.5);
+  EXPECT_TRUE(read(R"({"kind":"theme","dark":true})")->dark);
+  EXPECT_EQ(read(R"({"kind":"blur"})")->kind, Kind::Blurred);
+  for (const char* malformed :
+       {"", "[]", "null", R"({"kind":"close"})", R"({"kind":7})", R"({"kind":"resize","width":-1,"height":2})",
+        R"({"kind":"resize","width":1.5,"height":2})", R"({"kind":"resize","width":1})",
+        R"({"kind":"resize","width":99999999999,"height":2})", R"({"kind":"move","x":"1","y":2})",
+        R"({"kind":"scale","scaleFactor":0,"width":1,"height":1})", R"({"kind":"theme","dark":"yes"})"}) {
+    EXPECT_FALSE(read(malformed)) << malformed;
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace orvanta
