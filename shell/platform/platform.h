@@ -65,13 +65,14 @@ struct PlatformOptions {
 // What a window went through, as the window shell learns it from the engine (never from a page's
 // own scripts). Sizes and positions in physical pixels.
 struct WindowEvent {
-  enum class Kind { Resized, Moved, Focused, Blurred, ScaleChanged, ThemeChanged };
+  enum class Kind { Resized, Moved, Focused, Blurred, ScaleChanged, ThemeChanged, DragEntered, DragOver, Dropped, DragLeft };
   std::string label;
   Kind kind = Kind::Resized;
   unsigned width = 0;   // Resized, ScaleChanged: the inner size
   unsigned height = 0;
-  int x = 0;  // Moved: the outer position
+  int x = 0;  // Moved: the outer position; the drag events: the pointer in the page
   int y = 0;
+  std::vector<std::string> paths;  // DragEntered, Dropped: the files' paths, where the engine tells them
   double scale_factor = 1;  // ScaleChanged
   bool dark = false;        // ThemeChanged
 };

@@ -12,6 +12,13 @@ nlohmann::json size_json(const platform::WindowEvent& event) {
   return {{"width", event.width}, {"height", event.height}};
 }
 
+nlohmann::json position_json(const platform::WindowEvent& event) { return {{"x", event.x}, {"y", event.y}}; }
+
+bool is_drag(platform::WindowEvent::Kind kind) {
+  using Kind = platform::WindowEvent::Kind;
+  return kind == Kind::DragEntered || kind == Kind::DragOver || kind == Kind::Dropped || kind == Kind::DragLeft;
+}
+
 }  // namespace
 
 ShellEvent shell_event(const platform::WindowEvent& event) {
@@ -20,7 +27,7 @@ ShellEvent shell_event(const platform::WindowEvent& event) {
     case Kind::Resized:
       return {prefixed("resize"), size_json(event)};
     case Kind::Moved:
-      return {prefixed("move"), {{"x", event.x}, {"y", event.y}}};
+      return {prefixed("move"), position_json(event)};
     case Kind::Focused:
       return {prefixed("focus"), nullptr};
     case Kind::Blurred:
@@ -29,13 +36,24 @@ ShellEvent shell_event(const platform::WindowEvent& event) {
       return {prefixed("scale-change"), {{"scaleFactor", event.scale_factor}, {"size", size_json(event)}}};
     case Kind::ThemeChanged:
       return {prefixed("theme-changed"), event.dark ? "dark" : "light"};
+    case Kind::DragEntered:
+      return {prefixed("drag-enter"), {{"paths", event.paths}, {"position", position_json(event)}}};
+    case Kind::DragOver:
+      return {prefixed("drag-over"), {{"position", position_json(event)}}};
+    case Kind::Dropped:
+      return {prefixed("drag-drop"), {{"paths", event.paths}, {"position", position_json(event)}}};
+    case Kind::DragLeft:
+      return {prefixed("drag-leave"), nullptr};
   }
   return {prefixed("resize"), size_json(event)};
 }
 
 void emit_window_event(const EventRegistry& registry, const platform::WindowEvent& event) {
   const ShellEvent shell = shell_event(event);
-  emit_event(registry, shell.name, shell.payload, Emission::to_window(event.label));
+  // Every window here has a web view of its own, so drags go to whatever bears its label.
+  const Emission emission = is_drag(event.kind) ? Emission::to({EventTarget::Kind::AnyLabel, event.label})
+                                                : Emission::to_window(event.label);
+  emit_event(registry, shell.name, shell.payload, emission);
 }
 
 void emit_window_created(const EventRegistry& registry, const std::string& label) {

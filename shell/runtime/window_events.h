@@ -1,6 +1,7 @@
 #pragma once
 // The window shell's own events as pages receive them: names under the shell's prefix, payloads
-// in physical pixels. A window's events go to the window; creation goes to every listener.
+// in physical pixels. A window's events go to the window, its drag events to whatever bears its
+// label; creation goes to every listener.
 
 #include <string>
 

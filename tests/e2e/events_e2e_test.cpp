@@ -104,6 +104,44 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }
 
+TEST_F(Events, FilesDroppedOnTheWindowReachItsListenersAndNotThePage) {
+  const std::string script = probe_helpers(origin()) + R"(
+const events = () => window.__ORVANTA__.event;
+const until = async (test) => { for (let i = 0; i < 150 && !test(); i++) await new Promise((r) => setTimeout(r, 20)); };
+const drag = (type) => __orvantaHarnessInput(JSON.stringify({ drag: { type, x: 40, y: 30, files: ["/tmp/a.txt"] } }));
+if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
+  const page = [];
+  for (const kind of ["dragenter", "dragover", "drop"]) {
+    addEventListener(kind, (e) => { page.push(kind); e.preventDefault(); }, true);
+    document.addEventListener(kind, (e) => { page.push(kind); e.preventDefault(); });
+  }
+  const got = {};
+  for (const name of ["drag-enter", "drag-over", "drag-drop"]) {
+    await events().listen("orvanta://" + name, (e) => { got[name] = e.payload; }, { target: { kind: "Webview", label: "main" } });
+  }
+  drag("dragEnter");
+  drag("dragOver");
+  await until(() => got["drag-over"]);
+  drag("drop");
+  await until(() => got["drag-drop"]);
+  await report({ got, page, scale: devicePixelRatio });
+});)";
+  auto program = launch({{"windows", {{{"url", "index.html"}}}},
+                         {"testScripts", {script}},
+                         {"testInput", true},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  const double scale = (*results)["scale"].get<double>();
+  const nlohmann::json position = {{"x", static_cast<int>(40 * scale + 0.5)}, {"y", static_cast<int>(30 * scale + 0.5)}};
+  EXPECT_EQ((*results)["got"]["drag-enter"], nlohmann::json({{"paths", nlohmann::json::array()}, {"position", position}}));
+  EXPECT_EQ((*results)["got"]["drag-over"], nlohmann::json({{"position", position}}));
+  EXPECT_EQ((*results)["got"]["drag-drop"], nlohmann::json({{"paths", nlohmann::json::array()}, {"position", position}}));
+  EXPECT_EQ((*results)["page"], nlohmann::json::array()) << "the page's own handlers saw the files";
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
 TEST_F(Events, TheRemotePageIsRefusedEveryEventCommand) {
   serve_page("/remote.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {

@@ -50,13 +50,24 @@ class HarnessHooks final : public linux_backend::EngineHooks {
 
  private:
   // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it, "window": outer
-  // bounds {width, height} given to the page's window as a user's resize would}; any may be left out.
+  // bounds {width, height} given to the page's window as a user's resize would, "drag": {type, x, y,
+  // files} a drag of files from another program as the browser's input takes it}; any may be left out.
   static void type(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
                    const std::string& payload) {
     const auto input = nlohmann::json::parse(payload, nullptr, false);
     if (!input.is_object()) return;
     if (const auto bounds = input.find("window"); bounds != input.end() && bounds->is_object()) {
       resize(devtools, session_id, *bounds);
+    }
+    if (const auto drag = input.find("drag"); drag != input.end() && drag->is_object()) {
+      devtools.send("Input.dispatchDragEvent",
+                    {{"type", drag->value("type", "")},
+                     {"x", drag->value("x", 0)},
+                     {"y", drag->value("y", 0)},
+                     {"data", {{"items", nlohmann::json::array()},
+                               {"files", drag->value("files", nlohmann::json::array())},
+                               {"dragOperationsMask", 1}}}},
+                    session_id);
     }
     if (const auto text = input.find("text"); text != input.end() && text->is_string()) {
       devtools.send("Input.insertText", {{"text", *text}}, session_id);

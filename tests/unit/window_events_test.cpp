@@ -36,6 +36,10 @@ TEST(WindowEvents, EachEventHasItsNameAndPayloadInPhysicalPixels) {
       {Kind::Blurred, "orvanta://blur", nullptr},
       {Kind::ScaleChanged, "orvanta://scale-change", {{"scaleFactor", 2.0}, {"size", {{"width", 2560}, {"height", 1440}}}}},
       {Kind::ThemeChanged, "orvanta://theme-changed", "dark"},
+      {Kind::DragEntered, "orvanta://drag-enter", {{"paths", nlohmann::json::array()}, {"position", {{"x", -20}, {"y", 40}}}}},
+      {Kind::DragOver, "orvanta://drag-over", {{"position", {{"x", -20}, {"y", 40}}}}},
+      {Kind::Dropped, "orvanta://drag-drop", {{"paths", nlohmann::json::array()}, {"position", {{"x", -20}, {"y", 40}}}}},
+      {Kind::DragLeft, "orvanta://drag-leave", nullptr},
   };
   for (const auto& each : cases) {
     event.kind = each.kind;
@@ -80,11 +84,17 @@ TEST(WindowSignals, OnlyWellFormedReportsBecomeEvents) {
   EXPECT_EQ(scaled->scale_factor, 1.5);
   EXPECT_TRUE(read(R"({"kind":"theme","dark":true})")->dark);
   EXPECT_EQ(read(R"({"kind":"blur"})")->kind, Kind::Blurred);
+  const auto dropped = read(R"({"kind":"drop","position":{"x":10,"y":20}})");
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(dropped->kind, Kind::Dropped);
+  EXPECT_EQ(dropped->y, 20);
+  EXPECT_EQ(read(R"({"kind":"drag-leave"})")->kind, Kind::DragLeft);
   for (const char* malformed :
        {"", "[]", "null", R"({"kind":"close"})", R"({"kind":7})", R"({"kind":"resize","width":-1,"height":2})",
         R"({"kind":"resize","width":1.5,"height":2})", R"({"kind":"resize","width":1})",
         R"({"kind":"resize","width":99999999999,"height":2})", R"({"kind":"move","x":"1","y":2})",
-        R"({"kind":"scale","scaleFactor":0,"width":1,"height":1})", R"({"kind":"theme","dark":"yes"})"}) {
+        R"({"kind":"scale","scaleFactor":0,"width":1,"height":1})", R"({"kind":"theme","dark":"yes"})",
+        R"({"kind":"drop"})", R"({"kind":"drag-over","position":{"x":1}})"}) {
     EXPECT_FALSE(read(malformed)) << malformed;
   }
 }

@@ -33,7 +33,7 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
   if (setup.is_page) {
     // The window's own events come from a world of their own, with a binding only that world has.
     send("Runtime.addBinding", {{"name", kWindowSignalBinding}, {"executionContextName", kWindowSignalWorld}});
-    nlohmann::json params = {{"source", window_signal_script()}, {"worldName", kWindowSignalWorld}};
+    nlohmann::json params = {{"source", window_signal_script(window.definition.drag_drop_enabled)}, {"worldName", kWindowSignalWorld}};
     if (setup.already_running) params["runImmediately"] = true;
     send("Page.addScriptToEvaluateOnNewDocument", std::move(params));
   }

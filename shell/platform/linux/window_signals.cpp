@@ -40,6 +40,34 @@ constexpr const char* kScript = R"((() => {
     }, { once: true });
   };
   watch_scale();
+  // Files dragged in from other programs are the window's, not the page's: every handler of the
+  // page misses them, the browser does not open them, and the window reports them instead.
+  if (%DRAG_DROP%) {
+    const has_files = (event) => event.isTrusted && event.dataTransfer !== null &&
+        Array.prototype.includes.call(event.dataTransfer.types, 'Files');
+    const at = (event) => ({ position: { x: physical(event.clientX), y: physical(event.clientY) } });
+    let inside = false;
+    const take = (kind, handle) => addEventListener(kind, (event) => {
+      if (!has_files(event)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      handle(event);
+    }, true);
+    take('dragenter', (event) => {
+      if (!inside) send('drag-enter', at(event));
+      inside = true;
+    });
+    take('dragover', (event) => send('drag-over', at(event)));
+    take('dragleave', (event) => {
+      if (event.relatedTarget !== null) return;
+      inside = false;
+      send('drag-leave');
+    });
+    take('drop', (event) => {
+      inside = false;
+      send('drop', at(event));
+    });
+  }
   let position = [screenX, screenY];
   setInterval(() => {
     if (screenX === position[0] && screenY === position[1]) return;
@@ -76,7 +104,12 @@ bool read_size(const nlohmann::json& report, platform::WindowEvent& event) {
 
 }  // namespace
 
-std::string window_signal_script() { return kScript; }
+std::string window_signal_script(bool drag_drop) {
+  std::string script = kScript;
+  const std::string marker = "%DRAG_DROP%";
+  script.replace(script.find(marker), marker.size(), drag_drop ? "true" : "false");
+  return script;
+}
 
 std::optional<platform::WindowEvent> window_event_from_signal(std::string_view payload,
                                                               const std::string& label) {
@@ -106,6 +139,17 @@ std::optional<platform::WindowEvent> window_event_from_signal(std::string_view p
     if (scale == report.end() || !scale->is_number() || !read_size(report, event)) return std::nullopt;
     event.scale_factor = scale->get<double>();
     if (!std::isfinite(event.scale_factor) || event.scale_factor <= 0) return std::nullopt;
+  } else if (name == "drag-enter" || name == "drag-over" || name == "drop") {
+    event.kind = name == "drag-enter" ? Kind::DragEntered : name == "drop" ? Kind::Dropped : Kind::DragOver;
+    const auto position = report.find("position");
+    if (position == report.end() || !position->is_object()) return std::nullopt;
+    const auto x = coordinate(*position, "x");
+    const auto y = coordinate(*position, "y");
+    if (!x || !y) return std::nullopt;
+    event.x = *x;
+    event.y = *y;
+  } else if (name == "drag-leave") {
+    event.kind = Kind::DragLeft;
   } else if (name == "theme") {
     event.kind = Kind::ThemeChanged;
     const auto dark = report.find("dark");

@@ -17,7 +17,9 @@ inline constexpr const char* kWindowSignalWorld = "orvanta-window-signals";
 inline constexpr const char* kWindowSignalBinding = "__orvantaWindowSignal";
 
 // Runs in the isolated world of every document of the window's page; only the top document reports.
-std::string window_signal_script();
+// With drag_drop, files dragged in from other programs are taken from the page and reported; the
+// browser does not tell their paths.
+std::string window_signal_script(bool drag_drop);
 
 // One report of the script as the window's event; nothing for a report that is not one.
 std::optional<platform::WindowEvent> window_event_from_signal(std::string_view payload,
