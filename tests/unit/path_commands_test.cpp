@@ -14,7 +14,7 @@ class FixedFolders final : public BaseFolderSource {
  public:
   std::optional<std::filesystem::path> locate(BaseFolder folder) const override {
     if (folder == BaseFolder::Videos) return std::nullopt;
-    return std::filesystem::path("/base") / std::to_string(static_cast<int>(folder));
+    return std::filesystem::path("/base/" + std::to_string(static_cast<int>(folder)));
   }
 };
 
@@ -125,14 +125,21 @@ TEST_F(PathCommands, HugeListsAndLongPathsAreRefusedBeforeAnyWork) {
   EXPECT_FALSE(run("join", {{"paths", most}}).is_rejected());
 }
 
+// On the system's own rules, since the folders are the system's own paths (the identifier and
+// "logs" are added with its separator).
 TEST_F(PathCommands, ResolveDirectoryJoinsThePathUnderTheFolder) {
+  context_.rules = native_path_rules();
+  const auto native = [&](std::string path) {
+    for (char& c : path) c = c == '/' ? context_.rules.separator : c;
+    return answers(path);
+  };
   EXPECT_EQ(run("resolve_directory", {{"directory", 21}}), answers("/base/11"));
   EXPECT_EQ(run("resolve_directory", {{"directory", 21}, {"path", nullptr}}), answers("/base/11"));
   EXPECT_EQ(run("resolve_directory", {{"directory", 21}, {"path", ""}}), answers("/base/11"));
   EXPECT_EQ(run("resolve_directory", {{"directory", 17}, {"path", "day/../today.log"}}),
-            answers("/base/1/com.vorix.app/logs/today.log"));
+            native("/base/1/com.vorix.app/logs/today.log"));
   EXPECT_EQ(run("resolve_directory", {{"directory", 11}, {"path", "/icons/ü.png"}}),
-            answers("/base/8/icons/ü.png"));
+            native("/base/8/icons/ü.png"));
   // Kinds without a folder, and bases this system lacks, fail the same way with or without a path.
   for (int kind : {10, 19, 20, 22}) {
     EXPECT_EQ(run("resolve_directory", {{"directory", kind}}), refuses(kUnknownPath)) << kind;
