@@ -121,6 +121,12 @@ Result<std::string> normalize_path(std::string_view path, const PathRules& rules
   }
   std::string out = root.prefix;
   if (root.rooted) out += rules.separator;
+  // "a\..\C:\b" must not turn into the absolute "C:\b".
+  if (rules.windows && root.prefix.empty() && !root.rooted && !kept.empty() &&
+      kept.front().size() >= 2 && is_drive_letter(kept.front()[0]) && kept.front()[1] == ':') {
+    out += '.';
+    out += rules.separator;
+  }
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (i > 0) out += rules.separator;
     out += kept[i];

@@ -63,6 +63,9 @@ TEST(PathRules, Normalize) {
       {"C:\\..", "C:\\..", "C:\\"},
       {"\\\\server\\share\\a\\..\\", "\\\\server\\share\\a\\..\\", "\\\\server\\share\\"},
       {"//server/share/../x", "/server/x", "\\\\server\\share\\x"},
+      // A relative path stays relative even when what is left looks like a drive.
+      {"a\\..\\C:\\b", "a\\..\\C:\\b", ".\\C:\\b"},
+      {".\\C:", ".\\C:", ".\\C:"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shown(normalize_path(c.input, kPosix)), c.posix) << c.input;
