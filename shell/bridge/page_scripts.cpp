@@ -5,6 +5,7 @@
 #include "bridge/bridge_names.h"
 #include "bridge/page_script_sources.h"
 #include "bridge/script_template.h"
+#include "context/folder_kind.h"
 
 namespace orvanta {
 namespace {
@@ -60,6 +61,16 @@ std::string init_script(const PageScriptInputs& inputs) {
   return "(function () {\n" + body + "})();\n";
 }
 
+// The path namespace builds BaseDirectory and its folder functions from the kinds' page-side
+// names, in kind order, so that both sides number the folders from the one table.
+std::string folder_kind_names() {
+  nlohmann::json names = nlohmann::json::array();
+  for (int kind = kFirstFolderKind; kind <= kLastFolderKind; ++kind) {
+    names.push_back(*folder_kind_name(kind));
+  }
+  return names.dump();
+}
+
 }  // namespace
 
 InvokeScript::InvokeScript(std::string_view invoke_key)
@@ -101,7 +112,7 @@ std::string drag_region_script(std::string_view os_name) {
 }
 
 std::string global_api_script() {
-  return fill(sources::global_api);
+  return fill(sources::global_api, {{"folder_kinds", folder_kind_names()}});
 }
 
 // The script has no slots: it is placed exactly as written, and the tests hold it to the bridge's

@@ -5,6 +5,7 @@
 #include "runtime/event_group.h"
 #include "context/installer_kind.h"
 #include "platform/os_name.h"
+#include "runtime/path_group.h"
 #include "runtime/resource_groups.h"
 #include "runtime/running_app.h"
 
@@ -54,15 +55,13 @@ ShellPlugin app_group(const AppContext& context) {
 
 std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
   std::vector<ShellPlugin> groups;
-  groups.push_back(named_group("path"));
+  groups.push_back(path_group(context));
   groups.push_back(event_group());
   for (const char* name : {"window", "webview"}) groups.push_back(named_group(name));
   groups.push_back(app_group(context));
   groups.push_back(resources_group());
   groups.push_back(image_group());
   groups.push_back(menu_group());
-  // Paths on this build are POSIX paths.
-  groups[0].page_scripts.push_back(path_group_script("/", ":"));
   groups[2].page_scripts.push_back(drag_region_script(platform::kOsName));
   return groups;
 }

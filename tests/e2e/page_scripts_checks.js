@@ -153,6 +153,19 @@
     check('marker test', api.core.isOrvanta() === true);
     check('SERIALIZE_TO_IPC_FN is the hook name', api.core.SERIALIZE_TO_IPC_FN === names.toIpcHook);
     check('path sep and delimiter', api.path.sep() === '/' && api.path.delimiter() === ':');
+    const kinds = ['Audio', 'Cache', 'Config', 'Data', 'LocalData', 'Document', 'Download', 'Picture', 'Public',
+      'Video', 'Resource', 'Temp', 'AppConfig', 'AppData', 'AppLocalData', 'AppCache', 'AppLog', 'Desktop',
+      'Executable', 'Font', 'Home', 'Runtime', 'Template'];
+    check('BaseDirectory numbers the folder kinds from 1', Object.isFrozen(api.path.BaseDirectory) &&
+      same(api.path.BaseDirectory, Object.fromEntries(kinds.map((kind, index) => [kind, index + 1]))),
+      api.path.BaseDirectory);
+    const path_members = ['BaseDirectory', 'appCacheDir', 'appConfigDir', 'appDataDir', 'appLocalDataDir',
+      'appLogDir', 'audioDir', 'basename', 'cacheDir', 'configDir', 'dataDir', 'delimiter', 'desktopDir',
+      'dirname', 'documentDir', 'downloadDir', 'executableDir', 'extname', 'fontDir', 'homeDir', 'isAbsolute',
+      'join', 'localDataDir', 'normalize', 'pictureDir', 'publicDir', 'resolve', 'resolveResource',
+      'resourceDir', 'runtimeDir', 'sep', 'tempDir', 'templateDir', 'videoDir'];
+    check('path namespace members', same(Object.keys(api.path).sort(), path_members.sort()),
+      Object.keys(api.path).sort());
   });
 
   await guard('page state', async () => {

@@ -1,0 +1,12 @@
+#pragma once
+// The built-in `path` group: its commands on the running system's path rules and folders, and the
+// page script that gives pages the separator and delimiter without a call.
+
+#include "context/app_context.h"
+#include "runtime/shell_plugin.h"
+
+namespace orvanta {
+
+ShellPlugin path_group(const AppContext& context);
+
+}  // namespace orvanta
