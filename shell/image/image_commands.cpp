@@ -67,6 +67,18 @@ Result<std::shared_ptr<ImageResource>> held_image(std::string_view command,
   return resources.get<ImageResource>(window_label, *rid);
 }
 
+// The file's bytes come as the request's raw body (a page's byte array sent as it is, a quarter of
+// the size of a number list), as that body's number list when it came over the message channel,
+// or as the list `bytes` of an object.
+Result<std::vector<std::uint8_t>> image_file_bytes(const InvokePayload& payload) {
+  constexpr std::string_view kCommand = "from_bytes";
+  if (const auto* raw = std::get_if<std::vector<std::uint8_t>>(&payload)) return *raw;
+  if (const auto& json = std::get<nlohmann::json>(payload); json.is_array()) {
+    return byte_list_argument(InvokePayload(nlohmann::json{{"bytes", json}}), kCommand, "bytes");
+  }
+  return byte_list_argument(payload, kCommand, "bytes");
+}
+
 }  // namespace
 
 bool is_image_command(std::string_view command) {
@@ -78,7 +90,7 @@ InvokeOutcome run_image_command(std::string_view command, const InvokePayload& p
                                 ResourceTable& resources, const std::string& window_label) {
   if (command == "new") return added(resources, window_label, image_from_pixels(payload));
   if (command == "from_bytes") {
-    auto bytes = byte_list_argument(payload, command, "bytes");
+    auto bytes = image_file_bytes(payload);
     if (!bytes) return InvokeOutcome::rejected_text(bytes.error());
     return added(resources, window_label, decode_image(*bytes));
   }

@@ -260,8 +260,10 @@
     const channel = new api.core.Channel();
     const echo = await internals.invoke('plugin:test|echo', {
       a: 1, m: new Map([['k', 1]]), u: new Uint8Array([1, 2]), b: new Uint8Array([3]).buffer, ch: channel, n: null,
+      d: { toJSON: (key) => `dated ${key}` }, l: [new Map([['x', new Uint8Array([2])]]), undefined], p: JSON.parse('{"__proto__": 5}'),
     }, { headers: { 'content-type': 'text/evil', 'X-Extra': 'kept', 'Orvanta-Callback': '1' } });
-    check('JSON payload', echo.contentType === 'application/json' && same(echo.json, { a: 1, m: { k: 1 }, u: [1, 2], b: [3], ch: `${names.channelPrefix}${channel.id}`, n: null }),
+    check('JSON payload', echo.contentType === 'application/json' && same(echo.json, { a: 1, m: { k: 1 }, u: [1, 2], b: [3], ch: `${names.channelPrefix}${channel.id}`, n: null,
+      d: 'dated d', l: [{ x: [2] }, null], p: JSON.parse('{"__proto__": 5}') }),
       echo);
     check('bridge headers override the caller\'s', echo.extra === 'kept' && /^\d+$/.test(echo.callback) &&
       /^\d+$/.test(echo.error) && echo.callback !== '1' && echo.callback !== echo.error && echo.keyOk, echo);
@@ -277,6 +279,11 @@
       check(`${label} goes as raw bytes`, raw.contentType === 'application/octet-stream' &&
         JSON.stringify(raw.bytes) === JSON.stringify(bytes), raw);
     }
+    const cyclic = { list: [] };
+    cyclic.list.push(cyclic);
+    const circular = await settle(internals.invoke('plugin:test|echo', cyclic));
+    check('a circular payload is refused before it is sent', circular.state === 'rejected' &&
+      circular.value instanceof TypeError, circular);
     const empty = await api.core.invoke('plugin:test|echo');
     check('no arguments send an empty object', JSON.stringify(empty.json) === '{}', empty);
     const odd = await internals.invoke('plugin:test|echo me/ü', {});

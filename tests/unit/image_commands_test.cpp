@@ -55,6 +55,14 @@ TEST_F(ImageCommands, FromBytesOfTheIconPngAndIcoEqualTheDefaultIcon) {
     const ResourceId rid = made("from_bytes", {{"bytes", byte_array(icon_file(name))}});
     EXPECT_TRUE(call("rgba", {{"rid", rid}}) == expected) << name;
   }
+  // The same file as a raw body, and as the number list that body becomes on the message channel.
+  for (const InvokePayload& file : {InvokePayload(icon_file("icon.png")), InvokePayload(byte_array(icon_file("icon.png")))}) {
+    const InvokeOutcome outcome = run_image_command("from_bytes", file, resources, "main");
+    ASSERT_EQ(outcome.kind, InvokeOutcome::Kind::ResolvedJson) << outcome.json_text;
+    EXPECT_TRUE(call("rgba", {{"rid", std::stoul(outcome.json_text)}}) == expected);
+  }
+  EXPECT_EQ(rejection("from_bytes", nlohmann::json::array({1, 300})),
+            "invalid args `bytes` for command `from_bytes`: invalid value: integer `300`, expected u8");
   const ResourceId rid =
       made("from_path", {{"path", std::string(ORVANTA_SOURCE_DIR) + "/shell/icons/icon.png"}});
   EXPECT_TRUE(call("rgba", {{"rid", rid}}) == expected);

@@ -34,6 +34,17 @@
   const string_to_lower_case = uncurry(String.prototype.toLowerCase);
   const stringify = JSON.stringify;
   const encode_uri_component = encodeURIComponent;
+  const is_array = Array.isArray;
+  const object_keys = Object.keys;
+  const object_from_entries = Object.fromEntries;
+  const Map_ = Map;
+  const Uint8Array_ = Uint8Array;
+  const ArrayBuffer_ = ArrayBuffer;
+  const Number_ = Number;
+  const String_ = String;
+  const Boolean_ = Boolean;
+  const TypeError_ = TypeError;
+  const Array_ = Array;
 
   // A string meets no toJSON and no replacer, so serialising the key here shows it to nobody.
   const key_member = stringify(invoke_key_field) + ':' + stringify(invoke_key);
@@ -47,16 +58,61 @@
   // or a refusing content-security policy does not come back on its own.
   let request_channel_failed = false;
 
-  function json_replacer(key, value) {
-    // Called for every value of a message: primitives, the most of them, leave at once.
-    if (value === null || (typeof value !== 'object' && typeof value !== 'function')) return value;
-    if (value instanceof Map) return Object.fromEntries(value);
-    if (value instanceof Uint8Array) return Array.from(value);
-    if (value instanceof ArrayBuffer) return Array.from(new Uint8Array(value));
-    if (typeof value === 'object' && typeof value[to_ipc_hook] === 'function') {
-      return value[to_ipc_hook]();
-    }
+  // A plain loop: Array.from walks a byte array through its iterator, several times slower.
+  function number_list(bytes) {
+    const length = bytes.length;
+    const list = new Array_(length);
+    for (let at = 0; at < length; at++) list[at] = bytes[at];
+    return list;
+  }
+
+  // What the JSON writer gets instead of a page's value: maps as objects, byte arrays and buffers
+  // as number lists, objects with the IPC hook as what the hook gives.
+  function ipc_value(value) {
+    if (value instanceof Map_) return object_from_entries(value);
+    if (value instanceof Uint8Array_) return number_list(value);
+    if (value instanceof ArrayBuffer_) return number_list(new Uint8Array_(value));
+    if (typeof value[to_ipc_hook] === 'function') return value[to_ipc_hook]();
     return value;
+  }
+
+  // Makes a page's value ready for the JSON writer in one walk, doing what the writer itself does
+  // first (toJSON) and then the conversions above, at every depth, each property read once. The
+  // writer then runs without a replacer: calling one for every value of a large list costs far
+  // more than writing it. Lists and objects are copied; objects as prototype-less records, so a
+  // "__proto__" key stays a key.
+  function json_ready(value, key, ancestors) {
+    if (value === null || typeof value !== 'object') return value;
+    if (typeof value.toJSON === 'function') value = value.toJSON(key);
+    if (value === null || typeof value !== 'object') return value;
+    value = ipc_value(value);
+    if (value === null || typeof value !== 'object') return value;
+    if (value instanceof Number_ || value instanceof String_ || value instanceof Boolean_) return value;
+    for (let at = 0; at < ancestors.length; at++) {
+      if (ancestors[at] === value) throw new TypeError_('Converting circular structure to JSON');
+    }
+    ancestors[ancestors.length] = value;
+    let ready;
+    if (is_array(value)) {
+      const length = value.length;
+      ready = new Array_(length);
+      for (let at = 0; at < length; at++) {
+        const item = value[at];
+        ready[at] = item === null || typeof item !== 'object' ? item : json_ready(item, '' + at, ancestors);
+      }
+    } else {
+      ready = { __proto__: null };
+      const keys = object_keys(value);
+      for (let at = 0; at < keys.length; at++) {
+        ready[keys[at]] = json_ready(value[keys[at]], keys[at], ancestors);
+      }
+    }
+    ancestors.length -= 1;
+    return ready;
+  }
+
+  function json_text(value, key) {
+    return stringify(json_ready(value, key, []));
   }
 
   function encode_payload(payload) {
@@ -70,7 +126,7 @@
     if (Array.isArray(payload)) {
       return { content_type: 'application/octet-stream', body: new Uint8Array(payload) };
     }
-    return { content_type: 'application/json', body: stringify(payload, json_replacer) };
+    return { content_type: 'application/json', body: json_text(payload, '') };
   }
 
   // The page's parts are serialised without the key, so its toJSON, replacer hook or getters see
@@ -81,7 +137,7 @@
     const options = Object.assign({}, message.options, {
       customProtocolIpcBlocked: request_channel_failed,
     });
-    const text = stringify(
+    const text = json_text(
       {
         cmd: message.cmd,
         callback: message.callback,
@@ -89,7 +145,7 @@
         payload: message.payload,
         options,
       },
-      json_replacer,
+      '',
     );
     if (typeof text !== 'string' || text[0] !== '{' || text[text.length - 1] !== '}') return text;
     const head = string_slice(text, 0, -1);
