@@ -76,10 +76,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   results.form = [message.textContent, message.children.length, window.__notReloaded === true];
   await report(results);
 });)";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"testInput", true},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  auto program = launch_start_page(script, true);
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["version"], nlohmann::json({{"ok", "1.0.2"}}));

@@ -9,11 +9,14 @@ using namespace std::chrono_literals;
 
 using Events = ShellFixture;
 
-TEST_F(Events, LocalPagesListenOnceUnlistenAndReachEachOther) {
-  // The start page listens; a child document of it emits to a label nobody has.
-  const std::string script = probe_helpers(origin()) + R"(
+constexpr const char* kEventHelpers = R"(
 const events = () => window.__ORVANTA__.event;
 const until = async (test) => { for (let i = 0; i < 150 && !test(); i++) await new Promise((r) => setTimeout(r, 20)); };
+)";
+
+TEST_F(Events, LocalPagesListenOnceUnlistenAndReachEachOther) {
+  // The start page listens; a child document of it emits to a label nobody has.
+  const std::string script = probe_helpers(origin()) + kEventHelpers + R"(
 if (location.hostname === "orvanta.localhost" && window !== top) {
   addEventListener("load", () => events().emitTo({ kind: "Webview", label: "unrelated" }, "ping", "from the child"));
 } else if (location.hostname === "orvanta.localhost") addEventListener("load", async () => {
@@ -64,9 +67,7 @@ if (location.hostname === "orvanta.localhost" && window !== top) {
 }
 
 TEST_F(Events, TheWindowTellsItsListenersOfAResizeAndAPageCannotForgeItsEvents) {
-  const std::string script = probe_helpers(origin()) + R"(
-const events = () => window.__ORVANTA__.event;
-const until = async (test) => { for (let i = 0; i < 150 && !test(); i++) await new Promise((r) => setTimeout(r, 20)); };
+  const std::string script = probe_helpers(origin()) + kEventHelpers + R"(
 if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
   const got = { window: [], webview: [], focus: [] };
   await events().listen("orvanta://resize", (e) => got.window.push(e.payload), { target: { kind: "Window", label: "main" } });
@@ -87,10 +88,7 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   results.webview = got.webview.length;
   await report(results);
 });)";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"testInput", true},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  auto program = launch_start_page(script, true);
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["signal"], "undefined");
@@ -105,9 +103,7 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
 }
 
 TEST_F(Events, FilesDroppedOnTheWindowReachItsListenersAndNotThePage) {
-  const std::string script = probe_helpers(origin()) + R"(
-const events = () => window.__ORVANTA__.event;
-const until = async (test) => { for (let i = 0; i < 150 && !test(); i++) await new Promise((r) => setTimeout(r, 20)); };
+  const std::string script = probe_helpers(origin()) + kEventHelpers + R"(
 const drag = (type) => __orvantaHarnessInput(JSON.stringify({ drag: { type, x: 40, y: 30, files: ["/tmp/a.txt"] } }));
 if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
   const page = [];
@@ -126,10 +122,7 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   await until(() => got["drag-drop"]);
   await report({ got, page, scale: devicePixelRatio });
 });)";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"testInput", true},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  auto program = launch_start_page(script, true);
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   const double scale = (*results)["scale"].get<double>();

@@ -48,9 +48,10 @@ std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
   return std::make_unique<ProgramRun>(ORVANTA_HARNESS_PROGRAM, std::vector<std::string>{}, environment);
 }
 
-std::unique_ptr<ProgramRun> ShellFixture::launch_start_page(const std::string& script) {
+std::unique_ptr<ProgramRun> ShellFixture::launch_start_page(const std::string& script, bool test_input) {
   return launch({{"windows", {{{"url", "index.html"}}}},
                  {"testScripts", {script}},
+                 {"testInput", test_input},
                  {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
 }
 
