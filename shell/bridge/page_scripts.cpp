@@ -5,6 +5,7 @@
 #include "bridge/bridge_names.h"
 #include "bridge/page_script_sources.h"
 #include "bridge/script_template.h"
+#include "bridge/window_answers.h"
 
 namespace orvanta {
 namespace {
@@ -101,7 +102,7 @@ std::string drag_region_script(std::string_view os_name) {
 }
 
 std::string global_api_script() {
-  return fill(sources::global_api);
+  return fill(sources::global_api, {{"window_answer_shapes", answer_shapes_json().dump()}});
 }
 
 // The script has no slots: it is placed exactly as written, and the tests hold it to the bridge's
