@@ -49,11 +49,21 @@ class HarnessHooks final : public linux_backend::EngineHooks {
   }
 
  private:
-  // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it}; either may be left out.
+  // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it, "windowState": the
+  // page's window put into that state by the browser, as a user would}; each may be left out.
   static void type(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
                    const std::string& payload) {
     const auto input = nlohmann::json::parse(payload, nullptr, false);
     if (!input.is_object()) return;
+    if (const auto state = input.find("windowState"); state != input.end() && state->is_string()) {
+      devtools.send("Browser.getWindowForTarget", nlohmann::json::object(), session_id,
+                    [&devtools, state = *state](const linux_backend::DevToolsReply& reply) {
+                      if (!reply.ok) return;
+                      devtools.send("Browser.setWindowBounds",
+                                    {{"windowId", reply.result.value("windowId", 0)},
+                                     {"bounds", {{"windowState", state}}}});
+                    });
+    }
     if (const auto text = input.find("text"); text != input.end() && text->is_string()) {
       devtools.send("Input.insertText", {{"text", *text}}, session_id);
     }
