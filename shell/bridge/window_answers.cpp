@@ -11,7 +11,7 @@ static_assert(std::variant_size_v<AnswerValue> == static_cast<std::size_t>(Shape
               "one answer alternative per shape");
 
 constexpr std::array kCommands = {
-    WindowCommand{"window", "get_all_windows", Shape::Labels, true},
+    WindowCommand{"window", "get_all_windows", Shape::Labels},
     WindowCommand{"window", "scale_factor", Shape::Number},
     WindowCommand{"window", "inner_position", Shape::Position},
     WindowCommand{"window", "outer_position", Shape::Position},
@@ -37,7 +37,7 @@ constexpr std::array kCommands = {
     WindowCommand{"window", "available_monitors", Shape::Monitors},
     WindowCommand{"window", "cursor_position", Shape::Position},
     WindowCommand{"window", "internal_toggle_maximize", Shape::Nothing},
-    WindowCommand{"webview", "get_all_webviews", Shape::Webviews, true},
+    WindowCommand{"webview", "get_all_webviews", Shape::Webviews},
     WindowCommand{"webview", "webview_position", Shape::Position},
     WindowCommand{"webview", "webview_size", Shape::Size},
     WindowCommand{"webview", "internal_toggle_devtools", Shape::Nothing},

@@ -4,8 +4,8 @@
 // answer through this table and the global API object reads answers back by the same table (it is
 // written into the page script), so both sides agree on every key.
 //
-// Sizes and positions are physical pixels. Every command takes the target's `label`; the two list
-// commands take it optionally, and check it when it is given.
+// Sizes and positions are physical pixels. Every command takes the target's `label`; without one it
+// works on the calling window (or web view), as the drag region's maximise toggle expects.
 
 #include <cstdint>
 #include <optional>
@@ -75,7 +75,6 @@ struct WindowCommand {
   std::string_view group;  // "window" or "webview"
   std::string_view command;
   AnswerShape answer;
-  bool label_optional = false;
 };
 
 // Every command of the two groups that has a native handler, in a fixed order.

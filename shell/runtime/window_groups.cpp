@@ -128,18 +128,11 @@ void toggle_maximize(RunningApp& app, const std::string& label, const ReplyChann
 
 void run_command(RunningApp& app, const WindowCommand& entry, const CommandRequest& request) {
   const bool webview = entry.group == "webview";
-  std::optional<std::string> label;
-  if (entry.label_optional) {
-    auto given = optional_string_argument(request.payload, request.command, "label");
-    if (!given) return (void)request.reply.reject_text(given.error());
-    label = std::move(*given);
-  } else {
-    auto given = string_argument(request.payload, request.command, "label");
-    if (!given) return (void)request.reply.reject_text(given.error());
-    label = std::move(*given);
-  }
+  auto given = optional_string_argument(request.payload, request.command, "label");
+  if (!given) return (void)request.reply.reject_text(given.error());
+  const std::string label = given->value_or(webview ? request.webview_label : request.window_label);
   // Each window holds one web view of the same label.
-  if (label && !app.has_window(*label)) {
+  if (!app.has_window(label)) {
     return (void)request.reply.reject_text(webview ? "webview not found" : "window not found");
   }
 
@@ -152,17 +145,17 @@ void run_command(RunningApp& app, const WindowCommand& entry, const CommandReque
     for (const auto& window : app.open_windows()) webviews.push_back({window, window});
     return answer(request.reply, entry.answer, AnswerValue(std::move(webviews)));
   }
-  if (command == "monitor_from_point") return monitor_from_point(app, request, *label, entry.answer);
-  if (command == "internal_toggle_maximize") return toggle_maximize(app, *label, request.reply);
+  if (command == "monitor_from_point") return monitor_from_point(app, request, label, entry.answer);
+  if (command == "internal_toggle_maximize") return toggle_maximize(app, label, request.reply);
   if (command == "internal_toggle_devtools") {
-    return app.platform().toggle_devtools(*label, [reply = request.reply](Result<void> done) {
+    return app.platform().toggle_devtools(label, [reply = request.reply](Result<void> done) {
       if (!done) return (void)reply.reject_text(done.error());
       reply.resolve(nullptr);
     });
   }
   const Reading* reading = find_reading(command);
   if (!reading) return (void)request.reply.reject_text("Command " + request.command + " not found");
-  app.platform().query_window(*label, reading->query,
+  app.platform().query_window(label, reading->query,
                               [reply = request.reply, shape = entry.answer, read = reading->read](
                                   Result<WindowReport> report) {
                                 if (!report) return (void)reply.reject_text(report.error());

@@ -41,13 +41,14 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   await until(() => current.isMaximized());
   results.maximized = { maximized: await current.isMaximized(), outer: plain(await current.outerSize()) };
 
-  results.toggle = await settle(invoke("plugin:window|internal_toggle_maximize", { label: "main" }));
+  // As the drag region calls it: without a label, for the caller's own window.
+  results.toggle = await settle(invoke("plugin:window|internal_toggle_maximize", {}));
   await until(async () => !(await current.isMaximized()));
   results.restored = { maximized: await current.isMaximized(), outer: plain(await current.outerSize()) };
 
   results.unknownWindow = await settle(invoke("plugin:window|inner_size", { label: "other" }));
   results.unknownWebview = await settle(invoke("plugin:webview|webview_size", { label: "other" }));
-  results.noLabel = await settle(invoke("plugin:window|is_maximized", {}));
+  results.ownWindow = await settle(invoke("plugin:window|is_maximized", {}));
   results.numberLabel = await settle(invoke("plugin:window|title", { label: 7 }));
   results.textPoint = await settle(invoke("plugin:window|monitor_from_point", { label: "main", x: "0", y: 0 }));
   results.farPoint = await settle(invoke("plugin:window|monitor_from_point", { label: "main", x: -1, y: 0 }));
@@ -83,9 +84,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
 
   EXPECT_EQ(r["unknownWindow"], nlohmann::json({{"error", "window not found"}}));
   EXPECT_EQ(r["unknownWebview"], nlohmann::json({{"error", "webview not found"}}));
-  EXPECT_EQ(r["noLabel"],
-            nlohmann::json({{"error", "invalid args `label` for command `is_maximized`: command is_maximized "
-                                      "missing required key label"}}));
+  EXPECT_EQ(r["ownWindow"], nlohmann::json({{"ok", false}}));
   EXPECT_EQ(r["numberLabel"],
             nlohmann::json({{"error", "invalid args `label` for command `title`: invalid type: integer `7`, "
                                       "expected a string"}}));

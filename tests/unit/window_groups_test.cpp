@@ -1,5 +1,5 @@
 // The window and webview groups' handlers over a platform whose reports the test writes: labels
-// checked before the platform is asked, only the parts of a report a command needs asked for, the
+// checked before the platform is asked (the caller's own when none is given), only the parts of a report a command needs asked for, the
 // title bar's toggle following what the window allows, and what the platform cannot tell refused.
 
 #include <gtest/gtest.h>
@@ -131,12 +131,14 @@ TEST_F(WindowGroupHandlers, AsksOnlyForThePartOfTheReportItReads) {
   platform_.report.maximized = true;
   platform_.report.inner_size = {2560, 1440};
   EXPECT_EQ(call("window", "is_maximized", {{"label", "second"}}), InvokeOutcome::resolved(true));
-  EXPECT_EQ(call("webview", "webview_size", {{"label", "main"}}),
+  EXPECT_EQ(call("webview", "webview_size", json::object()),
             InvokeOutcome::resolved({{"width", 2560}, {"height", 1440}}));
   ASSERT_EQ(platform_.asked.size(), 2u);
   EXPECT_EQ(platform_.asked[0].first, "second");
   EXPECT_TRUE(platform_.asked[0].second.state);
   EXPECT_FALSE(platform_.asked[0].second.bounds || platform_.asked[0].second.status || platform_.asked[0].second.monitors);
+  // Without a label the command is about the caller's own web view.
+  EXPECT_EQ(platform_.asked[1].first, "main");
   EXPECT_TRUE(platform_.asked[1].second.bounds);
   EXPECT_FALSE(platform_.asked[1].second.state || platform_.asked[1].second.status || platform_.asked[1].second.monitors);
 }
