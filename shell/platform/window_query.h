@@ -13,11 +13,12 @@ namespace orvanta::platform {
 // The parts of a report a caller needs; a backend may fill more than it is asked for.
 struct WindowQuery {
   bool state = false;     // maximised, minimised, full screen
-  bool bounds = false;    // the outer bounds, the client area's bounds and the scale factor
+  bool content = false;   // the client area's size and the scale factor
+  bool bounds = false;    // the outer bounds and the client area's position, and all of content
   bool status = false;    // title, focus, visibility, theme and what the window allows
   bool monitors = false;  // the monitors and the cursor
 
-  static WindowQuery everything() { return {true, true, true, true}; }
+  static WindowQuery everything() { return {true, true, true, true, true}; }
 };
 
 struct WindowReport {

@@ -21,6 +21,7 @@ struct Reading {
 };
 
 constexpr WindowQuery kState{.state = true};
+constexpr WindowQuery kContent{.content = true};
 constexpr WindowQuery kBounds{.bounds = true};
 constexpr WindowQuery kStatus{.status = true};
 constexpr WindowQuery kMonitors{.monitors = true};
@@ -46,10 +47,10 @@ Result<AnswerValue> cursor_position(const WindowReport& report) {
 
 // A web view fills its window's client area, so its bounds are the client area's.
 constexpr std::array kReadings = {
-    Reading{"scale_factor", kBounds, field<&WindowReport::scale_factor>},
+    Reading{"scale_factor", kContent, field<&WindowReport::scale_factor>},
     Reading{"inner_position", kBounds, field<&WindowReport::inner_position>},
     Reading{"outer_position", kBounds, field<&WindowReport::outer_position>},
-    Reading{"inner_size", kBounds, field<&WindowReport::inner_size>},
+    Reading{"inner_size", kContent, field<&WindowReport::inner_size>},
     Reading{"outer_size", kBounds, field<&WindowReport::outer_size>},
     Reading{"is_fullscreen", kState, field<&WindowReport::fullscreen>},
     Reading{"is_minimized", kState, field<&WindowReport::minimized>},
@@ -70,7 +71,7 @@ constexpr std::array kReadings = {
     Reading{"available_monitors", kMonitors, field<&WindowReport::monitors>},
     Reading{"cursor_position", kMonitors, cursor_position},
     Reading{"webview_position", kBounds, field<&WindowReport::inner_position>},
-    Reading{"webview_size", kBounds, field<&WindowReport::inner_size>},
+    Reading{"webview_size", kContent, field<&WindowReport::inner_size>},
 };
 
 const Reading* find_reading(std::string_view command) {

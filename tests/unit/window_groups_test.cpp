@@ -136,11 +136,13 @@ TEST_F(WindowGroupHandlers, AsksOnlyForThePartOfTheReportItReads) {
   ASSERT_EQ(platform_.asked.size(), 2u);
   EXPECT_EQ(platform_.asked[0].first, "second");
   EXPECT_TRUE(platform_.asked[0].second.state);
-  EXPECT_FALSE(platform_.asked[0].second.bounds || platform_.asked[0].second.status || platform_.asked[0].second.monitors);
+  EXPECT_FALSE(platform_.asked[0].second.content || platform_.asked[0].second.bounds ||
+               platform_.asked[0].second.status || platform_.asked[0].second.monitors);
   // Without a label the command is about the caller's own web view.
   EXPECT_EQ(platform_.asked[1].first, "main");
-  EXPECT_TRUE(platform_.asked[1].second.bounds);
-  EXPECT_FALSE(platform_.asked[1].second.state || platform_.asked[1].second.status || platform_.asked[1].second.monitors);
+  EXPECT_TRUE(platform_.asked[1].second.content);
+  EXPECT_FALSE(platform_.asked[1].second.state || platform_.asked[1].second.bounds ||
+               platform_.asked[1].second.status || platform_.asked[1].second.monitors);
 }
 
 TEST_F(WindowGroupHandlers, MonitorsAndTheCursorAsFarAsThePlatformKnowsThem) {

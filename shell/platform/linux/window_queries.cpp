@@ -63,10 +63,10 @@ Result<platform::WindowReport> report_of(const Gathering& gathered) {
     const double side = std::max(0.0, (width - inner_width) / 2);
     const double above = std::max(0.0, height - inner_height - side);
     report.inner_position = {physical(left + side, ratio), physical(top + above, ratio)};
-    report.inner_size = {physical(inner_width, ratio), physical(inner_height, ratio)};
   }
 
   if (gathered.page) {
+    report.inner_size = {physical(number(page, "width"), ratio), physical(number(page, "height"), ratio)};
     const std::string title = page.value("title", "");
     report.title = title.empty() ? gathered.title : title;
     report.focused = page.value("focused", false);
@@ -106,7 +106,7 @@ void query_engine_window(DevToolsConnection& devtools, const EngineWindow& windo
   gathered->title = window.title;
   gathered->done = std::move(done);
   const bool ask_browser = query.state || query.bounds;
-  const bool ask_page = query.bounds || query.status || query.monitors;
+  const bool ask_page = query.content || query.bounds || query.status || query.monitors;
   gathered->waiting = (ask_browser ? 1 : 0) + (ask_page ? 1 : 0);
   if (gathered->waiting == 0) return gathered->done(report_of(*gathered));
   if (ask_browser) {
