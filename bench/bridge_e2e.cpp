@@ -7,7 +7,9 @@
 //   - an 8 MiB JSON answer (the greeting of an 8 MiB name, so 8 MiB go up and come back) against
 //     a raw fetch that sends and receives the same amounts;
 //   - 8 MiB of JSON text and 8 MiB of bytes sent by a command through a Channel, against a raw
-//     fetch of the same amount.
+//     fetch of the same amount;
+//   - sequential window queries (inner_size, is_maximized) from the local start page, against
+//     invoke("greet") from the same page over the same channel.
 // The floors run in a Chromium of their own with the same flags, driven over the same DevTools
 // pipe code; the bridge runs through the program's real start-up path. All the browsers stay up
 // and their pages take turns: every measurement runs in rounds, the floor and the bridge back to
@@ -72,13 +74,15 @@ async function megabytesPerSecond(call, bytes) {
   await call();
   return bytes / 1048576 / ((performance.now() - start) / 1000);
 }
+// A page served by the controller's server asks it by path; the local start page by its address.
 async function takeTurns(page, measures) {
+  const base = globalThis.benchBase || "";
   for (;;) {
-    const turn = await fetch("/bench/turn?page=" + page, { method: "POST" });
+    const turn = await fetch(base + "/bench/turn?page=" + page, { method: "POST" });
     const what = await turn.text();
     if (what === "done") return;
     const value = await measures[what]();
-    await fetch("/bench/result", { method: "POST", body: JSON.stringify({ page, what, value }) });
+    await fetch(base + "/bench/result", { method: "POST", body: JSON.stringify({ page, what, value }) });
   }
 }
 )";
@@ -228,12 +232,11 @@ class FloorBrowser {
 // The program through its real start-up path, showing one page.
 struct BridgeProgram {
   BridgeProgram(const std::string& origin, const std::string& page)
+      : BridgeProgram(nlohmann::json{{"remoteOrigin", origin}, {"windows", {{{"url", origin + page}}}}}) {}
+  explicit BridgeProgram(const nlohmann::json& config)
       : home(fresh_folder("bridge")),
         program(ORVANTA_HARNESS_PROGRAM, {},
-                {{"ORVANTA_HARNESS_CONFIG",
-                  nlohmann::json{{"remoteOrigin", origin}, {"windows", {{{"url", origin + page}}}}}.dump()},
-                 {"HOME", home},
-                 {"XDG_DATA_HOME", home + "/share"}}) {}
+                {{"ORVANTA_HARNESS_CONFIG", config.dump()}, {"HOME", home}, {"XDG_DATA_HOME", home + "/share"}}) {}
   ~BridgeProgram() {
     program.signal(SIGTERM);
     program.wait(20s);
@@ -257,6 +260,9 @@ struct Line {
   // The short sequential lines meet the machine's other work most: they get more rounds, so that
   // one disturbed round moves the median less.
   int rounds;
+  // What the line is measured against: the engine's floor unless it names another page and measure.
+  const char* floor_page = "floor";
+  const char* floor_measure = nullptr;
 };
 
 constexpr Line kLines[] = {
@@ -266,6 +272,9 @@ constexpr Line kLines[] = {
     {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
+    // A query may take at most 1.3 times as long as a greeting: a rate of at least 1 / 1.3 of it.
+    {"window inner_size against greet", "innerSize", "local", "/s", ">= 0.77", 9, "local", "greet"},
+    {"window is_maximized against greet", "isMaximized", "local", "/s", ">= 0.77", 9, "local", "greet"},
 };
 
 }  // namespace
@@ -281,10 +290,13 @@ int main(int argc, char** argv) {
   httplib::Server server;
   // Every page holds a request open while it waits for its turn.
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // The local start page asks from its own origin.
   server.Post("/bench/turn", [&](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Access-Control-Allow-Origin", "*");
     response.set_content(turns.next_for(request.get_param_value("page")), "text/plain");
   });
-  server.Post("/bench/result", [&](const httplib::Request& request, httplib::Response&) {
+  server.Post("/bench/result", [&](const httplib::Request& request, httplib::Response& response) {
+    response.set_header("Access-Control-Allow-Origin", "*");
     results.put(nlohmann::json::parse(request.body, nullptr, false));
   });
   const int port = server.bind_to_any_port("127.0.0.1");
@@ -331,6 +343,15 @@ const channelAnswer = (kind) => new Promise((resolve, reject) => {
   const std::string message_page = helpers + R"(
 const greet = () => window.__ORVANTA__.core.invoke("greet", { name: "bench" });
 addEventListener("load", () => takeTurns("message", { binding: () => rate(greet, )" + count + R"() }));)";
+  // The window groups answer local pages only: the start page, with the measures added to it.
+  const std::string local_script = "globalThis.benchBase = " + nlohmann::json(origin).dump() + ";\n" + helpers + R"(
+const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
+const greet = () => invoke("greet", { name: "bench" });
+if (location.hostname === "orvanta.localhost") addEventListener("load", () => takeTurns("local", {
+  greet: () => rate(greet, )" + count + R"(),
+  innerSize: () => rate(() => invoke("plugin:window|inner_size", { label: "main" }), )" + count + R"(),
+  isMaximized: () => rate(() => invoke("plugin:window|is_maximized", { label: "main" }), )" + count + R"(),
+}));)";
   const auto serve = [&](const std::string& path, const std::string& script, const char* csp) {
     const std::string html = "<!doctype html><title>bench</title><script>" + script + "</script>";
     server.Get(path, [html, csp](const httplib::Request&, httplib::Response& response) {
@@ -350,7 +371,12 @@ addEventListener("load", () => takeTurns("message", { binding: () => rate(greet,
     if (!floor.start(origin + "/floor.html")) failure = "the floor's browser did not start";
     BridgeProgram bridge(origin, "/bridge.html");
     BridgeProgram message(origin, "/message.html");
-    const std::map<std::string, BridgeProgram*> programs = {{"bridge", &bridge}, {"message", &message}};
+    BridgeProgram local(nlohmann::json{{"remoteOrigin", origin},
+                                       {"windows", {{{"url", "index.html"}, {"width", 1280}, {"height", 720}}}},
+                                       {"testScripts", {local_script}},
+                                       {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+    const std::map<std::string, BridgeProgram*> programs = {
+        {"bridge", &bridge}, {"message", &message}, {"local", &local}};
     const auto measure = [&](const std::string& page, const std::string& what) -> std::optional<double> {
       turns.give(page, what);
       // The first turn of a page also waits for its browser to start.
@@ -373,7 +399,8 @@ addEventListener("load", () => takeTurns("message", { binding: () => rate(greet,
         std::optional<double> floor_value, bridge_value;
         for (const bool floor_turn : {floor_first, !floor_first}) {
           auto& value = floor_turn ? floor_value : bridge_value;
-          value = measure(floor_turn ? "floor" : line.bridge_page, line.measure);
+          const char* floor_measure = line.floor_measure ? line.floor_measure : line.measure;
+          value = floor_turn ? measure(line.floor_page, floor_measure) : measure(line.bridge_page, line.measure);
           if (!value) break;
         }
         if (!floor_value || !bridge_value) break;
@@ -395,8 +422,9 @@ addEventListener("load", () => takeTurns("message", { binding: () => rate(greet,
   for (const Line& line : kLines) {
     if (!chosen(line)) continue;
     const auto& round_ratios = ratios[line.measure];
-    std::printf("  %-34s %9.1f %-4s floor %9.1f  ratio %.2f (goal %s; %d rounds %.2f-%.2f)\n", line.label,
-                median(bridge_values[line.measure]), line.unit, median(floor_values[line.measure]),
+    std::printf("  %-34s %9.1f %-4s %s %9.1f  ratio %.2f (goal %s; %d rounds %.2f-%.2f)\n", line.label,
+                median(bridge_values[line.measure]), line.unit,
+                line.floor_measure ? line.floor_measure : "floor", median(floor_values[line.measure]),
                 median(round_ratios), line.goal, line.rounds, *std::min_element(round_ratios.begin(), round_ratios.end()),
                 *std::max_element(round_ratios.begin(), round_ratios.end()));
   }

@@ -134,3 +134,15 @@ Result<std::vector<std::uint8_t>> byte_list_argument(const InvokePayload& payloa
 }
 
 }  // namespace orvanta
+
+namespace orvanta {
+
+Result<double> number_argument(const InvokePayload& payload, std::string_view command,
+                               std::string_view key) {
+  auto value = find_value(payload, command, key, true);
+  if (!value) return make_error(value.error());
+  if (!(*value)->is_number()) return argument_error(command, key, type_mismatch(**value, "f64"));
+  return (*value)->get<double>();
+}
+
+}  // namespace orvanta

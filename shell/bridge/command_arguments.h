@@ -44,4 +44,8 @@ Result<std::vector<std::uint8_t>> byte_list_argument(const InvokePayload& payloa
                                                      std::string_view command,
                                                      std::string_view key);
 
+// A required number, whole or not ("f64" in the type-mismatch text).
+Result<double> number_argument(const InvokePayload& payload, std::string_view command,
+                               std::string_view key);
+
 }  // namespace orvanta

@@ -6,6 +6,7 @@
 #include "bridge/page_script_sources.h"
 #include "bridge/script_template.h"
 #include "context/folder_kind.h"
+#include "bridge/window_answers.h"
 
 namespace orvanta {
 namespace {
@@ -112,7 +113,8 @@ std::string drag_region_script(std::string_view os_name) {
 }
 
 std::string global_api_script() {
-  return fill(sources::global_api, {{"folder_kinds", folder_kind_names()}});
+  return fill(sources::global_api, {{"folder_kinds", folder_kind_names()},
+                                    {"window_answer_shapes", answer_shapes_json().dump()}});
 }
 
 // The script has no slots: it is placed exactly as written, and the tests hold it to the bridge's

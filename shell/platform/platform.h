@@ -12,6 +12,7 @@
 #include "bridge/web_request.h"
 #include "context/folder_kind.h"
 #include "context/window_definition.h"
+#include "platform/window_query.h"
 #include "runtime/event_loop.h"
 #include "support/result.h"
 
@@ -93,6 +94,15 @@ class Platform {
 
   // Called on the loop's thread for each window event.
   virtual void on_window_event(std::function<void(const WindowEvent&)> handler) = 0;
+  // Reports on the window with the label, as the engine and the display see it now. Runs on the
+  // loop's thread; done is called there once. An unknown label fails with "window not found".
+  virtual void query_window(const std::string& label, WindowQuery query,
+                            std::function<void(Result<WindowReport>)> done) = 0;
+  // Maximises the window or restores it from being maximised.
+  virtual void set_maximized(const std::string& label, bool maximized,
+                             std::function<void(Result<void>)> done) = 0;
+  // Opens the web view's developer tools, or closes them when they are open.
+  virtual void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) = 0;
 
   // Closes every window and stops the engine; waits until its processes are gone.
   virtual void shutdown() = 0;

@@ -8,6 +8,7 @@
 #include "runtime/path_group.h"
 #include "runtime/resource_groups.h"
 #include "runtime/running_app.h"
+#include "runtime/window_groups.h"
 
 namespace orvanta {
 namespace {
@@ -57,7 +58,8 @@ std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
   std::vector<ShellPlugin> groups;
   groups.push_back(path_group(context));
   groups.push_back(event_group());
-  for (const char* name : {"window", "webview"}) groups.push_back(named_group(name));
+  groups.push_back(window_group());
+  groups.push_back(webview_group());
   groups.push_back(app_group(context));
   groups.push_back(resources_group());
   groups.push_back(image_group());

@@ -1,5 +1,7 @@
 #include "runtime/running_app.h"
 
+#include <algorithm>
+
 #include "context/browser_arguments.h"
 #include "bridge/bridge_names.h"
 #include "bridge/local_content_scheme.h"
@@ -119,24 +121,30 @@ void RunningApp::create_windows_from(std::size_t index) {
     return;
   }
   const WindowDefinition& definition = *pending_windows_[index];
-  if (definition.parent && !open_windows_.contains(*definition.parent)) {
+  if (definition.parent && !has_window(*definition.parent)) {
     fatal_stop("Failed to setup app: window not found");
   }
   auto request = window_request(definition);
   if (!request) fatal_stop("Failed to setup app: " + request.error());
   platform_.create_window(std::move(request).value(), [this, index, label = definition.label](Result<void> made) {
     if (!made) fatal_stop("Failed to setup app: " + made.error());
-    open_windows_.insert(label);
+    open_windows_.push_back(label);
     emit_window_created(events_, label);
     create_windows_from(index + 1);
   });
 }
 
+bool RunningApp::has_window(const std::string& label) const {
+  return std::find(open_windows_.begin(), open_windows_.end(), label) != open_windows_.end();
+}
+
 void RunningApp::on_window_destroyed(const std::string& label) {
-  if (auto it = open_windows_.find(label); it != open_windows_.end()) open_windows_.erase(it);
+  if (auto it = std::find(open_windows_.begin(), open_windows_.end(), label); it != open_windows_.end()) {
+    open_windows_.erase(it);
+  }
   emit_window_destroyed(events_, label);
   // What the window's pages held goes with it, unless another window of the label remains.
-  if (!open_windows_.contains(label)) resources_.close_window(label);
+  if (!has_window(label)) resources_.close_window(label);
   // Nothing in the program declines the exit request, so the loop ends with status 0.
   if (open_windows_.empty()) loop().request_exit(0);
 }

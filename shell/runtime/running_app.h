@@ -3,7 +3,6 @@
 // registry and the shared state of the built-in groups until the process ends.
 
 #include <memory>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +52,9 @@ class RunningApp {
   // What pages hold by id, per window.
   ResourceTable& resources() { return resources_; }
   platform::Platform& platform() { return platform_; }
+  // The labels of the windows that are open, in the order they were created. Loop thread only.
+  const std::vector<std::string>& open_windows() const { return open_windows_; }
+  bool has_window(const std::string& label) const;
 
  private:
   RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
@@ -86,7 +88,7 @@ class RunningApp {
   WorkerPool workers_;
   std::thread::id loop_thread_;
   std::vector<const WindowDefinition*> pending_windows_;
-  std::multiset<std::string> open_windows_;
+  std::vector<std::string> open_windows_;
   ResourceTable resources_;
 };
 

@@ -81,8 +81,8 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["version"], nlohmann::json({{"ok", "1.0.2"}}));
   EXPECT_EQ((*results)["identifier"], nlohmann::json({{"ok", "com.vorix.app"}}));
-  // Granted by the table, but the window group does not answer it yet.
-  EXPECT_EQ((*results)["title"], nlohmann::json({{"error", "Command title not found"}}));
+  // Granted by the table; without a label it is the calling window's, which shows the page's title.
+  EXPECT_EQ((*results)["title"], nlohmann::json({{"ok", "Orvanta App"}}));
   EXPECT_EQ((*results)["setTitle"], nlohmann::json({{"error", "Command plugin:window|set_title not allowed by ACL"}}));
   EXPECT_EQ((*results)["tray"], nlohmann::json({{"error", "plugin tray not found"}}));
   EXPECT_EQ((*results)["unknown"], nlohmann::json({{"error", "Command plugin:nosuch|thing not allowed by ACL"}}));

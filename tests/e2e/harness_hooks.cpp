@@ -50,14 +50,15 @@ class HarnessHooks final : public linux_backend::EngineHooks {
 
  private:
   // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it, "window": outer
-  // bounds {width, height} given to the page's window as a user's resize would, "drag": {type, x, y,
-  // files} a drag of files from another program as the browser's input takes it}; any may be left out.
+  // bounds {width, height} given to the page's window as a user's resize would, "windowState": the
+  // page's window put into that state by the browser, as a user would, "drag": {type, x, y, files} a
+  // drag of files from another program as the browser's input takes it}; any may be left out.
   static void type(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
                    const std::string& payload) {
     const auto input = nlohmann::json::parse(payload, nullptr, false);
     if (!input.is_object()) return;
     if (const auto bounds = input.find("window"); bounds != input.end() && bounds->is_object()) {
-      resize(devtools, session_id, *bounds);
+      set_window_bounds(devtools, session_id, *bounds);
     }
     if (const auto drag = input.find("drag"); drag != input.end() && drag->is_object()) {
       devtools.send("Input.dispatchDragEvent",
@@ -68,6 +69,9 @@ class HarnessHooks final : public linux_backend::EngineHooks {
                                {"files", drag->value("files", nlohmann::json::array())},
                                {"dragOperationsMask", 1}}}},
                     session_id);
+    }
+    if (const auto state = input.find("windowState"); state != input.end() && state->is_string()) {
+      set_window_bounds(devtools, session_id, {{"windowState", *state}});
     }
     if (const auto text = input.find("text"); text != input.end() && text->is_string()) {
       devtools.send("Input.insertText", {{"text", *text}}, session_id);
@@ -81,8 +85,8 @@ class HarnessHooks final : public linux_backend::EngineHooks {
     }
   }
 
-  static void resize(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
-                     nlohmann::json bounds) {
+  static void set_window_bounds(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
+                                nlohmann::json bounds) {
     devtools.send("Browser.getWindowForTarget", nlohmann::json::object(), session_id,
                   [&devtools, bounds = std::move(bounds)](const linux_backend::DevToolsReply& reply) {
                     if (!reply.ok) return;

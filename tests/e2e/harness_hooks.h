@@ -2,7 +2,7 @@
 // What the end-to-end test program adds to the engine: scripts of its own in every document after
 // the shell's, a PNG of each window's page after each load, and typed input that pages ask for
 // through a binding (so tests can show what the browser itself does with keys, such as a form
-// sent by Enter).
+// sent by Enter, and what a window the user maximised reports).
 
 #include <filesystem>
 #include <memory>

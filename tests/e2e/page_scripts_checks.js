@@ -342,7 +342,9 @@
     let entries = [];
     for (let tries = 0; tries < 40; tries += 1) {
       entries = (await log()).map((entry) => entry.target);
-      if (entries.includes('/plugin%3Awindow%7Cinternal_toggle_maximize')) break;
+      // The two presses send their commands at once, so either may arrive first.
+      if (entries.includes('/plugin%3Awindow%7Cinternal_toggle_maximize') &&
+          entries.includes('/plugin%3Awindow%7Cstart_dragging')) break;
       await sleep(50);
     }
     const count = (target) => entries.filter((entry) => entry === target).length;

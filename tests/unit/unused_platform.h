@@ -15,6 +15,12 @@ class UnusedPlatform final : public platform::Platform {
   void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
   void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
   void on_window_event(std::function<void(const platform::WindowEvent&)>) override { std::abort(); }
+  void query_window(const std::string&, platform::WindowQuery,
+                    std::function<void(Result<platform::WindowReport>)>) override {
+    std::abort();
+  }
+  void set_maximized(const std::string&, bool, std::function<void(Result<void>)>) override { std::abort(); }
+  void toggle_devtools(const std::string&, std::function<void(Result<void>)>) override { std::abort(); }
   void shutdown() override {}
 };
 

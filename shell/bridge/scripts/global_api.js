@@ -237,8 +237,223 @@ var __ORVANTA_GLOBAL_API__ = (function () {
 
   const event = Object.freeze({ EventName, emit, emitTo, listen, once });
 
+
+  // Sizes and positions: physical pixels as the native side answers them, logical ones before the
+  // scale factor.
+  class LogicalSize {
+    constructor(width, height) {
+      this.type = 'Logical';
+      this.width = width;
+      this.height = height;
+    }
+
+    toLogical() {
+      return this;
+    }
+
+    toPhysical(scaleFactor) {
+      return new PhysicalSize(this.width * scaleFactor, this.height * scaleFactor);
+    }
+  }
+
+  class PhysicalSize {
+    constructor(width, height) {
+      this.type = 'Physical';
+      this.width = width;
+      this.height = height;
+    }
+
+    toLogical(scaleFactor) {
+      return new LogicalSize(this.width / scaleFactor, this.height / scaleFactor);
+    }
+
+    toPhysical() {
+      return this;
+    }
+  }
+
+  class LogicalPosition {
+    constructor(x, y) {
+      this.type = 'Logical';
+      this.x = x;
+      this.y = y;
+    }
+
+    toLogical() {
+      return this;
+    }
+
+    toPhysical(scaleFactor) {
+      return new PhysicalPosition(this.x * scaleFactor, this.y * scaleFactor);
+    }
+  }
+
+  class PhysicalPosition {
+    constructor(x, y) {
+      this.type = 'Physical';
+      this.x = x;
+      this.y = y;
+    }
+
+    toLogical(scaleFactor) {
+      return new LogicalPosition(this.x / scaleFactor, this.y / scaleFactor);
+    }
+
+    toPhysical() {
+      return this;
+    }
+  }
+
+  // Either kind of size or position, converted on demand.
+  class Size {
+    constructor(size) {
+      this.size = size;
+    }
+
+    toLogical(scaleFactor) {
+      return this.size.toLogical(scaleFactor);
+    }
+
+    toPhysical(scaleFactor) {
+      return this.size.toPhysical(scaleFactor);
+    }
+  }
+
+  class Position {
+    constructor(position) {
+      this.position = position;
+    }
+
+    toLogical(scaleFactor) {
+      return this.position.toLogical(scaleFactor);
+    }
+
+    toPhysical(scaleFactor) {
+      return this.position.toPhysical(scaleFactor);
+    }
+  }
+
+  const dpi = Object.freeze({ LogicalPosition, LogicalSize, PhysicalPosition, PhysicalSize, Position, Size });
+
+  // Which shape each window and web view command answers with: the native side's own table.
+  const answer_shapes = $$window_answer_shapes$$;
+
+  function monitor_of(value) {
+    if (value === null) return null;
+    return {
+      name: value.name,
+      scaleFactor: value.scaleFactor,
+      size: new PhysicalSize(value.size.width, value.size.height),
+      position: new PhysicalPosition(value.position.x, value.position.y),
+      workArea: {
+        size: new PhysicalSize(value.workArea.size.width, value.workArea.size.height),
+        position: new PhysicalPosition(value.workArea.position.x, value.workArea.position.y),
+      },
+    };
+  }
+
+  const answer_readers = {
+    size: (value) => new PhysicalSize(value.width, value.height),
+    position: (value) => new PhysicalPosition(value.x, value.y),
+    monitor: monitor_of,
+    monitors: (value) => value.map(monitor_of),
+  };
+
+  async function query(group, command, args) {
+    const answer = await invoke(`plugin:${group}|${command}`, args);
+    const reader = answer_readers[answer_shapes[group][command]];
+    return reader ? reader(answer) : answer;
+  }
+
+  const camel_case = (name) => name.replace(/_([a-z])/g, (_, letter) => letter.toUpperCase());
+  const current_labels = () => internals.metadata;
+
+  // A handle on a native window by its label; making windows comes with the window commands that
+  // create them.
+  class Window {
+    constructor(label) {
+      this.label = label;
+    }
+
+    static getCurrent() {
+      return getCurrentWindow();
+    }
+
+    static async getAll() {
+      return getAllWindows();
+    }
+  }
+
+  // The commands about the whole desktop are functions of the namespace; the title bar's toggle is
+  // the drag region's alone.
+  const desktop_commands = ['get_all_windows', 'current_monitor', 'primary_monitor', 'monitor_from_point',
+                            'available_monitors', 'cursor_position'];
+  for (const command of Object.keys(answer_shapes.window)) {
+    if (command.startsWith('internal_') || desktop_commands.includes(command)) continue;
+    Object.defineProperty(Window.prototype, camel_case(command), {
+      value: function () {
+        return query('window', command, { label: this.label });
+      },
+    });
+  }
+
+  function getCurrentWindow() {
+    return new Window(current_labels().currentWindow.label);
+  }
+
+  async function getAllWindows() {
+    const labels = await query('window', 'get_all_windows', {});
+    return labels.map((label) => new Window(label));
+  }
+
+  const on_current_window = (command, args = {}) =>
+    query('window', command, { label: current_labels().currentWindow.label, ...args });
+
+  const window_namespace = Object.freeze({
+    LogicalPosition,
+    LogicalSize,
+    PhysicalPosition,
+    PhysicalSize,
+    Window,
+    availableMonitors: () => on_current_window('available_monitors'),
+    currentMonitor: () => on_current_window('current_monitor'),
+    cursorPosition: () => on_current_window('cursor_position'),
+    getAllWindows,
+    getCurrentWindow,
+    monitorFromPoint: (x, y) => on_current_window('monitor_from_point', { x, y }),
+    primaryMonitor: () => on_current_window('primary_monitor'),
+  });
+
+  // A handle on a web view by its label, in the window that holds it.
+  class Webview {
+    constructor(window, label) {
+      this.window = window;
+      this.label = label;
+    }
+
+    position() {
+      return query('webview', 'webview_position', { label: this.label });
+    }
+
+    size() {
+      return query('webview', 'webview_size', { label: this.label });
+    }
+  }
+
+  function getCurrentWebview() {
+    const { currentWindow, currentWebview } = current_labels();
+    return new Webview(new Window(currentWindow.label), currentWebview.label);
+  }
+
+  async function getAllWebviews() {
+    const entries = await query('webview', 'get_all_webviews', {});
+    return entries.map((entry) => new Webview(new Window(entry.windowLabel), entry.label));
+  }
+
+  const webview = Object.freeze({ Webview, getAllWebviews, getCurrentWebview });
+
   const api = {};
-  for (const [name, value] of Object.entries({ app, core, event, path })) {
+  for (const [name, value] of Object.entries({ app, core, dpi, event, path, webview, window: window_namespace })) {
     Object.defineProperty(api, name, { value, enumerable: true });
   }
   return api;

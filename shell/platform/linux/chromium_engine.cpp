@@ -7,6 +7,7 @@
 #include "platform/linux/message_binding.h"
 #include "platform/linux/session_setup.h"
 #include "platform/linux/window_signals.h"
+#include "platform/linux/window_queries.h"
 #include "runtime/fatal_stop.h"
 
 namespace orvanta::linux_backend {
@@ -195,6 +196,30 @@ const WindowBuilder::Built* ChromiumEngine::window_for_session(const std::string
     if (window.session_id == session_id) return &window;
   }
   return nullptr;
+}
+
+const WindowBuilder::Built* ChromiumEngine::window_for_label(const std::string& label) const {
+  for (const auto& [target, window] : windows_) {
+    if (window.label == label) return &window;
+  }
+  return nullptr;
+}
+
+void ChromiumEngine::query_window(const std::string& label, platform::WindowQuery query,
+                                  std::function<void(Result<platform::WindowReport>)> done) {
+  const auto* window = window_for_label(label);
+  if (!window || !devtools_) return done(make_error("window not found"));
+  const auto* session = targets_->session(window->session_id);
+  std::string title = session && session->window ? session->window->definition.title : std::string();
+  query_engine_window(*devtools_, EngineWindow{window->window_id, window->session_id, std::move(title)},
+                      query, std::move(done));
+}
+
+void ChromiumEngine::set_maximized(const std::string& label, bool maximized,
+                                   std::function<void(Result<void>)> done) {
+  const auto* window = window_for_label(label);
+  if (!window || !devtools_) return done(make_error("window not found"));
+  set_engine_window_maximized(*devtools_, window->window_id, maximized, std::move(done));
 }
 
 void ChromiumEngine::handle_browser_gone() {

@@ -35,6 +35,9 @@ class ChromiumEngine {
   void on_window_event(std::function<void(const platform::WindowEvent&)> handler) {
     on_window_event_ = std::move(handler);
   }
+  void query_window(const std::string& label, platform::WindowQuery query,
+                    std::function<void(Result<platform::WindowReport>)> done);
+  void set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done);
   void shutdown();
 
  private:
@@ -49,6 +52,8 @@ class ChromiumEngine {
   void attach_child_frame(const std::string& parent_session, nlohmann::json& params);
   void handle_browser_gone();
   const WindowBuilder::Built* window_for_session(const std::string& session_id) const;
+  // The first ready window with the label; none when there is none.
+  const WindowBuilder::Built* window_for_label(const std::string& label) const;
 
   asio::io_context& io_;
   platform::PlatformOptions options_;

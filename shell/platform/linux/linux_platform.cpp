@@ -29,6 +29,21 @@ class LinuxPlatform final : public Platform {
     engine_.on_window_event(std::move(handler));
   }
 
+  void query_window(const std::string& label, WindowQuery query,
+                    std::function<void(Result<WindowReport>)> done) override {
+    engine_.query_window(label, query, std::move(done));
+  }
+
+  void set_maximized(const std::string& label, bool maximized,
+                     std::function<void(Result<void>)> done) override {
+    engine_.set_maximized(label, maximized, std::move(done));
+  }
+
+  // The DevTools protocol has no command that opens or closes the browser's developer tools.
+  void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override {
+    done(make_error("internal_toggle_devtools is not supported on this platform"));
+  }
+
   void shutdown() override { engine_.shutdown(); }
 
  private:

@@ -215,7 +215,7 @@ void WindowBuilder::navigate() {
       return fail("navigating", reply.result["exceptionDetails"].value("text", "script error"));
     }
     if (reply.result.contains("errorText")) return fail("navigating", reply.result.value("errorText", ""));
-    finish(Built{request_->definition.label, target_id_, session_id_});
+    finish(Built{request_->definition.label, target_id_, session_id_, window_id_});
   });
   if (request_->definition.javascript_disabled) {
     parts_.devtools.send("Emulation.setScriptExecutionDisabled", {{"value", true}}, session_id_);

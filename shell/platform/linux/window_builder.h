@@ -33,6 +33,7 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
     std::string label;
     std::string target_id;
     std::string session_id;
+    int window_id = 0;  // the browser's id of the window
   };
   using Done = std::function<void(Result<Built>)>;
   // The window's outer size and its page's size, in CSS pixels.

@@ -36,6 +36,19 @@ class WindowsPlatform final : public Platform {
 
   // Windows that report events arrive with the WebView2 backend.
   void on_window_event(std::function<void(const WindowEvent&)>) override {}
+  // No window exists on this platform yet, so there is nothing to ask or change.
+  void query_window(const std::string&, WindowQuery,
+                    std::function<void(Result<WindowReport>)> done) override {
+    done(make_error("window queries are not supported on this platform yet"));
+  }
+
+  void set_maximized(const std::string&, bool, std::function<void(Result<void>)> done) override {
+    done(make_error("internal_toggle_maximize is not supported on this platform yet"));
+  }
+
+  void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override {
+    done(make_error("internal_toggle_devtools is not supported on this platform yet"));
+  }
 
   void shutdown() override {}
 

@@ -1,0 +1,94 @@
+#pragma once
+// The answers of the window and web view groups: their value types, the one table that says which
+// command answers which shape, and the JSON form of each shape. The native handlers write every
+// answer through this table and the global API object reads answers back by the same table (it is
+// written into the page script), so both sides agree on every key.
+//
+// Sizes and positions are physical pixels. Every command takes the target's `label`; without one it
+// works on the calling window (or web view), as the drag region's maximise toggle expects.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "context/window_definition.h"
+#include "support/result.h"
+
+namespace orvanta {
+
+struct PhysicalSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  bool operator==(const PhysicalSize&) const = default;
+};
+
+struct PhysicalPosition {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool operator==(const PhysicalPosition&) const = default;
+};
+
+struct MonitorInfo {
+  std::optional<std::string> name;  // none when the system does not name it
+  PhysicalSize size;
+  PhysicalPosition position;
+  // The part that windows may cover: the monitor less its panels and docks.
+  PhysicalSize work_area_size;
+  PhysicalPosition work_area_position;
+  double scale_factor = 1;
+  bool operator==(const MonitorInfo&) const = default;
+};
+
+struct WebviewEntry {
+  std::string label;
+  std::string window_label;
+  bool operator==(const WebviewEntry&) const = default;
+};
+
+enum class AnswerShape {
+  Labels,    // ["main", …]
+  Webviews,  // [{label, windowLabel}, …]
+  Number,
+  Flag,
+  Text,
+  Theme,     // "light", "dark" or null
+  Size,      // {width, height}
+  Position,  // {x, y}
+  Monitor,   // {name, size, position, workArea: {size, position}, scaleFactor} or null
+  Monitors,  // [monitor, …]
+  Nothing,   // null
+};
+
+// One alternative per shape, in the order of AnswerShape.
+using AnswerValue =
+    std::variant<std::vector<std::string>, std::vector<WebviewEntry>, double, bool, std::string,
+                 std::optional<Theme>, PhysicalSize, PhysicalPosition, std::optional<MonitorInfo>,
+                 std::vector<MonitorInfo>, std::monostate>;
+
+struct WindowCommand {
+  std::string_view group;  // "window" or "webview"
+  std::string_view command;
+  AnswerShape answer;
+};
+
+// Every command of the two groups that has a native handler, in a fixed order.
+std::span<const WindowCommand> window_commands();
+const WindowCommand* find_window_command(std::string_view group, std::string_view command);
+
+// The shape's name as the page script knows it ("size", "monitor", …).
+std::string_view answer_shape_name(AnswerShape shape);
+
+// The JSON answer of a value in its shape; a value of another shape is the handler's mistake and
+// fails with a text that names both.
+Result<nlohmann::json> write_answer(AnswerShape shape, const AnswerValue& value);
+
+// {"window": {command: shape name, …}, "webview": {…}}, for the page script.
+nlohmann::json answer_shapes_json();
+
+}  // namespace orvanta

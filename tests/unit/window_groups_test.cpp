@@ -1,0 +1,205 @@
+// The window and webview groups' handlers over a platform whose reports the test writes: labels
+// checked before the platform is asked (the caller's own when none is given), only the parts of a report a command needs asked for, the
+// title bar's toggle following what the window allows, and what the platform cannot tell refused.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "context/app_context.h"
+#include "context/shell_config.h"
+#include "invoke_test_support.h"
+#include "platform/platform.h"
+#include "runtime/running_app.h"
+
+namespace orvanta {
+namespace {
+
+using nlohmann::json;
+
+// Runs its first event and then whatever is queued, on the test's thread, until nothing is left.
+class DrainingLoop final : public EventLoop {
+ public:
+  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+  int run(std::function<void()> on_ready) override {
+    on_ready();
+    drain();
+    return 0;
+  }
+  void request_exit(int) override {}
+  void drain() {
+    while (!tasks_.empty()) {
+      auto task = std::move(tasks_.front());
+      tasks_.pop_front();
+      task();
+    }
+  }
+
+ private:
+  std::deque<std::function<void()>> tasks_;
+};
+
+class NoFolders final : public BaseFolderSource {
+ public:
+  std::optional<std::filesystem::path> locate(BaseFolder) const override { return std::nullopt; }
+};
+
+// Windows are made at once, and every window reports what the test put in `report`.
+class ScriptedPlatform final : public platform::Platform {
+ public:
+  EventLoop& event_loop() override { return loop; }
+  const BaseFolderSource& folders() const override { return folders_; }
+  void create_window(platform::WindowRequest, std::function<void(Result<void>)> done) override { done({}); }
+  void on_window_destroyed(std::function<void(const std::string&)>) override {}
+  void on_window_event(std::function<void(const platform::WindowEvent&)>) override {}
+  void query_window(const std::string& label, platform::WindowQuery query,
+                    std::function<void(Result<platform::WindowReport>)> done) override {
+    asked.push_back({label, query});
+    done(report);
+  }
+  void set_maximized(const std::string&, bool maximized, std::function<void(Result<void>)> done) override {
+    maximise_calls.push_back(maximized);
+    report.maximized = maximized;
+    done({});
+  }
+  void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override {
+    done(make_error("internal_toggle_devtools is not supported on this platform"));
+  }
+  void shutdown() override {}
+
+  DrainingLoop loop;
+  platform::WindowReport report;
+  std::vector<std::pair<std::string, platform::WindowQuery>> asked;
+  std::vector<bool> maximise_calls;
+
+ private:
+  NoFolders folders_;
+};
+
+class WindowGroupHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShellConfig config = shipped_shell_config("https://app.orvanta.io");
+    WindowDefinition second = config.app.windows.front();
+    second.label = "second";
+    config.app.windows.push_back(second);
+    auto built = RunningApp::build(AppLauncher::with_invoke_key("key", testing::sequence_random()),
+                                   build_app_context(std::move(config)), platform_, {});
+    ASSERT_TRUE(built) << built.error();
+    app_ = std::move(built).value();
+    ASSERT_EQ(app_->run(), 0);
+  }
+
+  InvokeOutcome call(const std::string& group, const std::string& command, const json& arguments) {
+    testing::OutcomeRecorder recorder;
+    CommandRequest request;
+    request.command = command;
+    request.payload = arguments;
+    request.window_label = "main";
+    request.webview_label = "main";
+    request.reply = recorder.channel();
+    EXPECT_TRUE(app_->plugins().find(group)->handler(std::move(request)));
+    platform_.loop.drain();
+    EXPECT_EQ(recorder.outcomes().size(), 1u);
+    return recorder.outcomes().empty() ? InvokeOutcome{} : recorder.outcomes().front();
+  }
+
+  ScriptedPlatform platform_;
+  std::unique_ptr<RunningApp> app_;
+};
+
+TEST_F(WindowGroupHandlers, ListsWindowsAndWebviewsInCreationOrderWithoutAskingThePlatform) {
+  EXPECT_EQ(call("window", "get_all_windows", json::object()), InvokeOutcome::resolved(json{"main", "second"}));
+  EXPECT_EQ(call("webview", "get_all_webviews", {{"label", "second"}}),
+            InvokeOutcome::resolved(json::array({{{"label", "main"}, {"windowLabel", "main"}},
+                                                 {{"label", "second"}, {"windowLabel", "second"}}})));
+  EXPECT_EQ(call("window", "get_all_windows", {{"label", "third"}}),
+            InvokeOutcome::rejected_text("window not found"));
+  EXPECT_TRUE(platform_.asked.empty());
+}
+
+TEST_F(WindowGroupHandlers, UnknownLabelsAreRefusedBeforeThePlatformIsAsked) {
+  EXPECT_EQ(call("window", "inner_size", {{"label", "Main"}}), InvokeOutcome::rejected_text("window not found"));
+  EXPECT_EQ(call("webview", "webview_position", {{"label", ""}}),
+            InvokeOutcome::rejected_text("webview not found"));
+  EXPECT_EQ(call("window", "title", json::array()),
+            InvokeOutcome::rejected_text(
+                "invalid args `label` for command `title`: command title missing required key label"));
+  EXPECT_TRUE(platform_.asked.empty());
+}
+
+TEST_F(WindowGroupHandlers, AsksOnlyForThePartOfTheReportItReads) {
+  platform_.report.maximized = true;
+  platform_.report.inner_size = {2560, 1440};
+  EXPECT_EQ(call("window", "is_maximized", {{"label", "second"}}), InvokeOutcome::resolved(true));
+  EXPECT_EQ(call("webview", "webview_size", json::object()),
+            InvokeOutcome::resolved({{"width", 2560}, {"height", 1440}}));
+  ASSERT_EQ(platform_.asked.size(), 2u);
+  EXPECT_EQ(platform_.asked[0].first, "second");
+  EXPECT_TRUE(platform_.asked[0].second.state);
+  EXPECT_FALSE(platform_.asked[0].second.content || platform_.asked[0].second.bounds ||
+               platform_.asked[0].second.status || platform_.asked[0].second.monitors);
+  // Without a label the command is about the caller's own web view.
+  EXPECT_EQ(platform_.asked[1].first, "main");
+  EXPECT_TRUE(platform_.asked[1].second.content);
+  EXPECT_FALSE(platform_.asked[1].second.state || platform_.asked[1].second.bounds ||
+               platform_.asked[1].second.status || platform_.asked[1].second.monitors);
+}
+
+TEST_F(WindowGroupHandlers, MonitorsAndTheCursorAsFarAsThePlatformKnowsThem) {
+  MonitorInfo left;
+  left.size = {1920, 1080};
+  MonitorInfo right = left;
+  right.position = {1920, 0};
+  right.name = "HDMI-1";
+  platform_.report.monitors = {left, right};
+  platform_.report.current_monitor = 1;
+  EXPECT_EQ(json::parse(call("window", "current_monitor", {{"label", "main"}}).json_text),
+            (json{{"name", "HDMI-1"},
+                  {"size", {{"width", 1920}, {"height", 1080}}},
+                  {"position", {{"x", 1920}, {"y", 0}}},
+                  {"workArea", {{"size", {{"width", 0}, {"height", 0}}}, {"position", {{"x", 0}, {"y", 0}}}}},
+                  {"scaleFactor", 1}}));
+  EXPECT_EQ(call("window", "primary_monitor", {{"label", "main"}}), InvokeOutcome::resolved(nullptr));
+  const struct {
+    json x, y;
+    json name;  // of the monitor found; false when none is
+  } points[] = {{0, 0, nullptr}, {1919.5, 1079, nullptr}, {1920, 0, "HDMI-1"}, {3839, 500, "HDMI-1"},
+                {3840, 0, false}, {-1, 0, false}, {100, 1080, false}};
+  for (const auto& point : points) {
+    const auto found = call("window", "monitor_from_point", {{"label", "main"}, {"x", point.x}, {"y", point.y}});
+    ASSERT_FALSE(found.is_rejected()) << found.json_text;
+    const json answer = json::parse(found.json_text);
+    if (point.name == false) {
+      EXPECT_TRUE(answer.is_null()) << point.x << "," << point.y;
+    } else {
+      EXPECT_EQ(answer["name"], point.name) << point.x << "," << point.y;
+    }
+  }
+  EXPECT_EQ(call("window", "monitor_from_point", {{"label", "main"}, {"x", 0}}),
+            InvokeOutcome::rejected_text("invalid args `y` for command `monitor_from_point`: command "
+                                         "monitor_from_point missing required key y"));
+  EXPECT_EQ(call("window", "cursor_position", {{"label", "main"}}),
+            InvokeOutcome::rejected_text("cursor_position is not supported on this platform"));
+  platform_.report.cursor = PhysicalPosition{5, -2};
+  EXPECT_EQ(call("window", "cursor_position", {{"label", "main"}}),
+            InvokeOutcome::resolved({{"x", 5}, {"y", -2}}));
+}
+
+TEST_F(WindowGroupHandlers, TheTitleBarToggleMaximisesRestoresOrLeavesAWindowThatMayNot) {
+  const json main = {{"label", "main"}};
+  EXPECT_EQ(call("window", "internal_toggle_maximize", main), InvokeOutcome::resolved(nullptr));
+  EXPECT_EQ(call("window", "internal_toggle_maximize", main), InvokeOutcome::resolved(nullptr));
+  EXPECT_EQ(platform_.maximise_calls, (std::vector<bool>{true, false}));
+  for (auto flag : {&platform::WindowReport::resizable, &platform::WindowReport::maximizable}) {
+    platform_.report.resizable = platform_.report.maximizable = true;
+    platform_.report.*flag = false;
+    EXPECT_EQ(call("window", "internal_toggle_maximize", main), InvokeOutcome::resolved(nullptr));
+  }
+  EXPECT_EQ(platform_.maximise_calls.size(), 2u);
+  EXPECT_EQ(call("webview", "internal_toggle_devtools", main),
+            InvokeOutcome::rejected_text("internal_toggle_devtools is not supported on this platform"));
+}
+
+}  // namespace
+}  // namespace orvanta
