@@ -17,6 +17,7 @@
 #include "opener/opener_plugin.h"
 #include "platform/platform.h"
 #include "runtime/running_app.h"
+#include "unused_platform.h"
 
 namespace orvanta {
 namespace {
@@ -52,22 +53,10 @@ class ManualLoop final : public EventLoop {
   std::deque<std::function<void()>> tasks_;
 };
 
-class LoopOnlyPlatform final : public platform::Platform {
+// Only the loop is real: the opener plugin posts to it and nothing else of the platform is asked.
+class LoopOnlyPlatform final : public testing::UnusedPlatform {
  public:
   EventLoop& event_loop() override { return loop; }
-  const BaseFolderSource& folders() const override { std::abort(); }
-  void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override {
-    std::abort();
-  }
-  void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
-  void on_window_event(std::function<void(const platform::WindowEvent&)>) override { std::abort(); }
-  void query_window(const std::string&, platform::WindowQuery,
-                    std::function<void(Result<platform::WindowReport>)>) override {
-    std::abort();
-  }
-  void set_maximized(const std::string&, bool, std::function<void(Result<void>)>) override { std::abort(); }
-  void toggle_devtools(const std::string&, std::function<void(Result<void>)>) override { std::abort(); }
-  void shutdown() override {}
 
   ManualLoop loop;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A platform for tests that build the running application without running it: only run() would
-// touch the platform.
+// touch the platform. A test that needs one part of it overrides that part.
 
 #include <cstdlib>
 
@@ -8,7 +8,7 @@
 
 namespace orvanta::testing {
 
-class UnusedPlatform final : public platform::Platform {
+class UnusedPlatform : public platform::Platform {
  public:
   EventLoop& event_loop() override { std::abort(); }
   const BaseFolderSource& folders() const override { std::abort(); }
