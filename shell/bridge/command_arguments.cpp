@@ -120,12 +120,15 @@ Result<std::vector<std::uint8_t>> byte_list_argument(const InvokePayload& payloa
                                                      std::string_view key) {
   auto value = find_value(payload, command, key, true);
   if (!value) return make_error(value.error());
-  if (!(*value)->is_array()) {
-    return argument_error(command, key, type_mismatch(**value, "a sequence"));
-  }
+  return byte_list_value(**value, command, key);
+}
+
+Result<std::vector<std::uint8_t>> byte_list_value(const nlohmann::json& value, std::string_view command,
+                                                  std::string_view key) {
+  if (!value.is_array()) return argument_error(command, key, type_mismatch(value, "a sequence"));
   std::vector<std::uint8_t> bytes;
-  bytes.reserve((*value)->size());
-  for (const nlohmann::json& item : **value) {
+  bytes.reserve(value.size());
+  for (const nlohmann::json& item : value) {
     auto byte = unsigned_value(item, 255, command, key, "u8");
     if (!byte) return make_error(byte.error());
     bytes.push_back(static_cast<std::uint8_t>(*byte));

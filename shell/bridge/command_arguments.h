@@ -38,6 +38,10 @@ Result<std::vector<std::string>> string_list_argument(const InvokePayload& paylo
 Result<std::uint32_t> u32_argument(const InvokePayload& payload, std::string_view command,
                                    std::string_view key);
 
+// The same for a value already at hand (a payload that is the list itself); errors name key.
+Result<std::vector<std::uint8_t>> byte_list_value(const nlohmann::json& value, std::string_view command,
+                                                  std::string_view key);
+
 // A required array of integers from 0 to 255, as pages send a Uint8Array or ArrayBuffer inside an
 // argument object.
 Result<std::vector<std::uint8_t>> byte_list_argument(const InvokePayload& payload,

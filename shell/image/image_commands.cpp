@@ -74,7 +74,7 @@ Result<std::vector<std::uint8_t>> image_file_bytes(const InvokePayload& payload)
   constexpr std::string_view kCommand = "from_bytes";
   if (const auto* raw = std::get_if<std::vector<std::uint8_t>>(&payload)) return *raw;
   if (const auto& json = std::get<nlohmann::json>(payload); json.is_array()) {
-    return byte_list_argument(InvokePayload(nlohmann::json{{"bytes", json}}), kCommand, "bytes");
+    return byte_list_value(json, kCommand, "bytes");
   }
   return byte_list_argument(payload, kCommand, "bytes");
 }

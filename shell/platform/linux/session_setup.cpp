@@ -17,8 +17,10 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
     devtools.send(method, std::move(params), session_id, note(method));
   };
   const platform::WindowRequest& window = *setup.window;
-  const auto add_script = [&](const std::string& source) {
+  // A script in a named world runs beside the page's own scripts, out of their reach.
+  const auto add_script = [&](const std::string& source, const char* world = nullptr) {
     nlohmann::json params = {{"source", source}};
+    if (world) params["worldName"] = world;
     if (setup.already_running) params["runImmediately"] = true;
     send("Page.addScriptToEvaluateOnNewDocument", std::move(params));
   };
@@ -33,9 +35,7 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
   if (setup.is_page) {
     // The window's own events come from a world of their own, with a binding only that world has.
     send("Runtime.addBinding", {{"name", kWindowSignalBinding}, {"executionContextName", kWindowSignalWorld}});
-    nlohmann::json params = {{"source", window_signal_script(window.definition.drag_drop_enabled)}, {"worldName", kWindowSignalWorld}};
-    if (setup.already_running) params["runImmediately"] = true;
-    send("Page.addScriptToEvaluateOnNewDocument", std::move(params));
+    add_script(window_signal_script(window.definition.drag_drop_enabled), kWindowSignalWorld);
   }
   if (!window.webview.routes.empty()) {
     send("Fetch.enable", {{"patterns", fetch_patterns(window.webview.routes)}});
