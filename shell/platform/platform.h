@@ -94,6 +94,13 @@ class Platform {
 
   // Called on the loop's thread for each window event.
   virtual void on_window_event(std::function<void(const WindowEvent&)> handler) = 0;
+  // Called on the loop's thread when the user or the system asks to close a window, with its
+  // label, before the window goes; the window stays open when the handler answers true.
+  virtual void on_close_requested(std::function<bool(const std::string& label)> handler) = 0;
+  // Whether the window's close requests are to be held for that handler. A platform that must
+  // prepare a window before it can hold its close (the engine asks the page first) prepares only
+  // these; one that sees every request may ignore it. Loop thread only.
+  virtual void watch_close_requests(const std::string& label, bool watch) = 0;
   // Reports on the window with the label, as the engine and the display see it now. Runs on the
   // loop's thread; done is called there once. An unknown label fails with "window not found".
   virtual void query_window(const std::string& label, WindowQuery query,

@@ -6,32 +6,47 @@
 #include "bridge/event_emission.h"
 #include "bridge/event_scripts.h"
 #include "bridge/page_scripts.h"
+#include "runtime/close_requests.h"
 #include "runtime/running_app.h"
 
 namespace orvanta {
 namespace {
 
-void listen(EventRegistry& registry, const CommandRequest& request) {
+void listen(RunningApp& app, const CommandRequest& request) {
   auto arguments = listen_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
+  EventRegistry& registry = app.events();
   const std::uint32_t id = registry.next_event_id();
   const Document& document = request.sender.document;
   std::string script = listen_script(arguments->event, id, arguments->target, arguments->handler);
   document.evaluate(std::move(script),
-                    [&registry, document, id, reply = request.reply,
+                    [&app, &registry, document, id, reply = request.reply,
                      arguments = std::move(*arguments)](Result<void> ran) mutable {
                       if (!ran) return (void)reply.reject_text(ran.error());
+                      const bool watches_close = holds_close(arguments.event, arguments.target);
+                      const std::string label = arguments.target.label;
                       auto added = registry.add(document, arguments.event, id, std::move(arguments.target));
                       if (!added) return (void)reply.reject_text(added.error());
+                      if (watches_close) {
+                        // The document's listeners go with it, and with them its hold on the close.
+                        document.on_closed([&app, label] { refresh_close_watch(app, label); });
+                        refresh_close_watch(app, label);
+                      }
                       reply.resolve(id);
                     });
 }
 
-void unlisten(EventRegistry& registry, const CommandRequest& request) {
+void unlisten(RunningApp& app, const CommandRequest& request) {
   auto arguments = unlisten_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
   request.sender.document.evaluate(unlisten_script(arguments->event, arguments->event_id));
-  registry.remove(request.webview_label, arguments->event, arguments->event_id);
+  const bool removed = app.events().remove(request.webview_label, arguments->event, arguments->event_id);
+  // The listener's target is gone with it: every window is looked at again.
+  if (removed && is_close_requested(arguments->event)) {
+    app.loop().post([&app] {
+      for (const auto& label : app.open_windows()) refresh_close_watch(app, label);
+    });
+  }
   request.reply.resolve(nullptr);
 }
 
@@ -60,10 +75,9 @@ ShellPlugin event_group() {
     if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to") return false;
     RunningApp& running = **app;
     running.workers().spawn([&running, request = std::move(request)](std::stop_token) {
-      EventRegistry& registry = running.events();
-      if (request.command == "listen") return listen(registry, request);
-      if (request.command == "unlisten") return unlisten(registry, request);
-      emit(registry, request, request.command == "emit_to");
+      if (request.command == "listen") return listen(running, request);
+      if (request.command == "unlisten") return unlisten(running, request);
+      emit(running.events(), request, request.command == "emit_to");
     });
     return true;
   };

@@ -10,6 +10,7 @@
 #include "platform/os_name.h"
 #include "context/window_url.h"
 #include "runtime/builtin_groups.h"
+#include "runtime/close_requests.h"
 #include "runtime/fatal_stop.h"
 #include "runtime/window_events.h"
 
@@ -102,6 +103,7 @@ int RunningApp::run() {
   loop_thread_ = std::this_thread::get_id();
   platform_.on_window_destroyed([this](const std::string& label) { on_window_destroyed(label); });
   platform_.on_window_event([this](const platform::WindowEvent& event) { emit_window_event(events_, event); });
+  platform_.on_close_requested([this](const std::string& label) { return request_window_close(events_, label); });
   const int status = loop().run([this] { on_ready(); });
   platform_.shutdown();
   return status;

@@ -135,6 +135,33 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }
 
+TEST_F(Events, AListenerForTheCloseRequestKeepsTheWindowOpenAndItsPageCanStillNavigate) {
+  // The first document holds its window's close, then leaves; the next one holds nothing.
+  const std::string script = probe_helpers(origin()) + kEventHelpers + R"(
+const ask_close = () => __orvantaHarnessInput(JSON.stringify({ close: true }));
+if (location.hostname === "orvanta.localhost" && window === top && location.search === "") addEventListener("load", async () => {
+  const got = [];
+  await events().listen("orvanta://close-requested", (e) => got.push(e.payload), { target: { kind: "Window", label: "main" } });
+  ask_close();
+  await until(() => got.length > 0);
+  await new Promise((r) => setTimeout(r, 500));
+  await report({ got });
+  location.href = "/index.html?next";
+});
+if (location.hostname === "orvanta.localhost" && window === top && location.search === "?next") addEventListener("load", async () => {
+  await report({ next: location.search });
+  ask_close();
+});)";
+  auto program = launch_start_page(script, true);
+  const auto held = next_checkin();
+  ASSERT_TRUE(held) << program->error_output();
+  EXPECT_EQ((*held)["got"], nlohmann::json({nullptr}));
+  const auto next = next_checkin();
+  ASSERT_TRUE(next) << "the page did not navigate after holding its window's close\n" << program->error_output();
+  EXPECT_EQ((*next)["next"], "?next");
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
 TEST_F(Events, TheRemotePageIsRefusedEveryEventCommand) {
   serve_page("/remote.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {

@@ -52,7 +52,9 @@ class HarnessHooks final : public linux_backend::EngineHooks {
   // payload: JSON {"text": inserted as typed, "key": "Enter" pressed after it, "window": outer
   // bounds {width, height} given to the page's window as a user's resize would, "windowState": the
   // page's window put into that state by the browser, as a user would, "drag": {type, x, y, files} a
-  // drag of files from another program as the browser's input takes it}; any may be left out.
+  // drag of files from another program as the browser's input takes it, "close": true the page's
+  // window asked to close as its close button asks, the page's beforeunload first}; any may be left
+  // out.
   static void type(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
                    const std::string& payload) {
     const auto input = nlohmann::json::parse(payload, nullptr, false);
@@ -73,6 +75,7 @@ class HarnessHooks final : public linux_backend::EngineHooks {
     if (const auto state = input.find("windowState"); state != input.end() && state->is_string()) {
       set_window_bounds(devtools, session_id, {{"windowState", *state}});
     }
+    if (input.value("close", false)) devtools.send("Page.close", nlohmann::json::object(), session_id);
     if (const auto text = input.find("text"); text != input.end() && text->is_string()) {
       devtools.send("Input.insertText", {{"text", *text}}, session_id);
     }

@@ -15,6 +15,8 @@ class UnusedPlatform : public platform::Platform {
   void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
   void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
   void on_window_event(std::function<void(const platform::WindowEvent&)>) override { std::abort(); }
+  void on_close_requested(std::function<bool(const std::string&)>) override { std::abort(); }
+  void watch_close_requests(const std::string&, bool) override { std::abort(); }
   void query_window(const std::string&, platform::WindowQuery,
                     std::function<void(Result<platform::WindowReport>)>) override {
     std::abort();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/event_arguments.h"
+#include "runtime/close_requests.h"
 #include "runtime/window_events.h"
 #ifndef _WIN32
 #include "platform/linux/window_signals.h"
@@ -66,6 +67,27 @@ TEST(WindowEvents, PagesListenToTheShellsEventsButCannotSendThem) {
     const nlohmann::json elsewhere = {{"event", "app:orvanta://resize"}, {"target", target}};
     EXPECT_TRUE(emit_arguments(elsewhere, with_target));
   }
+}
+
+TEST(WindowEvents, OnlyAListenerAsTheWindowHoldsItsCloseAndEveryListenerOfTheWindowHearsOfIt) {
+  EventRegistry registry;
+  std::vector<std::string> scripts;
+  const Document page = Document::open({"http://orvanta.localhost", "", true, "main", "main"},
+                                       [&scripts](std::string script) { scripts.push_back(std::move(script)); });
+  const std::string name = "orvanta://close-requested";
+  ASSERT_TRUE(registry.add(page, name, registry.next_event_id(), EventTarget::any()));
+  ASSERT_TRUE(registry.add(page, name, registry.next_event_id(), {EventTarget::Kind::Webview, "main"}));
+  EXPECT_FALSE(request_window_close(registry, "main"));
+  ASSERT_EQ(scripts.size(), 1u) << "the listener of any target hears of the close";
+
+  const EventTarget as_window = {EventTarget::Kind::WebviewWindow, "main"};
+  EXPECT_TRUE(holds_close(name, as_window));
+  EXPECT_FALSE(holds_close("orvanta://destroyed", as_window));
+  ASSERT_TRUE(registry.add(page, name, registry.next_event_id(), as_window));
+  EXPECT_TRUE(request_window_close(registry, "main"));
+  EXPECT_FALSE(request_window_close(registry, "other"));
+  page.close();
+  EXPECT_FALSE(request_window_close(registry, "main"));
 }
 
 #ifndef _WIN32

@@ -52,6 +52,8 @@ class ScriptedPlatform final : public platform::Platform {
   void create_window(platform::WindowRequest, std::function<void(Result<void>)> done) override { done({}); }
   void on_window_destroyed(std::function<void(const std::string&)>) override {}
   void on_window_event(std::function<void(const platform::WindowEvent&)>) override {}
+  void on_close_requested(std::function<bool(const std::string&)>) override {}
+  void watch_close_requests(const std::string&, bool) override {}
   void query_window(const std::string& label, platform::WindowQuery query,
                     std::function<void(Result<platform::WindowReport>)> done) override {
     asked.push_back({label, query});

@@ -61,6 +61,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
   devtools_ = std::make_unique<DevToolsConnection>(io_, browser_->take_command_fd(), browser_->take_event_fd());
   targets_ = std::make_unique<TargetRegistry>(io_, *devtools_);
   router_ = std::make_unique<RequestRouter>(io_, *devtools_, *targets_);
+  close_guard_ = std::make_unique<CloseGuard>(*devtools_);
   devtools_->set_event_handler([this](nlohmann::json& event) { handle_event(event); });
   devtools_->set_closed_handler([this] { handle_browser_gone(); });
   // A paused request too large to read is still answered, so its page learns why.
@@ -118,6 +119,7 @@ void ChromiumEngine::handle_event(nlohmann::json& event) {
     const std::string target = params.value("targetId", "");
     if (auto found = windows_.find(target); found != windows_.end()) {
       const std::string label = found->second.label;
+      close_guard_->forget(found->second.session_id);
       targets_->remove_session(found->second.session_id);
       windows_.erase(found);
       if (on_destroyed_) on_destroyed_(label);
@@ -140,6 +142,11 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
   }
   const TargetRegistry::Session* session = targets_->session(session_id);
   if (!session) return;
+  if (session->is_page) {
+    close_guard_->handle_event(method, session_id, session->target_id, params, [&] {
+      return on_close_requested_ && on_close_requested_(session->window->definition.label);
+    });
+  }
   if (method == "Fetch.requestPaused") {
     router_->handle_paused(session_id, params);
   } else if (method == "Runtime.bindingCalled") {
@@ -215,6 +222,10 @@ void ChromiumEngine::query_window(const std::string& label, platform::WindowQuer
                       query, std::move(done));
 }
 
+void ChromiumEngine::watch_close_requests(const std::string& label, bool watch) {
+  if (const auto* window = window_for_label(label)) close_guard_->watch(window->session_id, watch);
+}
+
 void ChromiumEngine::set_maximized(const std::string& label, bool maximized,
                                    std::function<void(Result<void>)> done) {
   const auto* window = window_for_label(label);
@@ -252,6 +263,7 @@ void ChromiumEngine::shutdown() {
   browser_->kill_group();
   browser_->wait_for_exit(std::chrono::seconds(5));
   browser_errors_.reset();
+  close_guard_.reset();
   router_.reset();
   targets_.reset();
   devtools_.reset();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/linux/browser_process.h"
+#include "platform/linux/close_guard.h"
 #include "platform/linux/devtools_connection.h"
 #include "platform/linux/engine_hooks.h"
 #include "platform/linux/request_router.h"
@@ -35,6 +36,10 @@ class ChromiumEngine {
   void on_window_event(std::function<void(const platform::WindowEvent&)> handler) {
     on_window_event_ = std::move(handler);
   }
+  void on_close_requested(std::function<bool(const std::string&)> handler) {
+    on_close_requested_ = std::move(handler);
+  }
+  void watch_close_requests(const std::string& label, bool watch);
   void query_window(const std::string& label, platform::WindowQuery query,
                     std::function<void(Result<platform::WindowReport>)> done);
   void set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done);
@@ -64,6 +69,7 @@ class ChromiumEngine {
   std::unique_ptr<DevToolsConnection> devtools_;
   std::unique_ptr<TargetRegistry> targets_;
   std::unique_ptr<RequestRouter> router_;
+  std::unique_ptr<CloseGuard> close_guard_;
   std::unique_ptr<asio::posix::stream_descriptor> browser_errors_;
   std::string error_tail_;
   char error_chunk_[4096];
@@ -72,6 +78,7 @@ class ChromiumEngine {
   WindowFrame frame_;
   std::function<void(const std::string&)> on_destroyed_;
   std::function<void(const platform::WindowEvent&)> on_window_event_;
+  std::function<bool(const std::string&)> on_close_requested_;
   unsigned windows_opened_ = 0;
   bool shutting_down_ = false;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -29,6 +29,14 @@ class LinuxPlatform final : public Platform {
     engine_.on_window_event(std::move(handler));
   }
 
+  void on_close_requested(std::function<bool(const std::string&)> handler) override {
+    engine_.on_close_requested(std::move(handler));
+  }
+
+  void watch_close_requests(const std::string& label, bool watch) override {
+    engine_.watch_close_requests(label, watch);
+  }
+
   void query_window(const std::string& label, WindowQuery query,
                     std::function<void(Result<WindowReport>)> done) override {
     engine_.query_window(label, query, std::move(done));

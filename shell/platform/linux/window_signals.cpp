@@ -68,6 +68,13 @@ constexpr const char* kScript = R"((() => {
       send('drop', at(event));
     });
   }
+  // Held only while the shell watches the window's close requests: the browser then asks before
+  // the page goes, and the shell answers.
+  let hold_close = false;
+  addEventListener('beforeunload', (event) => {
+    if (hold_close) event.preventDefault();
+  });
+  globalThis.%HOLD_CLOSE% = (hold) => { hold_close = hold === true; };
   let position = [screenX, screenY];
   setInterval(() => {
     if (screenX === position[0] && screenY === position[1]) return;
@@ -106,8 +113,11 @@ bool read_size(const nlohmann::json& report, platform::WindowEvent& event) {
 
 std::string window_signal_script(bool drag_drop) {
   std::string script = kScript;
-  const std::string marker = "%DRAG_DROP%";
-  script.replace(script.find(marker), marker.size(), drag_drop ? "true" : "false");
+  const auto fill = [&script](const std::string& marker, const std::string& text) {
+    script.replace(script.find(marker), marker.size(), text);
+  };
+  fill("%DRAG_DROP%", drag_drop ? "true" : "false");
+  fill("%HOLD_CLOSE%", kHoldCloseFunction);
   return script;
 }
 

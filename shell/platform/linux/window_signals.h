@@ -15,6 +15,8 @@ namespace orvanta::linux_backend {
 
 inline constexpr const char* kWindowSignalWorld = "orvanta-window-signals";
 inline constexpr const char* kWindowSignalBinding = "__orvantaWindowSignal";
+// In that world: called with true, the script asks the browser to ask before the page goes.
+inline constexpr const char* kHoldCloseFunction = "__orvantaHoldClose";
 
 // Runs in the isolated world of every document of the window's page; only the top document reports.
 // With drag_drop, files dragged in from other programs are taken from the page and reported; the

@@ -34,8 +34,10 @@ class WindowsPlatform final : public Platform {
     on_destroyed_ = std::move(handler);
   }
 
-  // Windows that report events arrive with the WebView2 backend.
+  // Windows that report events and close requests arrive with the WebView2 backend.
   void on_window_event(std::function<void(const WindowEvent&)>) override {}
+  void on_close_requested(std::function<bool(const std::string&)>) override {}
+  void watch_close_requests(const std::string&, bool) override {}
   // No window exists on this platform yet, so there is nothing to ask or change.
   void query_window(const std::string&, WindowQuery,
                     std::function<void(Result<WindowReport>)> done) override {
