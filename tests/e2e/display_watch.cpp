@@ -65,11 +65,14 @@ pid_t DisplayWatch::owner(WindowId window) {
   return pid.size() == 1 ? static_cast<pid_t>(pid[0]) : 0;
 }
 
-std::vector<unsigned long> DisplayWatch::icon(WindowId window) { return cardinals(window, icon_); }
+std::vector<unsigned long> DisplayWatch::icon(WindowId window) {
+  return cardinals(window, icon_);
+}
 
 void DisplayWatch::write_icon(WindowId window, const std::vector<unsigned long>& property) {
   XChangeProperty(display_, window, icon_, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(property.data()), static_cast<int>(property.size()));
+                  reinterpret_cast<const unsigned char*>(property.data()),
+                  static_cast<int>(property.size()));
   XFlush(display_);
 }
 
@@ -90,8 +93,8 @@ std::vector<unsigned long> DisplayWatch::cardinals(WindowId window, unsigned lon
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> values;
-  if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display_, window, property, 0, 1 << 20, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) == Success &&
       data && format == 32) {
     // Xlib hands each 32-bit value over in a long, sign-extended; the property holds 32 bits.
     const auto* longs = reinterpret_cast<const unsigned long*>(data);
@@ -107,8 +110,8 @@ std::string DisplayWatch::text(WindowId window, unsigned long property) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::string value;
-  if (XGetWindowProperty(display_, window, property, 0, 1024, False, utf8_, &type, &format, &count, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(display_, window, property, 0, 1024, False, utf8_, &type, &format, &count,
+                         &after, &data) == Success &&
       data && format == 8) {
     value.assign(reinterpret_cast<const char*>(data), count);
   }

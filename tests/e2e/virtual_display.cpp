@@ -12,10 +12,11 @@ using namespace std::chrono_literals;
 
 // Xvfb picks a free display number itself and writes it to standard error (-displayfd 2).
 VirtualDisplay::VirtualDisplay()
-    : server_(std::make_unique<ProgramRun>(
-          "/usr/bin/Xvfb",
-          std::vector<std::string>{"-displayfd", "2", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-          std::map<std::string, std::string>{})) {
+    : server_(
+          std::make_unique<ProgramRun>("/usr/bin/Xvfb",
+                                       std::vector<std::string>{"-displayfd", "2", "-screen", "0",
+                                                                "1280x800x24", "-nolisten", "tcp"},
+                                       std::map<std::string, std::string>{})) {
   const std::regex number_line("(^|\n)([0-9]+)\n");
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < deadline && server_->running()) {
@@ -34,6 +35,8 @@ VirtualDisplay::~VirtualDisplay() {
   server_->wait(10s);
 }
 
-std::string VirtualDisplay::failure() { return server_->error_output(); }
+std::string VirtualDisplay::failure() {
+  return server_->error_output();
+}
 
 }  // namespace orvanta::e2e

@@ -34,15 +34,16 @@ std::vector<unsigned long> default_icon_property() {
 ::testing::AssertionResult is_default_icon(const std::vector<unsigned long>& property) {
   static const auto expected = default_icon_property();
   if (property.size() != expected.size()) {
-    return ::testing::AssertionFailure() << property.size() << " values, not " << expected.size()
-                                         << (property.size() >= 2 ? " (" + std::to_string(property[0]) + " x " +
-                                                                        std::to_string(property[1]) + ")"
-                                                                  : std::string());
+    return ::testing::AssertionFailure()
+           << property.size() << " values, not " << expected.size()
+           << (property.size() >= 2
+                   ? " (" + std::to_string(property[0]) + " x " + std::to_string(property[1]) + ")"
+                   : std::string());
   }
   for (std::size_t at = 0; at < expected.size(); ++at) {
     if (property[at] != expected[at]) {
-      return ::testing::AssertionFailure() << "value " << at << " is " << std::hex << property[at] << ", not "
-                                           << expected[at];
+      return ::testing::AssertionFailure()
+             << "value " << at << " is " << std::hex << property[at] << ", not " << expected[at];
     }
   }
   return ::testing::AssertionSuccess();
@@ -56,22 +57,27 @@ TEST_F(WindowIconOnDisplay, TheApplicationWindowKeepsTheDefaultIconOverTheBrowse
   DisplayWatch watch(display.name());
   ASSERT_TRUE(watch.open());
   // The browser writes the page's favicon as the window's icon on each title change.
-  serve_page("/renamed.html", R"(addEventListener("load", () => { document.title = "renamed"; });)");
+  serve_page("/renamed.html",
+             R"(addEventListener("load", () => { document.title = "renamed"; });)");
   watch.mark_title("renamed");
-  auto program = launch({{"headed", true}, {"windows", {{{"url", origin() + "/renamed.html"}, {"title", "Icon"}}}}},
-                        {{"DISPLAY", display.name()}});
+  auto program = launch(
+      {{"headed", true}, {"windows", {{{"url", origin() + "/renamed.html"}, {"title", "Icon"}}}}},
+      {{"DISPLAY", display.name()}});
 
   std::optional<DisplayWatch::WindowId> window;
-  const bool renamed = watch.until([&] {
-    if (!window) window = watch.window_titled("renamed");
-    if (!window) return false;
-    // The browser's write after the title change, and the program's after that.
-    const auto since = watch.icon_writes_since_title(*window);
-    return since && *since >= 2 && is_default_icon(watch.icon(*window));
-  }, 60s);
+  const bool renamed = watch.until(
+      [&] {
+        if (!window) window = watch.window_titled("renamed");
+        if (!window) return false;
+        // The browser's write after the title change, and the program's after that.
+        const auto since = watch.icon_writes_since_title(*window);
+        return since && *since >= 2 && is_default_icon(watch.icon(*window));
+      },
+      60s);
   ASSERT_TRUE(window) << program->error_output();
-  ASSERT_TRUE(renamed) << "icon writes since the title: " << watch.icon_writes_since_title(*window).value_or(-1)
-                       << "; " << is_default_icon(watch.icon(*window)).message();
+  ASSERT_TRUE(renamed) << "icon writes since the title: "
+                       << watch.icon_writes_since_title(*window).value_or(-1) << "; "
+                       << is_default_icon(watch.icon(*window)).message();
   // The window belongs to the browser, the program's child.
   const auto children = children_of(program->pid());
   EXPECT_NE(std::find(children.begin(), children.end(), watch.owner(*window)), children.end());
@@ -79,7 +85,11 @@ TEST_F(WindowIconOnDisplay, TheApplicationWindowKeepsTheDefaultIconOverTheBrowse
   // Another client's icon is replaced as well.
   const int writes = watch.icon_writes(*window);
   watch.write_icon(*window, {1, 1, 0xFF00FF00UL});
-  EXPECT_TRUE(watch.until([&] { return watch.icon_writes(*window) >= writes + 2 && is_default_icon(watch.icon(*window)); }, 20s))
+  EXPECT_TRUE(watch.until(
+      [&] {
+        return watch.icon_writes(*window) >= writes + 2 && is_default_icon(watch.icon(*window));
+      },
+      20s))
       << is_default_icon(watch.icon(*window)).message();
 
   program->signal(SIGTERM);

@@ -19,7 +19,8 @@ TEST(NetWmIcon, PixelsBecomeArgbCardinalsAfterTheSize) {
   const std::vector<PixelCase> cases = {
       {{0x11, 0x22, 0x33, 0x44}, 0x44112233UL},
       {{0xFF, 0x00, 0x00, 0xFF}, 0xFFFF0000UL},  // opaque red
-      {{0x00, 0x00, 0xFF, 0x00}, 0x000000FFUL},  // transparent blue keeps its colour: not premultiplied
+      {{0x00, 0x00, 0xFF, 0x00}, 0x000000FFUL},  // transparent blue keeps its colour: not
+                                                 // premultiplied
       {{0x80, 0x40, 0x20, 0x80}, 0x80804020UL},  // half alpha, colour as it is
       {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFFUL},  // the high bits of a 64-bit long stay clear
   };
@@ -32,10 +33,12 @@ TEST(NetWmIcon, PixelsBecomeArgbCardinalsAfterTheSize) {
 
 TEST(NetWmIcon, RowsRunTopFirstLeftToRight) {
   // 2 x 2: top-left red, top-right green, bottom-left blue, bottom-right clear.
-  const std::vector<std::uint8_t> rgba = {0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0};
+  const std::vector<std::uint8_t> rgba = {0xFF, 0, 0,    0xFF, 0, 0xFF, 0, 0xFF,
+                                          0,    0, 0xFF, 0xFF, 0, 0,    0, 0};
   const auto cardinals = net_wm_icon_cardinals(WindowIcon{rgba, 2, 2});
   ASSERT_TRUE(cardinals) << cardinals.error();
-  EXPECT_EQ(*cardinals, (std::vector<unsigned long>{2, 2, 0xFFFF0000UL, 0xFF00FF00UL, 0xFF0000FFUL, 0}));
+  EXPECT_EQ(*cardinals,
+            (std::vector<unsigned long>{2, 2, 0xFFFF0000UL, 0xFF00FF00UL, 0xFF0000FFUL, 0}));
 }
 
 TEST(NetWmIcon, TheDefaultIconFillsItsProperty) {
@@ -54,8 +57,10 @@ TEST(NetWmIcon, PixelsThatDoNotFillTheSizeAreRefused) {
     std::uint32_t width;
     std::uint32_t height;
   };
-  for (const auto& c : std::vector<SizeCase>{{16, 2, 3}, {15, 2, 2}, {16, 0, 4}, {0, 0, 0}, {16, 0x80000000u, 2}}) {
-    const auto cardinals = net_wm_icon_cardinals(WindowIcon{std::span(rgba.data(), c.bytes), c.width, c.height});
+  for (const auto& c :
+       std::vector<SizeCase>{{16, 2, 3}, {15, 2, 2}, {16, 0, 4}, {0, 0, 0}, {16, 0x80000000u, 2}}) {
+    const auto cardinals =
+        net_wm_icon_cardinals(WindowIcon{std::span(rgba.data(), c.bytes), c.width, c.height});
     EXPECT_FALSE(cardinals) << c.width << " x " << c.height << " from " << c.bytes << " bytes";
   }
 }

@@ -26,7 +26,8 @@ void ChromiumEngine::create_window(platform::WindowRequest request,
                                    std::function<void(Result<void>)> done) {
   const unsigned number = ++windows_opened_;
   auto shared_request = std::make_shared<const platform::WindowRequest>(std::move(request));
-  auto finished = [this, number, icon = shared_request->icon, done = std::move(done)](Result<WindowBuilder::Built> built) {
+  auto finished = [this, number, icon = shared_request->icon,
+                   done = std::move(done)](Result<WindowBuilder::Built> built) {
     builders_.erase(number);
     if (!built) return done(make_error(built.error()));
     windows_.emplace(built->target_id, *built);

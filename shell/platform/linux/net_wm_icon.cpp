@@ -8,8 +8,9 @@ Result<std::vector<unsigned long>> net_wm_icon_cardinals(const WindowIcon& icon)
   const auto pixels = static_cast<unsigned long long>(icon.width) * icon.height;
   if (pixels == 0) return make_error("the window icon is empty");
   if (icon.rgba.size() != pixels * 4) {
-    return make_error("the window icon's " + std::to_string(icon.rgba.size()) + " bytes do not fill " +
-                      std::to_string(icon.width) + " x " + std::to_string(icon.height) + " pixels");
+    return make_error("the window icon's " + std::to_string(icon.rgba.size()) +
+                      " bytes do not fill " + std::to_string(icon.width) + " x " +
+                      std::to_string(icon.height) + " pixels");
   }
   std::vector<unsigned long> cardinals;
   cardinals.reserve(2 + pixels);

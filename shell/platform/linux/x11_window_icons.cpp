@@ -26,8 +26,12 @@ constexpr auto kFindInterval = std::chrono::milliseconds(100);
 constexpr int kSearchDepth = 3;
 
 // Windows vanish while they are looked at; Xlib's default handler would end the program for that.
-int ignore_error(::Display*, XErrorEvent*) { return 0; }
-int quiet_io_error(::Display*) { return 0; }
+int ignore_error(::Display*, XErrorEvent*) {
+  return 0;
+}
+int quiet_io_error(::Display*) {
+  return 0;
+}
 
 }  // namespace
 
@@ -40,7 +44,9 @@ class X11WindowIcons::Connection : public std::enable_shared_from_this<Connectio
         net_wm_icon_(XInternAtom(display, "_NET_WM_ICON", False)),
         net_wm_pid_(XInternAtom(display, "_NET_WM_PID", False)) {
     // Without this, a display that goes away (the X server ends) would end the program too.
-    XSetIOErrorExitHandler(display_, [](::Display*, void* self) { static_cast<Connection*>(self)->lost_ = true; }, this);
+    XSetIOErrorExitHandler(
+        display_, [](::Display*, void* self) { static_cast<Connection*>(self)->lost_ = true; },
+        this);
   }
 
   ~Connection() {
@@ -57,9 +63,11 @@ class X11WindowIcons::Connection : public std::enable_shared_from_this<Connectio
       adopt(*window, std::move(icon));
     } else if (attempt + 1 < kFindAttempts) {
       auto timer = std::make_shared<asio::steady_timer>(io_, kFindInterval);
-      timer->async_wait([self = weak_from_this(), timer, browser, marker, icon, attempt](std::error_code error) {
-        if (const auto connection = self.lock(); connection && !error) connection->find(browser, marker, icon, attempt + 1);
-      });
+      timer->async_wait(
+          [self = weak_from_this(), timer, browser, marker, icon, attempt](std::error_code error) {
+            if (const auto connection = self.lock(); connection && !error)
+              connection->find(browser, marker, icon, attempt + 1);
+          });
     }
     handle_queued_events();
   }
@@ -67,7 +75,10 @@ class X11WindowIcons::Connection : public std::enable_shared_from_this<Connectio
   Cardinals cardinals_for(const WindowIcon& icon) {
     if (icon.rgba.data() != converted_from_ || !converted_) {
       auto cardinals = net_wm_icon_cardinals(icon);
-      converted_ = cardinals ? std::make_shared<const std::vector<unsigned long>>(std::move(cardinals).value()) : nullptr;
+      converted_ =
+          cardinals
+              ? std::make_shared<const std::vector<unsigned long>>(std::move(cardinals).value())
+              : nullptr;
       converted_from_ = icon.rgba.data();
     }
     return converted_;
@@ -100,15 +111,17 @@ class X11WindowIcons::Connection : public std::enable_shared_from_this<Connectio
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool has_pid = XGetWindowProperty(display_, window, net_wm_pid_, 0, 1, False, XA_CARDINAL, &type, &format,
-                                            &count, &after, &data) == Success &&
+    const bool has_pid = XGetWindowProperty(display_, window, net_wm_pid_, 0, 1, False, XA_CARDINAL,
+                                            &type, &format, &count, &after, &data) == Success &&
                          data && format == 32 && count == 1;
-    const bool same_pid = has_pid && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(browser);
+    const bool same_pid =
+        has_pid && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(browser);
     if (data) XFree(data);
     if (!same_pid) return false;
     XClassHint hint{};
     if (!XGetClassHint(display_, window, &hint)) return false;
-    const bool named = hint.res_name && std::string(hint.res_name).find(marker) != std::string::npos;
+    const bool named =
+        hint.res_name && std::string(hint.res_name).find(marker) != std::string::npos;
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);
     return named;
@@ -125,18 +138,20 @@ class X11WindowIcons::Connection : public std::enable_shared_from_this<Connectio
     auto& kept = kept_[window];
     const auto& cardinals = *kept.icon;
     XChangeProperty(display_, window, net_wm_icon_, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(cardinals.data()), static_cast<int>(cardinals.size()));
+                    reinterpret_cast<const unsigned char*>(cardinals.data()),
+                    static_cast<int>(cardinals.size()));
     ++kept.own_writes;
     XFlush(display_);
   }
 
   void wait_for_events() {
-    events_.async_wait(asio::posix::stream_descriptor::wait_read, [self = weak_from_this()](std::error_code error) {
-      const auto connection = self.lock();
-      if (!connection || error || connection->lost_) return;
-      connection->handle_queued_events();
-      if (!connection->lost_) connection->wait_for_events();
-    });
+    events_.async_wait(asio::posix::stream_descriptor::wait_read,
+                       [self = weak_from_this()](std::error_code error) {
+                         const auto connection = self.lock();
+                         if (!connection || error || connection->lost_) return;
+                         connection->handle_queued_events();
+                         if (!connection->lost_) connection->wait_for_events();
+                       });
   }
 
   // Replies to our own requests may bring events into Xlib's queue without the socket becoming
@@ -184,7 +199,8 @@ std::unique_ptr<X11WindowIcons> X11WindowIcons::open(asio::io_context& io) {
   return std::unique_ptr<X11WindowIcons>(new X11WindowIcons(std::move(connection)));
 }
 
-X11WindowIcons::X11WindowIcons(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+X11WindowIcons::X11WindowIcons(std::shared_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
 
 X11WindowIcons::~X11WindowIcons() = default;
 
