@@ -10,6 +10,7 @@ packages=(
   libasio-dev                                      # event loop, pipes, signals and the worker pool
   libbrotli-dev brotli                             # asset compression (encoder at build time, decoder in the program)
   libpng-dev                                       # PNG decoding: the default window icon at build time, images from pages
+  libx11-dev                                       # Xlib: the window icon on X11 displays
   libssl-dev openssl                               # SHA-256 and Base64 in the build-time asset generator
   googletest libgtest-dev libgmock-dev             # unit and end-to-end tests
   libbenchmark-dev                                 # native benchmarks

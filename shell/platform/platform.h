@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/web_request.h"
+#include "context/default_window_icon.h"
 #include "context/folder_kind.h"
 #include "context/window_definition.h"
 #include "platform/window_query.h"
@@ -45,6 +46,8 @@ struct WindowRequest {
   std::string start_url;  // the definition's url, resolved
   std::string browser_arguments;
   std::optional<std::filesystem::path> data_folder;  // none: the engine's own default
+  // The pixels stay where they are for the program's life; none: the engine's own icon.
+  std::optional<WindowIcon> icon;
   WebViewSetup webview;
 };
 

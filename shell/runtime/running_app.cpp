@@ -166,6 +166,7 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   };
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);
+  request.icon = context_.default_window_icon;
 
   PageScriptInputs scripts;
   scripts.window_label = definition.label;

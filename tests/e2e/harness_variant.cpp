@@ -6,9 +6,10 @@
 //    "screenshots": "/folder",                   optional: a PNG of each page after each load
 //    "testScripts": ["..."],                     optional: run in every document after the shell's
 //    "browserArguments": ["..."],                optional: added to the browser's arguments
-//    "testInput": true}                          optional: pages may type or resize their window through
+//    "testInput": true,                          optional: pages may type or resize their window through
 //                                                window.__orvantaHarnessInput(JSON text)
-// and the engine runs headless. Pages may also call the harness's own commands
+//    "headed": true}                             optional: windows on the display named by DISPLAY
+// and the engine runs headless unless headed. Pages may also call the harness's own commands
 // (harness_commands.h).
 
 #include <cstdlib>
@@ -57,6 +58,7 @@ platform::PlatformOptions variant_platform_options() {
   const char* text = std::getenv("ORVANTA_HARNESS_CONFIG");
   const auto settings = nlohmann::json::parse(text ? text : "{}", nullptr, false);
   if (!settings.is_object()) return options;
+  options.headless = !settings.value("headed", false);
   options.extra_browser_arguments = settings.value("browserArguments", std::vector<std::string>{});
   e2e::HarnessHookSettings hooks;
   if (settings.contains("screenshots")) hooks.screenshot_folder = settings["screenshots"].get<std::string>();

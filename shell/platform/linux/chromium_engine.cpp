@@ -26,10 +26,12 @@ void ChromiumEngine::create_window(platform::WindowRequest request,
                                    std::function<void(Result<void>)> done) {
   const unsigned number = ++windows_opened_;
   auto shared_request = std::make_shared<const platform::WindowRequest>(std::move(request));
-  auto finished = [this, number, done = std::move(done)](Result<WindowBuilder::Built> built) {
+  auto finished = [this, number, icon = shared_request->icon,
+                   done = std::move(done)](Result<WindowBuilder::Built> built) {
     builders_.erase(number);
     if (!built) return done(make_error(built.error()));
     windows_.emplace(built->target_id, *built);
+    if (icons_ && icon) icons_->keep(browser_->pid(), launch_page_marker(number), *icon);
     done({});
   };
   if (!browser_) {
@@ -70,6 +72,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
   browser_errors_ = std::make_unique<asio::posix::stream_descriptor>(io_, browser_->take_stderr_fd());
   read_browser_errors();
   devtools_->send("Target.setDiscoverTargets", {{"discover", true}});
+  if (!options_.headless) icons_ = X11WindowIcons::open(io_);
   return {};
 }
 

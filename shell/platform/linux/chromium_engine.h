@@ -20,6 +20,7 @@
 #include "platform/linux/request_router.h"
 #include "platform/linux/target_registry.h"
 #include "platform/linux/window_builder.h"
+#include "platform/linux/x11_window_icons.h"
 #include "platform/platform.h"
 
 namespace orvanta::linux_backend {
@@ -71,6 +72,7 @@ class ChromiumEngine {
   std::unique_ptr<RequestRouter> router_;
   std::unique_ptr<CloseGuard> close_guard_;
   std::unique_ptr<asio::posix::stream_descriptor> browser_errors_;
+  std::unique_ptr<X11WindowIcons> icons_;  // none without an X display
   std::string error_tail_;
   char error_chunk_[4096];
   std::map<unsigned, std::shared_ptr<WindowBuilder>> builders_;  // by window number

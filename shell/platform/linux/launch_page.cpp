@@ -28,4 +28,9 @@ std::string launch_page_url(const std::string& title, unsigned window_number) {
   return "data:text/html;charset=utf-8," + percent_encode(page);
 }
 
+// The trailing space keeps window 1 from matching window 10.
+std::string launch_page_marker(unsigned window_number) {
+  return "orvanta%20window%20" + std::to_string(window_number) + "%20";
+}
+
 }  // namespace orvanta::linux_backend

@@ -8,4 +8,8 @@ namespace orvanta::linux_backend {
 
 std::string launch_page_url(const std::string& title, unsigned window_number);
 
+// The marker as it appears in the launch page's URL. The browser names the application window's
+// class after that URL, so the marker also finds the window on the display.
+std::string launch_page_marker(unsigned window_number);
+
 }  // namespace orvanta::linux_backend

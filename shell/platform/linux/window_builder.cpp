@@ -46,7 +46,7 @@ WindowBuilder::WindowBuilder(Parts parts, std::shared_ptr<const platform::Window
     : parts_(parts),
       request_(std::move(request)),
       launch_page_(launch_page_url(request_->definition.title, window_number)),
-      marker_("orvanta%20window%20" + std::to_string(window_number) + "%20"),
+      marker_(launch_page_marker(window_number)),
       done_(std::move(done)),
       timeout_(parts.io, kWindowTimeout) {}
 
