@@ -76,6 +76,18 @@ void DisplayWatch::write_icon(WindowId window, const std::vector<unsigned long>&
   XFlush(display_);
 }
 
+void DisplayWatch::ask_to_close(WindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
 int DisplayWatch::icon_writes(WindowId window) const {
   const auto found = icon_writes_.find(window);
   return found == icon_writes_.end() ? 0 : found->second;

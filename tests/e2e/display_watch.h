@@ -38,6 +38,8 @@ class DisplayWatch {
   std::vector<unsigned long> icon(WindowId window);
   void write_icon(WindowId window, const std::vector<unsigned long>& property);
   int icon_writes(WindowId window) const;
+  // Asks the window to close as a window manager does for its close button (WM_DELETE_WINDOW).
+  void ask_to_close(WindowId window);
 
   // From now on, the first time a window takes the title, its count of icon writes is noted.
   void mark_title(const std::string& title) { marked_title_ = title; }
