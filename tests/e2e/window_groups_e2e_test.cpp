@@ -37,9 +37,15 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   results.title = await current.title();
   results.before = { maximized: await current.isMaximized(), outer: plain(await current.outerSize()) };
 
+  const resized = new Promise((r) => addEventListener("resize", r, { once: true }));
   __orvantaHarnessInput(JSON.stringify({ windowState: "maximized" }));
   await until(() => current.isMaximized());
   results.maximized = { maximized: await current.isMaximized(), outer: plain(await current.outerSize()) };
+  // Once the page has seen its new size, so has the window shell.
+  await resized;
+  results.grown = { inner: plain(await current.innerSize()),
+                    page: { type: "Physical", width: Math.round(innerWidth * devicePixelRatio),
+                            height: Math.round(innerHeight * devicePixelRatio) } };
 
   // As the drag region calls it: without a label, for the caller's own window.
   results.toggle = await settle(invoke("plugin:window|internal_toggle_maximize", {}));
@@ -79,6 +85,8 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   EXPECT_EQ(r["maximized"]["maximized"], true);
   EXPECT_GT(r["maximized"]["outer"]["width"].get<int>(), r["before"]["outer"]["width"].get<int>());
   EXPECT_GT(r["maximized"]["outer"]["height"].get<int>(), r["before"]["outer"]["height"].get<int>());
+  EXPECT_EQ(r["grown"]["inner"], r["grown"]["page"]);
+  EXPECT_GT(r["grown"]["inner"]["width"].get<int>(), r["innerSize"]["width"].get<int>());
   EXPECT_EQ(r["toggle"], nlohmann::json({{"ok", nullptr}}));
   EXPECT_EQ(r["restored"], r["before"]);
 

@@ -119,6 +119,43 @@ TEST(WindowSignals, OnlyWellFormedReportsBecomeEvents) {
         R"({"kind":"drop"})", R"({"kind":"drag-over","position":{"x":1}})"}) {
     EXPECT_FALSE(read(malformed)) << malformed;
   }
+  // A document's start tells the client area but is no event of the window.
+  EXPECT_FALSE(read(R"({"kind":"start","scaleFactor":2,"width":2560,"height":1440})"));
+}
+
+TEST(WindowSignals, TheClientAreaFollowsStartsResizesAndScaleChanges) {
+  using linux_backend::ClientArea;
+  const std::optional<ClientArea> known = ClientArea{2560, 1440, 2};
+  struct Case {
+    const char* report;
+    std::optional<ClientArea> before;
+    std::optional<ClientArea> after;
+  };
+  const Case cases[] = {
+      {R"({"kind":"start","scaleFactor":1.5,"width":1920,"height":1080})", std::nullopt, ClientArea{1920, 1080, 1.5}},
+      {R"({"kind":"start","scaleFactor":1,"width":800,"height":600})", known, ClientArea{800, 600, 1}},
+      {R"({"kind":"resize","width":2000,"height":1000})", known, ClientArea{2000, 1000, 2}},
+      // Without a known scale a size alone tells too little.
+      {R"({"kind":"resize","width":2000,"height":1000})", std::nullopt, std::nullopt},
+      {R"({"kind":"scale","scaleFactor":1,"width":1280,"height":720})", known, ClientArea{1280, 720, 1}},
+      {R"({"kind":"focus"})", known, known},
+      {R"({"kind":"move","x":5,"y":5})", std::nullopt, std::nullopt},
+      // Malformed reports change nothing.
+      {R"({"kind":"start","scaleFactor":0,"width":1,"height":1})", known, known},
+      {R"({"kind":"start","width":1,"height":1})", std::nullopt, std::nullopt},
+      {R"({"kind":"resize","width":-1,"height":1})", known, known},
+      {R"({"kind":"scale","scaleFactor":"2","width":1,"height":1})", known, known},
+      {"not json", known, known},
+      {"[]", known, known},
+  };
+  for (const auto& c : cases) {
+    const auto after = linux_backend::client_area_after_signal(c.report, c.before);
+    ASSERT_EQ(after.has_value(), c.after.has_value()) << c.report;
+    if (!after) continue;
+    EXPECT_EQ(after->width, c.after->width) << c.report;
+    EXPECT_EQ(after->height, c.after->height) << c.report;
+    EXPECT_EQ(after->scale_factor, c.after->scale_factor) << c.report;
+  }
 }
 #endif
 

@@ -117,13 +117,12 @@ void ChromiumEngine::handle_event(nlohmann::json& event) {
       if (builder->claims(info)) return builder->attach(info.value("targetId", ""));
     }
   } else if (method == "Target.detachedFromTarget") {
-    targets_->remove_session(params.value("sessionId", ""));
+    forget_session(params.value("sessionId", ""));
   } else if (method == "Target.targetDestroyed") {
     const std::string target = params.value("targetId", "");
     if (auto found = windows_.find(target); found != windows_.end()) {
       const std::string label = found->second.label;
-      close_guard_->forget(found->second.session_id);
-      targets_->remove_session(found->second.session_id);
+      forget_session(found->second.session_id);
       windows_.erase(found);
       if (on_destroyed_) on_destroyed_(label);
       return;
@@ -140,7 +139,7 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
                                           nlohmann::json& params) {
   if (method == "Target.detachedFromTarget") {
     // A child frame's session ends on its parent's.
-    targets_->remove_session(params.value("sessionId", ""));
+    forget_session(params.value("sessionId", ""));
     return;
   }
   const TargetRegistry::Session* session = targets_->session(session_id);
@@ -172,17 +171,28 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
   }
 }
 
-// Only a ready window's own world reports its events: a call from a page's world, where the
-// binding does not exist, would be a forgery.
+// Only the page's own world of window signals reports: a call from a page's world, where the
+// binding does not exist, would be a forgery. A window reports its events once it is ready.
 void ChromiumEngine::take_window_signal(const std::string& session_id, const nlohmann::json& params) {
-  const auto* window = window_for_session(session_id);
-  if (!window || !on_window_event_) return;
+  const auto* session = targets_->session(session_id);
+  if (!session || !session->is_page) return;
   if (targets_->document_for_context(session_id, params.value("executionContextId", 0)).valid()) return;
   const auto payload = params.find("payload");
   if (payload == params.end() || !payload->is_string()) return;
-  if (auto event = window_event_from_signal(payload->get_ref<const std::string&>(), window->label)) {
-    on_window_event_(*event);
-  }
+  const std::string& report = payload->get_ref<const std::string&>();
+  const auto known = client_areas_.find(session_id);
+  const auto area = client_area_after_signal(
+      report, known == client_areas_.end() ? std::nullopt : std::optional<ClientArea>(known->second));
+  if (area) client_areas_[session_id] = *area;
+  const auto* window = window_for_session(session_id);
+  if (!window || !on_window_event_) return;
+  if (auto event = window_event_from_signal(report, window->label)) on_window_event_(*event);
+}
+
+void ChromiumEngine::forget_session(const std::string& session_id) {
+  targets_->remove_session(session_id);
+  client_areas_.erase(session_id);
+  close_guard_->forget(session_id);
 }
 
 // A child frame of another site, or a worker, paused until it is prepared.
@@ -221,8 +231,10 @@ void ChromiumEngine::query_window(const std::string& label, platform::WindowQuer
   if (!window || !devtools_) return done(make_error("window not found"));
   const auto* session = targets_->session(window->session_id);
   std::string title = session && session->window ? session->window->definition.title : std::string();
-  query_engine_window(*devtools_, EngineWindow{window->window_id, window->session_id, std::move(title)},
-                      query, std::move(done));
+  const auto area = client_areas_.find(window->session_id);
+  EngineWindow engine_window{window->window_id, window->session_id, std::move(title), std::nullopt};
+  if (area != client_areas_.end()) engine_window.client_area = area->second;
+  query_engine_window(*devtools_, engine_window, query, std::move(done));
 }
 
 void ChromiumEngine::watch_close_requests(const std::string& label, bool watch) {

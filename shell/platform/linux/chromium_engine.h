@@ -20,6 +20,7 @@
 #include "platform/linux/request_router.h"
 #include "platform/linux/target_registry.h"
 #include "platform/linux/window_builder.h"
+#include "platform/linux/window_signals.h"
 #include "platform/linux/x11_window_icons.h"
 #include "platform/platform.h"
 
@@ -55,6 +56,8 @@ class ChromiumEngine {
   void handle_session_event(const std::string& method, const std::string& session_id,
                             nlohmann::json& params);
   void take_window_signal(const std::string& session_id, const nlohmann::json& params);
+  // The session is over: its documents close and what its page reported is forgotten.
+  void forget_session(const std::string& session_id);
   void attach_child_frame(const std::string& parent_session, nlohmann::json& params);
   void handle_browser_gone();
   const WindowBuilder::Built* window_for_session(const std::string& session_id) const;
@@ -77,6 +80,7 @@ class ChromiumEngine {
   char error_chunk_[4096];
   std::map<unsigned, std::shared_ptr<WindowBuilder>> builders_;  // by window number
   std::map<std::string, WindowBuilder::Built> windows_;          // by target id
+  std::map<std::string, ClientArea> client_areas_;               // by the page's session id
   WindowFrame frame_;
   std::function<void(const std::string&)> on_destroyed_;
   std::function<void(const platform::WindowEvent&)> on_window_event_;

@@ -102,6 +102,15 @@ void settle(const std::shared_ptr<Gathering>& gathered) {
 void query_engine_window(DevToolsConnection& devtools, const EngineWindow& window,
                          platform::WindowQuery query,
                          std::function<void(Result<platform::WindowReport>)> done) {
+  // The client area's size and scale arrive with every document's start, resize and scale change,
+  // so a question about them alone needs no trip to the page.
+  const bool content_only = query.content && !query.state && !query.bounds && !query.status && !query.monitors;
+  if (content_only && window.client_area) {
+    platform::WindowReport report;
+    report.inner_size = {window.client_area->width, window.client_area->height};
+    report.scale_factor = window.client_area->scale_factor;
+    return done(report);
+  }
   auto gathered = std::make_shared<Gathering>();
   gathered->title = window.title;
   gathered->done = std::move(done);

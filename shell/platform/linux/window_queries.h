@@ -4,9 +4,11 @@
 // The browser works in device-independent pixels; answers are turned into physical ones here.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/linux/devtools_connection.h"
+#include "platform/linux/window_signals.h"
 #include "platform/platform.h"
 
 namespace orvanta::linux_backend {
@@ -15,6 +17,8 @@ struct EngineWindow {
   int window_id = 0;       // the browser's id of the window
   std::string session_id;  // the session of the web view's page
   std::string title;       // the definition's, which the window shows until the page names itself
+  // As the page's world of window signals last reported it; unknown until its document has started.
+  std::optional<ClientArea> client_area;
 };
 
 void query_engine_window(DevToolsConnection& devtools, const EngineWindow& window,

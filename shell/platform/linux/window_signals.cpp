@@ -17,6 +17,7 @@ constexpr const char* kScript = R"((() => {
   const physical = (css) => Math.round(css * devicePixelRatio);
   const size = () => ({ width: physical(innerWidth), height: physical(innerHeight) });
   let last = size();
+  send('start', Object.assign({ scaleFactor: devicePixelRatio }, last));
   addEventListener('resize', (event) => {
     if (!event.isTrusted) return;
     const now = size();
@@ -100,13 +101,29 @@ std::optional<int> coordinate(const nlohmann::json& report, const char* key) {
   return static_cast<int>(number);
 }
 
-bool read_size(const nlohmann::json& report, platform::WindowEvent& event) {
+template <typename Sized>
+bool read_size(const nlohmann::json& report, Sized& sized) {
   const auto width = pixels(report, "width");
   const auto height = pixels(report, "height");
   if (!width || !height) return false;
-  event.width = *width;
-  event.height = *height;
+  sized.width = *width;
+  sized.height = *height;
   return true;
+}
+
+std::optional<double> scale_factor(const nlohmann::json& report) {
+  const auto scale = report.find("scaleFactor");
+  if (scale == report.end() || !scale->is_number()) return std::nullopt;
+  const double factor = scale->get<double>();
+  if (!std::isfinite(factor) || factor <= 0) return std::nullopt;
+  return factor;
+}
+
+// The report's kind; empty for what is not a report.
+std::string kind_of(const nlohmann::json& report) {
+  if (!report.is_object()) return {};
+  const auto kind = report.find("kind");
+  return kind != report.end() && kind->is_string() ? kind->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -124,10 +141,7 @@ std::string window_signal_script(bool drag_drop) {
 std::optional<platform::WindowEvent> window_event_from_signal(std::string_view payload,
                                                               const std::string& label) {
   const auto report = nlohmann::json::parse(payload, nullptr, false);
-  if (!report.is_object()) return std::nullopt;
-  const auto kind = report.find("kind");
-  if (kind == report.end() || !kind->is_string()) return std::nullopt;
-  const std::string& name = kind->get_ref<const std::string&>();
+  const std::string name = kind_of(report);
   using Kind = platform::WindowEvent::Kind;
   platform::WindowEvent event;
   event.label = label;
@@ -145,10 +159,9 @@ std::optional<platform::WindowEvent> window_event_from_signal(std::string_view p
     event.kind = name == "focus" ? Kind::Focused : Kind::Blurred;
   } else if (name == "scale") {
     event.kind = Kind::ScaleChanged;
-    const auto scale = report.find("scaleFactor");
-    if (scale == report.end() || !scale->is_number() || !read_size(report, event)) return std::nullopt;
-    event.scale_factor = scale->get<double>();
-    if (!std::isfinite(event.scale_factor) || event.scale_factor <= 0) return std::nullopt;
+    const auto scale = scale_factor(report);
+    if (!scale || !read_size(report, event)) return std::nullopt;
+    event.scale_factor = *scale;
   } else if (name == "drag-enter" || name == "drag-over" || name == "drop") {
     event.kind = name == "drag-enter" ? Kind::DragEntered : name == "drop" ? Kind::Dropped : Kind::DragOver;
     const auto position = report.find("position");
@@ -169,6 +182,23 @@ std::optional<platform::WindowEvent> window_event_from_signal(std::string_view p
     return std::nullopt;
   }
   return event;
+}
+
+std::optional<ClientArea> client_area_after_signal(std::string_view payload, const std::optional<ClientArea>& known) {
+  const auto report = nlohmann::json::parse(payload, nullptr, false);
+  const std::string name = kind_of(report);
+  ClientArea area;
+  if (name == "start" || name == "scale") {
+    const auto scale = scale_factor(report);
+    if (!scale || !read_size(report, area)) return known;
+    area.scale_factor = *scale;
+    return area;
+  }
+  if (name == "resize" && known) {
+    area.scale_factor = known->scale_factor;
+    return read_size(report, area) ? area : known;
+  }
+  return known;
 }
 
 }  // namespace orvanta::linux_backend
