@@ -144,11 +144,6 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
   }
   const TargetRegistry::Session* session = targets_->session(session_id);
   if (!session) return;
-  if (session->is_page) {
-    close_guard_->handle_event(method, session_id, session->target_id, params, [&] {
-      return on_close_requested_ && on_close_requested_(session->window->definition.label);
-    });
-  }
   if (method == "Fetch.requestPaused") {
     router_->handle_paused(session_id, params);
   } else if (method == "Runtime.bindingCalled") {
@@ -167,6 +162,12 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
       hooks_->page_loaded(*devtools_, session_id, window->label);
     }
   } else {
+    // Contexts, frames and dialogs: what the registry and the close guard follow, off the hot paths.
+    if (session->is_page) {
+      close_guard_->handle_event(method, session_id, session->target_id, params, [&] {
+        return on_close_requested_ && on_close_requested_(session->window->definition.label);
+      });
+    }
     targets_->handle_event(method, session_id, params);
   }
 }
