@@ -17,6 +17,13 @@ async function useCore(): Promise<void> {
   await core.invoke('plugin:path|join', { path: 'a' });
   // @ts-expect-error a size answers width and height, not x and y
   const wrong: number = (await core.invoke('plugin:window|outer_size')).x;
+  // Window setters pass the label and `value`.
+  await core.invoke('plugin:window|set_title', { label: 'main', value: 'Orvanta' });
+  await core.invoke('plugin:window|set_size', { value: new window.__ORVANTA__.dpi.LogicalSize(800, 600) });
+  // @ts-expect-error a window's title goes in `value`
+  await core.invoke('plugin:window|set_title', { label: 'main', title: 'Orvanta' });
+  // @ts-expect-error a new window's options carry its label
+  await core.invoke('plugin:window|create', { options: { title: 'Second' } });
   // Any other command is the caller's to type.
   const greeting = await core.invoke<string>('greet', { name: 'Ada' });
   const bytes = await core.invoke<ArrayBuffer>('upload', new Uint8Array([1, 2]), { headers: { 'X-Kind': 'raw' } });

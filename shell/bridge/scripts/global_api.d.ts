@@ -119,6 +119,12 @@ declare namespace Orvanta {
     'plugin:app|shell_version': Command<Record<string, never>, string>;
     'plugin:app|bundle_type': Command<Record<string, never>, BundleType | null>;
     'plugin:app|default_window_icon': Command<Record<string, never>, number | null>;
+    'plugin:app|fetch_data_store_identifiers': Command<Record<string, never>, DataStoreIdentifier[]>;
+    'plugin:app|remove_data_store': Command<{ uuid: DataStoreIdentifier }, null>;
+    'plugin:app|set_app_theme': Command<{ theme: Theme | null }, null>;
+    'plugin:app|set_dock_visibility': Command<{ visible: boolean }, null>;
+    'plugin:app|app_hide': Command<Record<string, never>, null>;
+    'plugin:app|app_show': Command<Record<string, never>, null>;
 
     'plugin:event|listen': Command<{ event: string; target: EventTarget; handler: number }, number>;
     'plugin:event|unlisten': Command<{ event: string; eventId: number }, null>;
@@ -159,6 +165,23 @@ declare namespace Orvanta {
     'plugin:menu|set_checked': Command<MenuAddress & { checked: boolean }, null>;
     'plugin:menu|set_accelerator': Command<MenuAddress & { accelerator: string | null }, null>;
     'plugin:menu|set_icon': Command<MenuAddress & { icon: number | null }, null>;
+    'plugin:menu|popup': Command<MenuAddress & { window: string | null; at: RawPositionValue | null }, null>;
+    'plugin:menu|set_as_app_menu': Command<MenuAddress, unknown>;
+    'plugin:menu|set_as_window_menu': Command<MenuAddress & { window: string | null }, unknown>;
+    'plugin:menu|set_as_help_menu_for_nsapp': Command<MenuAddress, unknown>;
+    'plugin:menu|set_as_windows_menu_for_nsapp': Command<MenuAddress, unknown>;
+
+    'plugin:tray|new': Command<{ options: RawTrayIconOptions; handler: Channel }, unknown>;
+    'plugin:tray|get_by_id': Command<{ id: string }, unknown>;
+    'plugin:tray|remove_by_id': Command<{ id: string }, null>;
+    'plugin:tray|set_icon': Command<{ rid: number; icon: RawImage | null }, null>;
+    'plugin:tray|set_menu': Command<{ rid: number; menu: RawMenuReference | null }, null>;
+    'plugin:tray|set_tooltip': Command<{ rid: number; tooltip: string | null }, null>;
+    'plugin:tray|set_title': Command<{ rid: number; title: string | null }, null>;
+    'plugin:tray|set_visible': Command<{ rid: number; visible: boolean }, null>;
+    'plugin:tray|set_temp_dir_path': Command<{ rid: number; path: string | null }, null>;
+    'plugin:tray|set_icon_as_template': Command<{ rid: number; asTemplate: boolean }, null>;
+    'plugin:tray|set_show_menu_on_left_click': Command<{ rid: number; onLeft: boolean }, null>;
 
     'plugin:window|get_all_windows': Command<Labelled, string[]>;
     'plugin:window|scale_factor': Command<Labelled, number>;
@@ -186,14 +209,108 @@ declare namespace Orvanta {
     'plugin:window|available_monitors': Command<Labelled, RawMonitor[]>;
     'plugin:window|cursor_position': Command<Labelled, RawPhysicalPosition>;
 
+    'plugin:window|create': Command<{ options: RawWindowOptions }, null>;
+    'plugin:window|center': Command<Labelled, null>;
+    'plugin:window|close': Command<Labelled, null>;
+    'plugin:window|destroy': Command<Labelled, null>;
+    'plugin:window|hide': Command<Labelled, null>;
+    'plugin:window|show': Command<Labelled, null>;
+    'plugin:window|maximize': Command<Labelled, null>;
+    'plugin:window|minimize': Command<Labelled, null>;
+    'plugin:window|unmaximize': Command<Labelled, null>;
+    'plugin:window|unminimize': Command<Labelled, null>;
+    'plugin:window|toggle_maximize': Command<Labelled, null>;
+    'plugin:window|set_focus': Command<Labelled, null>;
+    'plugin:window|start_dragging': Command<Labelled, null>;
+    'plugin:window|request_user_attention': Command<Labelled & { value: UserAttentionType | null }, null>;
+    'plugin:window|set_background_color': Command<Labelled & { color: Color | null }, null>;
+    'plugin:window|set_always_on_bottom': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_always_on_top': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_badge_count': Command<Labelled & { value?: number | null }, null>;
+    'plugin:window|set_badge_label': Command<Labelled & { value?: string | null }, null>;
+    'plugin:window|set_closable': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_content_protected': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_cursor_grab': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_cursor_icon': Command<Labelled & { value: CursorIcon }, null>;
+    'plugin:window|set_cursor_position': Command<Labelled & { value: RawPositionValue }, null>;
+    'plugin:window|set_cursor_visible': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_decorations': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_effects': Command<Labelled & { value: Effects | null }, null>;
+    'plugin:window|set_enabled': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_focusable': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_fullscreen': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_icon': Command<Labelled & { value: RawImage }, null>;
+    'plugin:window|set_ignore_cursor_events': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_max_size': Command<Labelled & { value: RawSizeValue | null }, null>;
+    'plugin:window|set_maximizable': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_min_size': Command<Labelled & { value: RawSizeValue | null }, null>;
+    'plugin:window|set_minimizable': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_overlay_icon': Command<Labelled & { value?: RawImage | null }, null>;
+    'plugin:window|set_position': Command<Labelled & { value: RawPositionValue }, null>;
+    'plugin:window|set_progress_bar': Command<Labelled & { value: ProgressBarState }, null>;
+    'plugin:window|set_resizable': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_shadow': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_simple_fullscreen': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_size': Command<Labelled & { value: RawSizeValue }, null>;
+    'plugin:window|set_size_constraints': Command<Labelled & { value: SizeConstraints | null }, null>;
+    'plugin:window|set_skip_taskbar': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|set_theme': Command<Labelled & { value: Theme | null }, null>;
+    'plugin:window|set_title': Command<Labelled & { value: string }, null>;
+    'plugin:window|set_title_bar_style': Command<Labelled & { value: TitleBarStyle }, null>;
+    'plugin:window|set_visible_on_all_workspaces': Command<Labelled & { value: boolean }, null>;
+    'plugin:window|start_resize_dragging': Command<Labelled & { value: ResizeDirection }, null>;
+
     'plugin:webview|get_all_webviews': Command<Labelled, RawWebviewEntry[]>;
     'plugin:webview|webview_position': Command<Labelled, RawPhysicalPosition>;
     'plugin:webview|webview_size': Command<Labelled, RawPhysicalSize>;
+    'plugin:webview|create_webview': Command<{ windowLabel: string; options: RawWebviewOptions }, null>;
+    'plugin:webview|create_webview_window': Command<{ options: RawWindowOptions & Omit<WebviewOptions, 'skip'> }, null>;
+    'plugin:webview|clear_all_browsing_data': Command<Labelled, null>;
+    'plugin:webview|set_webview_focus': Command<Labelled, null>;
+    'plugin:webview|webview_close': Command<Labelled, null>;
+    'plugin:webview|webview_hide': Command<Labelled, null>;
+    'plugin:webview|webview_show': Command<Labelled, null>;
+    'plugin:webview|reparent': Command<Labelled & { window: string }, null>;
+    'plugin:webview|set_webview_background_color': Command<Labelled & { color: Color | null }, null>;
+    'plugin:webview|set_webview_auto_resize': Command<Labelled & { value: boolean }, null>;
+    'plugin:webview|set_webview_position': Command<Labelled & { value: RawPositionValue }, null>;
+    'plugin:webview|set_webview_size': Command<Labelled & { value: RawSizeValue }, null>;
+    'plugin:webview|set_webview_zoom': Command<Labelled & { value: number }, null>;
 
     'plugin:opener|open_url': Command<{ url: string; with?: string }, null>;
     'plugin:opener|open_path': Command<{ path: string; with?: string }, null>;
     'plugin:opener|reveal_item_in_dir': Command<{ paths: string[] }, null>;
   }
+
+  // A size or position as the dpi classes send it.
+  interface RawSizeValue {
+    type: 'Logical' | 'Physical';
+    width: number;
+    height: number;
+  }
+
+  interface RawPositionValue {
+    type: 'Logical' | 'Physical';
+    x: number;
+    y: number;
+  }
+
+  // An image as commands take it: an image's rid, a file path, or the file's bytes.
+  type RawImage = number | string | Bytes;
+
+  // A new window's options on the wire: its label added, its parent reduced to a label.
+  type RawWindowOptions = Omit<WindowOptions, 'skip' | 'parent' | 'windowEffects'> & {
+    label: string;
+    parent?: string;
+    windowEffects?: Effects;
+  };
+
+  type RawWebviewOptions = Omit<WebviewOptions, 'skip'> & { label: string };
+
+  type RawTrayIconOptions = Omit<TrayIconOptions, 'icon' | 'menu'> & {
+    icon?: RawImage;
+    menu?: RawMenuReference;
+  };
 
   interface MenuAddress {
     rid: number;
