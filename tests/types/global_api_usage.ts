@@ -139,12 +139,14 @@ async function useMenu(): Promise<void> {
   await bar.setAsWindowMenu();
   const standard = await menu.Menu.default();
   const again = menu.itemFromKind([quit.rid, 'MenuItem']);
+  const same = menu.itemFromKind([quit.rid, quit.id, 'MenuItem']);
+  const held = new menu.MenuItem(quit.rid, quit.id);
   const named: string = menu.NativeIcon.Folder;
   // @ts-expect-error a predefined item is one of the system's actions
   await menu.PredefinedMenuItem.new({ item: 'Explode' });
   // @ts-expect-error only check items have a checked state
   await quit.isChecked();
-  void [removed, kinds, previous, standard, again, named];
+  void [removed, kinds, previous, standard, again, same, held, named];
 }
 
 function useMocks(): void {
@@ -178,7 +180,7 @@ async function usePath(): Promise<void> {
 
 async function useTray(): Promise<void> {
   const { tray, menu } = window.__ORVANTA__;
-  const icon = await tray.TrayIcon.new({ id: 'main', tooltip: 'Orvanta', showMenuOnLeftClick: false });
+  const icon = await tray.TrayIcon.new({ id: 'main', tooltip: 'Orvanta', showMenuOnLeftClick: false, action: (event) => void event });
   await icon.setMenu(await menu.Menu.new());
   await icon.setIcon('icon.png');
   await icon.setTooltip(null);
@@ -219,6 +221,12 @@ async function useWindow(): Promise<void> {
   // @ts-expect-error sizes are objects of the dpi classes, not bare numbers
   await current.setSize(800);
 
+  await current.onResized((resized) => void resized.payload.toLogical(2).width);
+  await current.onMoved((moved) => void moved.payload.x);
+  await current.onScaleChanged((changed) => void changed.payload.scaleFactor);
+  await current.onThemeChanged((changed) => void (changed.payload === 'dark'));
+  const named = await windows.Window.getByLabel('main');
+  void named?.label;
   const unlisten = await current.onCloseRequested((request) => {
     if (!request.isPreventDefault()) request.preventDefault();
   });
@@ -255,6 +263,9 @@ async function useWebviews(): Promise<void> {
   await current.clearAllBrowsingData();
   await current.setFocus();
   const views = await webview.getAllWebviews();
+  const found = await webview.Webview.getByLabel('main');
+  const existing = new webview.Webview(windows.getCurrentWindow(), 'main', { skip: true });
+  const popupByLabel = await webviewWindow.WebviewWindow.getByLabel('popup');
   const child = new webview.Webview(windows.getCurrentWindow(), 'panel', { url: 'panel.html', x: 0, y: 0, width: 200, height: 100 });
   await child.close();
 
@@ -264,7 +275,7 @@ async function useWebviews(): Promise<void> {
   const others = await webviewWindow.getAllWebviewWindows();
   const popup = new webviewWindow.WebviewWindow('popup', { url: 'popup.html', title: 'Popup', dragDropEnabled: false });
   await popup.once('orvanta://created', () => {});
-  void [hostLabel, size, where, views, inner, content, others];
+  void [hostLabel, size, where, views, found, existing, popupByLabel, inner, content, others];
 }
 
 async function useOpener(): Promise<void> {

@@ -166,13 +166,13 @@ declare namespace Orvanta {
     'plugin:menu|set_accelerator': Command<MenuAddress & { accelerator: string | null }, null>;
     'plugin:menu|set_icon': Command<MenuAddress & { icon: number | null }, null>;
     'plugin:menu|popup': Command<MenuAddress & { window: string | null; at: RawPositionValue | null }, null>;
-    'plugin:menu|set_as_app_menu': Command<MenuAddress, unknown>;
-    'plugin:menu|set_as_window_menu': Command<MenuAddress & { window: string | null }, unknown>;
+    'plugin:menu|set_as_app_menu': Command<MenuAddress, RawMenuReference | null>;
+    'plugin:menu|set_as_window_menu': Command<MenuAddress & { window: string | null }, RawMenuReference | null>;
     'plugin:menu|set_as_help_menu_for_nsapp': Command<MenuAddress, unknown>;
     'plugin:menu|set_as_windows_menu_for_nsapp': Command<MenuAddress, unknown>;
 
-    'plugin:tray|new': Command<{ options: RawTrayIconOptions; handler: Channel }, unknown>;
-    'plugin:tray|get_by_id': Command<{ id: string }, unknown>;
+    'plugin:tray|new': Command<{ options: RawTrayIconOptions; handler: Channel }, [rid: number, id: string]>;
+    'plugin:tray|get_by_id': Command<{ id: string }, number | null>;
     'plugin:tray|remove_by_id': Command<{ id: string }, null>;
     'plugin:tray|set_icon': Command<{ rid: number; icon: RawImage | null }, null>;
     'plugin:tray|set_menu': Command<{ rid: number; menu: RawMenuReference | null }, null>;
@@ -307,7 +307,7 @@ declare namespace Orvanta {
 
   type RawWebviewOptions = Omit<WebviewOptions, 'skip'> & { label: string };
 
-  type RawTrayIconOptions = Omit<TrayIconOptions, 'icon' | 'menu'> & {
+  type RawTrayIconOptions = Omit<TrayIconOptions, 'icon' | 'menu' | 'action'> & {
     icon?: RawImage;
     menu?: RawMenuReference;
   };
@@ -682,13 +682,13 @@ declare namespace Orvanta {
     removeAt(position: number): Promise<MenuEntry | null>;
     items(): Promise<MenuEntry[]>;
     get(id: string): Promise<MenuEntry | null>;
-    popup(at?: AnyPosition, window?: Window): Promise<void>;
+    popup(at?: AnyPosition | null, window?: Window | string | null): Promise<void>;
   }
 
   interface Menu extends ItemHolder {
     readonly kind: 'Menu';
     setAsAppMenu(): Promise<Menu | null>;
-    setAsWindowMenu(window?: Window): Promise<Menu | null>;
+    setAsWindowMenu(window?: Window | string | null): Promise<Menu | null>;
   }
 
   interface Submenu extends ItemHolder {
@@ -734,6 +734,7 @@ declare namespace Orvanta {
   }
 
   interface MenuConstructor {
+    new (rid: number, id?: string): Menu;
     readonly prototype: Menu;
     'new'(options?: MenuOptions): Promise<Menu>;
     // The usual application, edit, view, window and help menus.
@@ -741,26 +742,31 @@ declare namespace Orvanta {
   }
 
   interface SubmenuConstructor {
+    new (rid: number, id?: string): Submenu;
     readonly prototype: Submenu;
     'new'(options: SubmenuOptions): Promise<Submenu>;
   }
 
   interface MenuItemConstructor {
+    new (rid: number, id?: string): MenuItem;
     readonly prototype: MenuItem;
     'new'(options: MenuItemOptions): Promise<MenuItem>;
   }
 
   interface CheckMenuItemConstructor {
+    new (rid: number, id?: string): CheckMenuItem;
     readonly prototype: CheckMenuItem;
     'new'(options: CheckMenuItemOptions): Promise<CheckMenuItem>;
   }
 
   interface IconMenuItemConstructor {
+    new (rid: number, id?: string): IconMenuItem;
     readonly prototype: IconMenuItem;
     'new'(options: IconMenuItemOptions): Promise<IconMenuItem>;
   }
 
   interface PredefinedMenuItemConstructor {
+    new (rid: number, id?: string): PredefinedMenuItem;
     readonly prototype: PredefinedMenuItem;
     'new'(options: PredefinedMenuItemOptions): Promise<PredefinedMenuItem>;
   }
@@ -834,8 +840,8 @@ declare namespace Orvanta {
     readonly NativeIcon: NativeIconEnum;
     readonly PredefinedMenuItem: PredefinedMenuItemConstructor;
     readonly Submenu: SubmenuConstructor;
-    // The object for a [rid, kind] pair that the menu group answered.
-    itemFromKind(reference: RawMenuReference): MenuEntry | Menu;
+    // The object for an item that the menu group names by [rid, kind] (or [rid, id, kind]).
+    itemFromKind(reference: RawMenuReference | [rid: number, id: string | undefined, kind: MenuItemKind]): MenuEntry | Menu;
   }
 
   // ---- mocks --------------------------------------------------------------------------------
@@ -928,6 +934,8 @@ declare namespace Orvanta {
     tempDirPath?: string;
     iconAsTemplate?: boolean;
     showMenuOnLeftClick?: boolean;
+    // Receives the tray icon's events (clicks, the pointer entering and leaving).
+    action?: (event: unknown) => void;
   }
 
   interface TrayIcon extends Resource {
@@ -943,6 +951,7 @@ declare namespace Orvanta {
   }
 
   interface TrayIconConstructor {
+    new (rid: number, id?: string): TrayIcon;
     readonly prototype: TrayIcon;
     'new'(options?: TrayIconOptions): Promise<TrayIcon>;
     getById(id: string): Promise<TrayIcon | null>;
@@ -1147,6 +1156,11 @@ declare namespace Orvanta {
   // A native window by its label: a method for each command of the window group.
   interface Window extends EventSource {
     readonly label: string;
+    onResized(handler: EventCallback<PhysicalSize>): Promise<UnlistenFn>;
+    onMoved(handler: EventCallback<PhysicalPosition>): Promise<UnlistenFn>;
+    onScaleChanged(handler: EventCallback<EventPayloads['orvanta://scale-change']>): Promise<UnlistenFn>;
+    onThemeChanged(handler: EventCallback<Theme>): Promise<UnlistenFn>;
+    // The window is destroyed after the handler unless the handler prevents it.
     onCloseRequested(handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<UnlistenFn>;
 
     scaleFactor(): Promise<number>;
@@ -1225,6 +1239,7 @@ declare namespace Orvanta {
     readonly prototype: Window;
     getCurrent(): Window;
     getAll(): Promise<Window[]>;
+    getByLabel(label: string): Promise<Window | null>;
   }
 
   interface WindowNamespace {
@@ -1291,10 +1306,11 @@ declare namespace Orvanta {
   }
 
   interface WebviewConstructor {
-    new (window: Window, label: string, options: WebviewOptions): Webview;
+    new (window: Window, label: string, options?: WebviewOptions): Webview;
     readonly prototype: Webview;
     getCurrent(): Webview;
     getAll(): Promise<Webview[]>;
+    getByLabel(label: string): Promise<Webview | null>;
   }
 
   interface WebviewNamespace {
@@ -1313,6 +1329,7 @@ declare namespace Orvanta {
     readonly prototype: WebviewWindow;
     getCurrent(): WebviewWindow;
     getAll(): Promise<WebviewWindow[]>;
+    getByLabel(label: string): Promise<WebviewWindow | null>;
   }
 
   interface WebviewWindowNamespace {
