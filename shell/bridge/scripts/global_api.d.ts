@@ -1,6 +1,7 @@
-// Types of the global API object that global_api.js and opener_global_api.js place on `window` as
-// `__ORVANTA__`. Page code in TypeScript refers to this file (a `/// <reference path>` or its
-// tsconfig's "files") and then reads `window.__ORVANTA__.window.getCurrentWindow()` and so on.
+// Types of the global API object that the page scripts in this folder place on `window` as
+// `__ORVANTA__` (the link opener's script adds its `opener` member). Page code in TypeScript refers
+// to this file (a `/// <reference path>` or its tsconfig's "files") and then reads
+// `window.__ORVANTA__.window.getCurrentWindow()` and so on.
 //
 // Only types live here: the classes are reached through the object's namespaces, never as globals,
 // so each class is a pair of interfaces, its instances and its constructor. Sizes and positions
