@@ -49,6 +49,9 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# The page-side tooling (the TypeScript compiler) comes from npm. A Node.js that brings its own npm
+# is used as it is; Debian's nodejs and npm come in only where there is no npm at all.
+if ! command -v npm >/dev/null; then missing+=(nodejs npm); fi
 if [ ${#missing[@]} -gt 0 ]; then need_update=1; fi
 
 if [ "$need_update" -eq 1 ]; then $sudo apt-get update -qq; fi

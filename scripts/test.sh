@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit and end-to-end suites, the same
-# suites again under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
+# Installs what is missing, checks the page-side type declarations, builds, and runs every test:
+# the unit and end-to-end suites, the same suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,11 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 fuzz_seconds="${ORVANTA_FUZZ_SECONDS:-20}"
+
+echo "== the global API object's type declarations, compiled against typed page code"
+npm ci --no-audit --no-fund --loglevel=error
+npm run --silent check-types
+echo "type declarations: ok"
 
 echo "== debug build and tests"
 cmake --preset debug -DORVANTA_WARNINGS_AS_ERRORS=ON >/dev/null

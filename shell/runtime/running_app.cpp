@@ -167,20 +167,23 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);
   request.icon = context_.default_window_icon;
+  request.webview.document_scripts = document_scripts(definition);
+  return request;
+}
 
+std::vector<std::string> RunningApp::document_scripts(const WindowDefinition& definition) const {
   PageScriptInputs scripts;
   scripts.window_label = definition.label;
   scripts.webview_label = definition.label;
   scripts.os_name = platform::kOsName;
-  scripts.use_https_scheme = https;
+  scripts.use_https_scheme = definition.use_https_scheme;
   scripts.freeze_prototype = context_.config.app.security.freeze_prototype;
   scripts.with_global_api = context_.config.app.with_global_api;
   for (const auto& plugin : plugins_.plugins()) {
     for (const auto& script : plugin.page_scripts) scripts.plugin_scripts.push_back({plugin.name, script});
   }
   scripts.global_api_scripts = context_.global_scripts;
-  request.webview.document_scripts = assemble_page_scripts(invoke_script_, scripts);
-  return request;
+  return assemble_page_scripts(invoke_script_, scripts);
 }
 
 }  // namespace orvanta

@@ -55,6 +55,8 @@ class RunningApp {
   // The labels of the windows that are open, in the order they were created. Loop thread only.
   const std::vector<std::string>& open_windows() const { return open_windows_; }
   bool has_window(const std::string& label) const;
+  // The scripts that every document of the window's web view runs before its own, in order.
+  std::vector<std::string> document_scripts(const WindowDefinition& definition) const;
 
  private:
   RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
