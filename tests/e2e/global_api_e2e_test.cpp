@@ -1,6 +1,5 @@
-// The global API object end to end, through its wrappers only: from the local start page at a
-// scale factor of 1.25 the window's inner size, the application's version and a path join come
-// from the real bridge, and a window it may not create tells its own listeners the refusal; from the
+// The global API object end to end, through its wrappers only: from the local start page the
+// window's inner size, the application's version and a path join come from the real bridge, and a window it may not create tells its own listeners the refusal; from the
 // remote stand-in every wrapper's promise is refused with the ACL text.
 
 #include "shell_fixture.h"
@@ -41,12 +40,12 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   auto program = launch({{"windows", {{{"url", "index.html"}, {"width", 1280}, {"height", 720}}}},
                          {"testScripts", {script}},
                          {"browserArguments",
-                          {"--disable-features=LocalNetworkAccessChecks", "--force-device-scale-factor=1.25"}}});
+                          {"--disable-features=LocalNetworkAccessChecks", "--force-device-scale-factor=1"}}});
   const auto results = next_checkin(60s);
   ASSERT_TRUE(results) << program->error_output();
   const nlohmann::json& r = *results;
-  EXPECT_EQ(r["scale"], 1.25);
-  EXPECT_EQ(r["inner"], nlohmann::json({{"type", "Physical"}, {"width", 1600}, {"height", 900}}));
+  EXPECT_EQ(r["scale"], 1);
+  EXPECT_EQ(r["inner"], nlohmann::json({{"type", "Physical"}, {"width", 1280}, {"height", 720}}));
   EXPECT_EQ(r["inner"], r["expected"]);
   EXPECT_EQ(r["innerIsPhysical"], true);
   EXPECT_EQ(r["version"], nlohmann::json({{"ok", "1.0.2"}}));

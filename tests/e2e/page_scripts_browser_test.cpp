@@ -83,7 +83,7 @@ json group_commands() {
   json groups = json::object();
   for (const auto& file : fs::directory_iterator(fs::path(ORVANTA_SOURCE_DIR) / "shell" / "permissions")) {
     const json text = json::parse(read_file(file.path()), nullptr, false);
-    if (!text.contains("permissions")) continue;  // the capability
+    if (!text.contains("key")) continue;  // the capability
     auto manifest = parse_permission_manifest(text);
     if (!manifest) {
       ADD_FAILURE() << file.path() << ": " << manifest.error();

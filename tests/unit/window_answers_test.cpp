@@ -87,7 +87,7 @@ std::map<std::string, std::set<std::string>> manifest_commands() {
                                                               "shell" / "permissions")) {
     std::ifstream in(file.path());
     const json text = json::parse(in, nullptr, false);
-    if (!text.contains("permissions")) continue;  // the capability
+    if (!text.contains("key")) continue;  // the capability
     auto manifest = parse_permission_manifest(text);
     EXPECT_TRUE(manifest) << file.path();
     if (!manifest) continue;
@@ -115,7 +115,8 @@ TEST(WindowAnswers, TheTableCoversTheWindowGroupsAndEveryGrantedCommand) {
     }
   }
   for (const auto& [command, entries] : compiled_permission_table().allowed) {
-    if (!command.starts_with("plugin:opener|")) EXPECT_TRUE(shaped.count(command)) << command;
+    if (command.starts_with("plugin:opener|")) continue;
+    EXPECT_TRUE(shaped.count(command)) << command;
   }
 }
 
