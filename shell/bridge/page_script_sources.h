@@ -17,8 +17,20 @@ extern const std::string_view event;
 extern const std::string_view path_group;
 extern const std::string_view event_group;
 extern const std::string_view drag_region;
-extern const std::string_view global_api;
 extern const std::string_view opener_click;
 extern const std::string_view opener_global_api;
+// The global API object's parts, in the order they run inside its one function.
+extern const std::string_view api_core;
+extern const std::string_view api_image;
+extern const std::string_view api_app;
+extern const std::string_view api_path;
+extern const std::string_view api_event;
+extern const std::string_view api_dpi;
+extern const std::string_view api_window;
+extern const std::string_view api_webview;
+extern const std::string_view api_menu;
+extern const std::string_view api_tray;
+extern const std::string_view api_mocks;
+extern const std::string_view api_object;
 
 }  // namespace orvanta::page_script_sources

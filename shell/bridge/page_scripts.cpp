@@ -112,9 +112,21 @@ std::string drag_region_script(std::string_view os_name) {
   return fill(sources::drag_region, {{"os_name", script_literal(std::string(os_name))}});
 }
 
+// The parts share one function's scope, so each namespace may use those before it; the object is
+// kept in a global variable and assigned to `window` under its name.
 std::string global_api_script() {
-  return fill(sources::global_api, {{"folder_kinds", folder_kind_names()},
-                                    {"window_answer_shapes", answer_shapes_json().dump()}});
+  const ScriptValues values = {{"folder_kinds", folder_kind_names()},
+                               {"window_answer_shapes", answer_shapes_json().dump()}};
+  std::string script = "var __ORVANTA_GLOBAL_API__ = (function () {\n'use strict';\n";
+  for (const std::string_view part :
+       {sources::api_core, sources::api_image, sources::api_app, sources::api_path, sources::api_event,
+        sources::api_dpi, sources::api_window, sources::api_webview, sources::api_menu,
+        sources::api_tray, sources::api_mocks, sources::api_object}) {
+    script += fill(part, values);
+  }
+  script += "})();\nwindow[" + script_literal(std::string(bridge_names::kGlobalApiObject)) +
+            "] = __ORVANTA_GLOBAL_API__;\n";
+  return script;
 }
 
 // The script has no slots: it is placed exactly as written, and the tests hold it to the bridge's

@@ -93,6 +93,7 @@ bool has_shape(std::string_view shape, const nlohmann::json& value) {
   if (shape == "monitor") return value.is_null() || is_monitor(value);
   if (shape == "monitors") return value.is_array() && std::all_of(value.begin(), value.end(), is_monitor);
   if (shape == "nothing") return value.is_null();
+  if (shape == "other") return true;  // its group's own form, checked by that group's tests
   return false;
 }
 
@@ -120,7 +121,7 @@ TEST_F(GrantedCommands, EveryGrantedCommandOfTheAnsweringGroupsAnswersTheLocalPa
       EXPECT_FALSE(error.starts_with("plugin ") && error.ends_with(" not found")) << result;
       continue;
     }
-    // Answers of the window groups have the shape their table gives.
+    // Answers have the shape the one table gives.
     const auto bar = command.find('|');
     const auto* entry = find_window_command(command.substr(7, bar - 7), command.substr(bar + 1));
     if (entry) {

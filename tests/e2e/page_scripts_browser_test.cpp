@@ -24,6 +24,8 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts.h"
+#include "bridge/permission_manifest.h"
+#include "bridge/window_answers.h"
 #include "program_run.h"
 
 namespace orvanta::e2e {
@@ -58,11 +60,12 @@ std::string percent_decode(const std::string& text) {
 PageScriptInputs inputs_for(const std::string& variant) {
   PageScriptInputs inputs;
   inputs.webview_label = "main";
-  if (variant == "windows") {
+  if (variant == "windows" || variant == "api") {
     inputs.window_label = "main";
     inputs.os_name = "windows";
-    inputs.pattern = "isolation";
+    inputs.pattern = variant == "api" ? "brownfield" : "isolation";
     inputs.plugin_scripts = {{"path", path_group_script("\\", ";")}};
+    if (variant == "api") inputs.plugin_scripts.push_back({"event", event_group_script()});
   } else {
     inputs.window_label = "a\"b</script>c";
     inputs.os_name = "linux";
@@ -72,6 +75,25 @@ PageScriptInputs inputs_for(const std::string& variant) {
   }
   inputs.global_api_scripts = {global_api_script()};
   return inputs;
+}
+
+// {group: [command, …]} from the permission manifests the program is built with: every command
+// that each built-in group has.
+json group_commands() {
+  json groups = json::object();
+  for (const auto& file : fs::directory_iterator(fs::path(ORVANTA_SOURCE_DIR) / "shell" / "permissions")) {
+    const json text = json::parse(read_file(file.path()), nullptr, false);
+    if (!text.contains("key")) continue;  // the capability
+    auto manifest = parse_permission_manifest(text);
+    if (!manifest) {
+      ADD_FAILURE() << file.path() << ": " << manifest.error();
+      continue;
+    }
+    for (const auto& permission : manifest->permissions) {
+      for (const auto& command : permission.allowed_commands) groups[manifest->plugin_name()].push_back(command);
+    }
+  }
+  return groups;
 }
 
 // A browser in a process group of its own, so that ending the group ends every helper it started.
@@ -134,6 +156,8 @@ class PageScriptsInBrowser : public ::testing::Test {
     folder_ = pattern;
     checks_ = read_file(fs::path(__FILE__).parent_path() / "page_scripts_checks.js");
     ASSERT_FALSE(checks_.empty());
+    api_checks_ = read_file(fs::path(__FILE__).parent_path() / "global_api_checks.js");
+    ASSERT_FALSE(api_checks_.empty());
     mount();
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -155,7 +179,8 @@ class PageScriptsInBrowser : public ::testing::Test {
     for (std::size_t i = 0; i < count; ++i) {
       html += "<script src=\"/scripts/" + variant + "/" + std::to_string(i) + "\"></script>";
     }
-    html += "<script src=\"/checks.js\"></script></head><body>";
+    html += std::string("<script src=\"/") + (variant == "api" ? "api_checks" : "checks") +
+            ".js\"></script></head><body>";
     if (variant == "top") html += "<iframe src=\"/page?variant=windows\"></iframe>";
     return html + "</body></html>";
   }
@@ -173,7 +198,12 @@ class PageScriptsInBrowser : public ::testing::Test {
                          {"dragRegion", names::kDragRegionAttribute},
                          {"invokeKeyField", names::kInvokeKeyField},
                          {"eventGroupInternals", kEventGroupInternals}}}};
-    return "window.__TEST__ = " + test.dump() + ";";
+    json with_table = test;
+    if (variant == "api") {
+      with_table["table"] = answer_shapes_json();
+      with_table["groups"] = group_commands();
+    }
+    return "window.__TEST__ = " + with_table.dump() + ";";
   }
 
   // The native side's stand-in: answers by command, and echoes what arrived.
@@ -254,6 +284,9 @@ class PageScriptsInBrowser : public ::testing::Test {
     server_.Get("/checks.js", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(checks_, "text/javascript");
     });
+    server_.Get("/api_checks.js", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(api_checks_, "text/javascript");
+    });
     server_.Get("/log", [this](const httplib::Request&, httplib::Response& response) {
       std::lock_guard lock(mutex_);
       response.set_content(log_.dump(), "application/json");
@@ -274,13 +307,14 @@ class PageScriptsInBrowser : public ::testing::Test {
     });
   }
 
-  bool wait_for_parts(std::chrono::seconds timeout) {
+  bool wait_for_parts(std::size_t parts, std::chrono::seconds timeout) {
     std::unique_lock lock(mutex_);
-    return arrived_.wait_for(lock, timeout, [this] { return results_.size() == 2; });
+    return arrived_.wait_for(lock, timeout, [this, parts] { return results_.size() == parts; });
   }
 
   fs::path folder_;
   std::string checks_;
+  std::string api_checks_;
   InvokeScript invoke_{kKey};
   httplib::Server server_;
   std::thread server_thread_;
@@ -295,7 +329,7 @@ TEST_F(PageScriptsInBrowser, BridgeBehavesInThePage) {
   {
     HeadlessBrowser browser("http://127.0.0.1:" + std::to_string(port_) + "/page?variant=top",
                             port_, folder_ / "profile");
-    ASSERT_TRUE(wait_for_parts(std::chrono::seconds(60))) << "the page did not report";
+    ASSERT_TRUE(wait_for_parts(2, std::chrono::seconds(60))) << "the page did not report";
   }
   std::lock_guard lock(mutex_);
   for (const auto& [part, results] : results_) {
@@ -305,6 +339,25 @@ TEST_F(PageScriptsInBrowser, BridgeBehavesInThePage) {
       EXPECT_TRUE(result.value("ok", false))
           << part << ": " << result.value("name", "") << " " << result.value("detail", "");
     }
+  }
+  for (const auto& entry : log_) {
+    EXPECT_TRUE(entry["keyOk"].get<bool>()) << entry["target"];
+  }
+}
+
+// Every namespace and member of the global API object, each wrapper calling one command of its
+// group with the table's keys under mockIPC, the dpi conversions, the creation events and the mocks.
+TEST_F(PageScriptsInBrowser, GlobalApiObjectCallsItsCommands) {
+  {
+    HeadlessBrowser browser("http://127.0.0.1:" + std::to_string(port_) + "/page?variant=api", port_,
+                            folder_ / "profile");
+    ASSERT_TRUE(wait_for_parts(1, std::chrono::seconds(60))) << "the page did not report";
+  }
+  std::lock_guard lock(mutex_);
+  const json& results = results_["api"];
+  ASSERT_TRUE(results.is_array());
+  for (const auto& result : results) {
+    EXPECT_TRUE(result.value("ok", false)) << result.value("name", "") << " " << result.value("detail", "");
   }
   for (const auto& entry : log_) {
     EXPECT_TRUE(entry["keyOk"].get<bool>()) << entry["target"];

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 
 #include "bridge/page_scripts.h"
+#include "bridge/permission_manifest.h"
 #include "bridge/permission_table.h"
 #include "bridge/window_answers.h"
 
@@ -57,6 +61,7 @@ TEST(WindowAnswers, EachShapeHasItsJsonForm) {
       {AnswerShape::Monitor, std::optional<MonitorInfo>(), nullptr},
       {AnswerShape::Monitors, std::vector<MonitorInfo>{wide_monitor(), named}, json{monitor_json, named_json}},
       {AnswerShape::Nothing, std::monostate(), nullptr},
+      {AnswerShape::Other, OtherAnswer{json::array({3, "menu-3"})}, json::array({3, "menu-3"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(answer_shape_name(c.shape));
@@ -76,27 +81,63 @@ TEST(WindowAnswers, AValueOfAnotherShapeIsRefused) {
   EXPECT_FALSE(write_answer(AnswerShape::Monitors, AnswerValue(std::optional<MonitorInfo>())));
 }
 
-// Every command the table grants to these groups has a shape, and the table shapes nothing else.
-TEST(WindowAnswers, TheTableCoversExactlyTheGrantedCommandsOfBothGroups) {
-  std::set<std::string> granted;
-  for (const auto& [command, entries] : compiled_permission_table().allowed) {
-    if (command.starts_with("plugin:window|") || command.starts_with("plugin:webview|")) granted.insert(command);
+std::map<std::string, std::set<std::string>> manifest_commands() {
+  std::map<std::string, std::set<std::string>> commands;
+  for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(ORVANTA_SOURCE_DIR) /
+                                                              "shell" / "permissions")) {
+    std::ifstream in(file.path());
+    const json text = json::parse(in, nullptr, false);
+    if (!text.contains("key")) continue;  // the capability
+    auto manifest = parse_permission_manifest(text);
+    EXPECT_TRUE(manifest) << file.path();
+    if (!manifest) continue;
+    for (const auto& permission : manifest->permissions) {
+      for (const auto& command : permission.allowed_commands) commands[manifest->plugin_name()].insert(command);
+    }
   }
+  return commands;
+}
+
+// The table names only commands that the groups' manifests list, holds every command of the window
+// and web view groups, and every command the permission table grants to a built-in group.
+TEST(WindowAnswers, TheTableCoversTheWindowGroupsAndEveryGrantedCommand) {
+  const auto listed = manifest_commands();
   std::set<std::string> shaped;
   for (const auto& entry : window_commands()) {
-    EXPECT_TRUE(shaped.insert("plugin:" + std::string(entry.group) + "|" + std::string(entry.command)).second)
-        << entry.command << " appears twice";
+    const std::string group(entry.group);
+    const std::string command(entry.command);
+    EXPECT_TRUE(listed.count(group) && listed.at(group).count(command)) << group << "|" << command;
+    EXPECT_TRUE(shaped.insert("plugin:" + group + "|" + command).second) << command << " appears twice";
   }
-  EXPECT_EQ(shaped, granted);
-  EXPECT_EQ(granted.size(), 30u);
+  for (const char* group : {"window", "webview"}) {
+    for (const auto& command : listed.at(group)) {
+      EXPECT_TRUE(shaped.count("plugin:" + std::string(group) + "|" + command)) << command;
+    }
+  }
+  for (const auto& [command, entries] : compiled_permission_table().allowed) {
+    if (command.starts_with("plugin:opener|")) continue;
+    EXPECT_TRUE(shaped.count(command)) << command;
+  }
+}
+
+TEST(WindowAnswers, ArgumentKeysAreReadFromTheirList) {
+  EXPECT_EQ(argument_keys(*find_window_command("window", "title")), std::vector<std::string>{});
+  EXPECT_EQ(argument_keys(*find_window_command("window", "monitor_from_point")),
+            (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(argument_keys(*find_window_command("path", "resolve_directory")),
+            (std::vector<std::string>{"directory", "path?"}));
 }
 
 TEST(WindowAnswers, ThePageScriptReadsAnswersByTheSameTable) {
   const json shapes = answer_shapes_json();
-  EXPECT_EQ(shapes["window"]["inner_size"], "size");
-  EXPECT_EQ(shapes["window"]["current_monitor"], "monitor");
-  EXPECT_EQ(shapes["webview"]["get_all_webviews"], "webviews");
-  EXPECT_EQ(shapes["window"].size() + shapes["webview"].size(), window_commands().size());
+  EXPECT_EQ(shapes["window"]["inner_size"]["answer"], "size");
+  EXPECT_EQ(shapes["window"]["current_monitor"]["answer"], "monitor");
+  EXPECT_EQ(shapes["webview"]["get_all_webviews"]["answer"], "webviews");
+  EXPECT_EQ(shapes["window"]["set_title"], json({{"answer", "nothing"}, {"arguments", {"value"}}}));
+  EXPECT_EQ(shapes["menu"]["insert"]["arguments"], json({"rid", "kind", "items", "position"}));
+  std::size_t count = 0;
+  for (const auto& [group, commands] : shapes.items()) count += commands.size();
+  EXPECT_EQ(count, window_commands().size());
   EXPECT_NE(global_api_script().find("const answer_shapes = " + shapes.dump() + ";"), std::string::npos);
 }
 
