@@ -161,6 +161,8 @@ const Effect = Object.freeze({
   UnderWindowBackground: 'underWindowBackground',
   UnderPageBackground: 'underPageBackground',
   Mica: 'mica',
+  MicaDark: 'micaDark',
+  MicaLight: 'micaLight',
   Blur: 'blur',
   Acrylic: 'acrylic',
   Tabbed: 'tabbed',

@@ -482,6 +482,8 @@ declare namespace Orvanta {
     size: LogicalSize | PhysicalSize;
     toLogical(scaleFactor: number): LogicalSize;
     toPhysical(scaleFactor: number): PhysicalSize;
+    // Serialised as the size it wraps.
+    toJSON(): LogicalSize | PhysicalSize;
   }
 
   interface SizeConstructor {
@@ -493,6 +495,8 @@ declare namespace Orvanta {
     position: LogicalPosition | PhysicalPosition;
     toLogical(scaleFactor: number): LogicalPosition;
     toPhysical(scaleFactor: number): PhysicalPosition;
+    // Serialised as the position it wraps.
+    toJSON(): LogicalPosition | PhysicalPosition;
   }
 
   interface PositionConstructor {
@@ -737,6 +741,8 @@ declare namespace Orvanta {
   interface MenuConstructor {
     new (rid: number, id?: string): Menu;
     readonly prototype: Menu;
+    // The kind the menu group names the class's items by.
+    readonly kind: 'Menu';
     'new'(options?: MenuOptions): Promise<Menu>;
     // The usual application, edit, view, window and help menus.
     default(): Promise<Menu>;
@@ -745,30 +751,35 @@ declare namespace Orvanta {
   interface SubmenuConstructor {
     new (rid: number, id?: string): Submenu;
     readonly prototype: Submenu;
+    readonly kind: 'Submenu';
     'new'(options: SubmenuOptions): Promise<Submenu>;
   }
 
   interface MenuItemConstructor {
     new (rid: number, id?: string): MenuItem;
     readonly prototype: MenuItem;
+    readonly kind: 'MenuItem';
     'new'(options: MenuItemOptions): Promise<MenuItem>;
   }
 
   interface CheckMenuItemConstructor {
     new (rid: number, id?: string): CheckMenuItem;
     readonly prototype: CheckMenuItem;
+    readonly kind: 'Check';
     'new'(options: CheckMenuItemOptions): Promise<CheckMenuItem>;
   }
 
   interface IconMenuItemConstructor {
     new (rid: number, id?: string): IconMenuItem;
     readonly prototype: IconMenuItem;
+    readonly kind: 'Icon';
     'new'(options: IconMenuItemOptions): Promise<IconMenuItem>;
   }
 
   interface PredefinedMenuItemConstructor {
     new (rid: number, id?: string): PredefinedMenuItem;
     readonly prototype: PredefinedMenuItem;
+    readonly kind: 'Predefined';
     'new'(options: PredefinedMenuItemOptions): Promise<PredefinedMenuItem>;
   }
 
