@@ -164,6 +164,19 @@
     return [...found];
   }
 
+  // The real object's shape, for the test that holds it to the type declarations.
+  let shape = null;
+  await guard('shape', async () => {
+    shape = window.__API_SHAPE__(api, {
+      ...instances,
+      'core.Channel': () => new api.core.Channel(),
+      'core.PluginListener': () => new api.core.PluginListener('p', 'e', 1),
+      ...Object.fromEntries(['LogicalPosition', 'LogicalSize', 'PhysicalPosition', 'PhysicalSize']
+        .map((kind) => [`window.${kind}`, instances[`dpi.${kind}`]])),
+    });
+  });
+  await fetch('/result?part=shape', { method: 'POST', body: JSON.stringify(shape) });
+
   await guard('members', async () => {
     check('namespaces', same(sorted(Object.keys(api)), sorted(Object.keys(members))), Object.keys(api));
     for (const [namespace, list] of Object.entries(members)) {

@@ -73,7 +73,9 @@ PageScriptInputs inputs_for(const std::string& variant) {
                              {"event", event_group_script()},
                              {"window", drag_region_script("linux")}};
   }
-  inputs.global_api_scripts = {global_api_script()};
+  // The api page carries the link opener's addition too, as the program places it.
+  inputs.global_api_scripts =
+      variant == "api" ? global_page_scripts() : std::vector<std::string>{global_api_script()};
   return inputs;
 }
 
@@ -158,6 +160,8 @@ class PageScriptsInBrowser : public ::testing::Test {
     ASSERT_FALSE(checks_.empty());
     api_checks_ = read_file(fs::path(__FILE__).parent_path() / "global_api_checks.js");
     ASSERT_FALSE(api_checks_.empty());
+    api_shape_ = read_file(fs::path(__FILE__).parent_path() / "global_api_shape.js");
+    ASSERT_FALSE(api_shape_.empty());
     mount();
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -179,6 +183,7 @@ class PageScriptsInBrowser : public ::testing::Test {
     for (std::size_t i = 0; i < count; ++i) {
       html += "<script src=\"/scripts/" + variant + "/" + std::to_string(i) + "\"></script>";
     }
+    if (variant == "api") html += "<script src=\"/api_shape.js\"></script>";
     html += std::string("<script src=\"/") + (variant == "api" ? "api_checks" : "checks") +
             ".js\"></script></head><body>";
     if (variant == "top") html += "<iframe src=\"/page?variant=windows\"></iframe>";
@@ -287,6 +292,9 @@ class PageScriptsInBrowser : public ::testing::Test {
     server_.Get("/api_checks.js", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content(api_checks_, "text/javascript");
     });
+    server_.Get("/api_shape.js", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content(api_shape_, "text/javascript");
+    });
     server_.Get("/log", [this](const httplib::Request&, httplib::Response& response) {
       std::lock_guard lock(mutex_);
       response.set_content(log_.dump(), "application/json");
@@ -312,9 +320,15 @@ class PageScriptsInBrowser : public ::testing::Test {
     return arrived_.wait_for(lock, timeout, [this, parts] { return results_.size() == parts; });
   }
 
+  bool wait_for_part(const std::string& part, std::chrono::seconds timeout) {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [this, &part] { return results_.count(part) == 1; });
+  }
+
   fs::path folder_;
   std::string checks_;
   std::string api_checks_;
+  std::string api_shape_;
   InvokeScript invoke_{kKey};
   httplib::Server server_;
   std::thread server_thread_;
@@ -351,7 +365,7 @@ TEST_F(PageScriptsInBrowser, GlobalApiObjectCallsItsCommands) {
   {
     HeadlessBrowser browser("http://127.0.0.1:" + std::to_string(port_) + "/page?variant=api", port_,
                             folder_ / "profile");
-    ASSERT_TRUE(wait_for_parts(1, std::chrono::seconds(60))) << "the page did not report";
+    ASSERT_TRUE(wait_for_part("api", std::chrono::seconds(60))) << "the page did not report";
   }
   std::lock_guard lock(mutex_);
   const json& results = results_["api"];
@@ -362,6 +376,32 @@ TEST_F(PageScriptsInBrowser, GlobalApiObjectCallsItsCommands) {
   for (const auto& entry : log_) {
     EXPECT_TRUE(entry["keyOk"].get<bool>()) << entry["target"];
   }
+}
+
+// The real object's namespaces, members, classes (static and instance names) and enumerations
+// (entries and values) against global_api.d.ts, the two written separately: the page reports the
+// shape, and a node script reads the declarations with the TypeScript compiler (`npm ci` installs
+// it) and names each difference.
+TEST_F(PageScriptsInBrowser, GlobalApiObjectMatchesItsTypeDeclarations) {
+  {
+    HeadlessBrowser browser("http://127.0.0.1:" + std::to_string(port_) + "/page?variant=api", port_,
+                            folder_ / "profile");
+    ASSERT_TRUE(wait_for_part("shape", std::chrono::seconds(60))) << "the page did not report";
+  }
+  const fs::path shape_file = folder_ / "global_api_shape.json";
+  {
+    std::lock_guard lock(mutex_);
+    ASSERT_TRUE(results_["shape"].is_object()) << "the page could not read the object's shape";
+    std::ofstream(shape_file) << results_["shape"].dump(1);
+  }
+  const fs::path source(ORVANTA_SOURCE_DIR);
+  ProgramRun compare("/usr/bin/env",
+                     {"node", (source / "tests" / "types" / "compare_api_shape.js").string(),
+                      (source / "shell" / "bridge" / "scripts" / "global_api.d.ts").string(), shape_file.string()},
+                     {});
+  const auto status = compare.wait(std::chrono::seconds(90));
+  EXPECT_EQ(status, std::optional<int>(0))
+      << compare.error_output() << "(node runs the comparison with the TypeScript compiler of `npm ci`)";
 }
 
 }  // namespace
