@@ -49,9 +49,7 @@ cmake --preset windows -DORVANTA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 echo "== Windows program: tests under Wine (built in $((SECONDS - started)) s)"
-# The first program in a fresh prefix starts Wine's services, and has been seen to hang there; one
-# program of no consequence takes that first start. The first test after it has still been seen to
-# hang inside the test at no CPU: each Wine run ends after a time limit, and under Wine only a test
-# gets up to three tries.
+# The first program in a fresh prefix starts Wine's services, which takes a while; one program of no
+# consequence takes that first start.
 timeout 120 wine cmd /c exit >/dev/null 2>&1 || true
 ctest --preset windows

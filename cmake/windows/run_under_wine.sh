@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine for the build and its tests. Its output goes through a file:
 # programs it starts (the file manager, say) inherit the output and would keep a caller's pipe open
-# long after the program itself has ended. A program that Wine leaves hanging (seen for the first
-# programs of a fresh prefix, at no CPU) is ended after ORVANTA_WINE_RUN_SECONDS (150 by default),
-# so the caller can try it again.
+# long after the program itself has ended. A program that hangs is ended after
+# ORVANTA_WINE_RUN_SECONDS (150 by default) and fails, rather than holding up the whole run.
 set -u
 output=$(mktemp)
 timeout --kill-after=5 "${ORVANTA_WINE_RUN_SECONDS:-150}" wine "$@" >"$output" 2>&1

@@ -19,7 +19,7 @@ std::string refusal(const char* what, const std::string& target,
 }
 
 Result<void> hand_off(const std::string& target, const std::optional<std::string>& program,
-                      const SystemHandOff& system, std::stop_token stop) {
+                      const SystemHandOff& system, StopToken stop) {
   return program ? system.open_with_program(*program, target, std::move(stop))
                  : system.open_with_default(target, std::move(stop));
 }
@@ -28,14 +28,14 @@ Result<void> hand_off(const std::string& target, const std::optional<std::string
 
 Result<void> open_url(const OpenerScope& scope, const std::string& url,
                       const std::optional<std::string>& program, const SystemHandOff& system,
-                      std::stop_token stop) {
+                      StopToken stop) {
   if (!url_in_scope(scope, url, program)) return make_error(refusal("url", url, program));
   return hand_off(url, program, system, std::move(stop));
 }
 
 Result<void> open_path(const OpenerScope& scope, const std::string& path,
                        const std::optional<std::string>& program, const SystemHandOff& system,
-                       std::stop_token stop) {
+                       StopToken stop) {
   // An empty text names no file, though fs::absolute would make it the current folder.
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
@@ -46,7 +46,7 @@ Result<void> open_path(const OpenerScope& scope, const std::string& path,
 }
 
 Result<void> reveal_item_in_dir(const std::vector<std::string>& paths, const SystemHandOff& system,
-                                std::stop_token stop) {
+                                StopToken stop) {
   std::vector<fs::path> canonical;
   canonical.reserve(paths.size());
   for (const std::string& path : paths) {

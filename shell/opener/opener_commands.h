@@ -3,13 +3,13 @@
 // with the text the page receives.
 
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "opener/opener_scope.h"
 #include "opener/system_hand_off.h"
 #include "support/result.h"
+#include "support/stop_request.h"
 
 namespace orvanta {
 
@@ -17,18 +17,18 @@ namespace orvanta {
 // "Not allowed to open url <url>[ with <program>]" otherwise.
 Result<void> open_url(const OpenerScope& scope, const std::string& url,
                       const std::optional<std::string>& program, const SystemHandOff& system,
-                      std::stop_token stop = {});
+                      StopToken stop = {});
 
 // The same for a path. It is checked, and handed on, as an absolute, lexically normal path, so
 // ".." cannot walk out of an allowed folder.
 Result<void> open_path(const OpenerScope& scope, const std::string& path,
                        const std::optional<std::string>& program, const SystemHandOff& system,
-                       std::stop_token stop = {});
+                       StopToken stop = {});
 
 // Shows each path selected in its folder, one hand-off per folder, folders in the order the
 // paths first name them. Paths are made canonical first; one that does not exist fails the whole
 // call before anything is shown.
 Result<void> reveal_item_in_dir(const std::vector<std::string>& paths, const SystemHandOff& system,
-                                std::stop_token stop = {});
+                                StopToken stop = {});
 
 }  // namespace orvanta

@@ -43,7 +43,7 @@ ShellPlugin opener_plugin(SystemHandOff system) {
     if (!is_opener_command(request.command)) return false;
     // The hand-off waits for the system's opener; the main thread must not. When the program
     // exits, the pool stops that wait, and the answer goes nowhere.
-    state->app->workers().spawn([state, request = std::move(request)](std::stop_token stop) {
+    state->app->workers().spawn([state, request = std::move(request)](StopToken stop) {
       RunningApp& app = *state->app;
       InvokeOutcome outcome = run_opener_command(
           request.command, request.payload, [&] { return request_scope(app, request); },

@@ -11,12 +11,12 @@ namespace {
 
 using OpenTarget = Result<void> (*)(const OpenerScope&, const std::string&,
                                     const std::optional<std::string>&, const SystemHandOff&,
-                                    std::stop_token);
+                                    StopToken);
 
 // open_url and open_path share their shape: a target under `key`, an optional program `with`.
 Result<void> run_open(std::string_view command, std::string_view key, OpenTarget open,
                       const InvokePayload& payload, const OpenerScopeLookup& lookup,
-                      const SystemHandOff& system, std::stop_token stop) {
+                      const SystemHandOff& system, StopToken stop) {
   auto target = string_argument(payload, command, key);
   if (!target) return make_error(target.error());
   auto program = optional_string_argument(payload, command, "with");
@@ -28,8 +28,7 @@ Result<void> run_open(std::string_view command, std::string_view key, OpenTarget
 
 // The command is one of the opener's: open_url, open_path, or else reveal_item_in_dir.
 Result<void> run(std::string_view command, const InvokePayload& payload,
-                 const OpenerScopeLookup& lookup, const SystemHandOff& system,
-                 std::stop_token stop) {
+                 const OpenerScopeLookup& lookup, const SystemHandOff& system, StopToken stop) {
   if (command == "open_url") {
     return run_open(command, "url", open_url, payload, lookup, system, std::move(stop));
   }
@@ -49,7 +48,7 @@ bool is_opener_command(std::string_view command) {
 
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
                                  const OpenerScopeLookup& scope, const SystemHandOff& system,
-                                 std::stop_token stop) {
+                                 StopToken stop) {
   auto done = run(command, payload, scope, system, std::move(stop));
   return done ? InvokeOutcome::resolved(nullptr) : InvokeOutcome::rejected_text(done.error());
 }

@@ -3,7 +3,6 @@
 // where it has one, the command run, and the outcome the page receives.
 
 #include <functional>
-#include <stop_token>
 #include <string_view>
 
 #include "bridge/command_request.h"
@@ -11,6 +10,7 @@
 #include "opener/opener_scope.h"
 #include "opener/system_hand_off.h"
 #include "support/result.h"
+#include "support/stop_request.h"
 
 namespace orvanta {
 
@@ -25,6 +25,6 @@ using OpenerScopeLookup = std::function<Result<OpenerScope>()>;
 // hand-off's wait early.
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
                                  const OpenerScopeLookup& scope, const SystemHandOff& system,
-                                 std::stop_token stop = {});
+                                 StopToken stop = {});
 
 }  // namespace orvanta

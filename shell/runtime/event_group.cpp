@@ -74,7 +74,7 @@ ShellPlugin event_group() {
     const std::string& command = request.command;
     if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to") return false;
     RunningApp& running = **app;
-    running.workers().spawn([&running, request = std::move(request)](std::stop_token) {
+    running.workers().spawn([&running, request = std::move(request)](StopToken) {
       if (request.command == "listen") return listen(running, request);
       if (request.command == "unlisten") return unlisten(running, request);
       emit(running.events(), request, request.command == "emit_to");

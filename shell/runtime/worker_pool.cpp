@@ -17,13 +17,13 @@ WorkerPool::~WorkerPool() {
   }
 }
 
-void WorkerPool::spawn(std::function<void(std::stop_token)> task) {
+void WorkerPool::spawn(std::function<void(StopToken)> task) {
   std::unique_lock lock(mutex_);
   if (!pool_) {
     pool_ = std::make_unique<asio::thread_pool>(std::max(2u, std::thread::hardware_concurrency()));
   }
   lock.unlock();
-  asio::post(*pool_, [task = std::move(task), stop = stopping_.get_token()] { task(stop); });
+  asio::post(*pool_, [task = std::move(task), stop = stopping_.token()] { task(stop); });
 }
 
 }  // namespace orvanta

@@ -4,7 +4,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
+
+#include "support/stop_request.h"
 
 namespace asio {
 class thread_pool;
@@ -21,12 +22,13 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // A task that waits (for a program, a file, the system) gives up when its token is signalled.
-  void spawn(std::function<void(std::stop_token)> task);
+  // A task that waits (for a program, a file, the system) gives up when its token is signalled:
+  // it waits with wait_or_stop, or wakes its wait with a StopCallback.
+  void spawn(std::function<void(StopToken)> task);
 
  private:
   std::mutex mutex_;
-  std::stop_source stopping_;
+  StopSource stopping_;
   std::unique_ptr<asio::thread_pool> pool_;
 };
 

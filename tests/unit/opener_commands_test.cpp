@@ -25,17 +25,16 @@ struct HandOffRecorder {
 
   SystemHandOff hand_off() {
     return {
-        [this](const std::string& target, std::stop_token) -> Result<void> {
+        [this](const std::string& target, StopToken) -> Result<void> {
           calls.push_back("default " + target);
           return outcome();
         },
-        [this](const std::string& program, const std::string& target,
-               std::stop_token) -> Result<void> {
+        [this](const std::string& program, const std::string& target, StopToken) -> Result<void> {
           calls.push_back(program + " " + target);
           return outcome();
         },
         [this](const fs::path& folder, const std::vector<fs::path>& items,
-               std::stop_token) -> Result<void> {
+               StopToken) -> Result<void> {
           std::string call = "reveal " + folder.string() + ":";
           for (const auto& item : items) call += " " + item.filename().string();
           calls.push_back(call);

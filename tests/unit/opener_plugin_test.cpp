@@ -65,18 +65,17 @@ class OpenerPlugin : public ::testing::Test {
  protected:
   void SetUp() override {
     auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
-    SystemHandOff system{
-        [this](const std::string& target, std::stop_token) -> Result<void> {
-          std::lock_guard lock(mutex_);
-          handed_off_.push_back(target);
-          hand_off_thread_ = std::this_thread::get_id();
-          return {};
-        },
-        [](const std::string&, const std::string&, std::stop_token) -> Result<void> {
-          return make_error("unused");
-        },
-        [](const std::filesystem::path&, const std::vector<std::filesystem::path>&,
-           std::stop_token) -> Result<void> { return make_error("unused"); }};
+    SystemHandOff system{[this](const std::string& target, StopToken) -> Result<void> {
+                           std::lock_guard lock(mutex_);
+                           handed_off_.push_back(target);
+                           hand_off_thread_ = std::this_thread::get_id();
+                           return {};
+                         },
+                         [](const std::string&, const std::string&, StopToken) -> Result<void> {
+                           return make_error("unused");
+                         },
+                         [](const std::filesystem::path&, const std::vector<std::filesystem::path>&,
+                            StopToken) -> Result<void> { return make_error("unused"); }};
     ASSERT_TRUE(launcher.register_plugin(opener_plugin(std::move(system))));
     auto built = RunningApp::build(
         std::move(launcher), build_app_context(shipped_shell_config("https://app.orvanta.io")),

@@ -170,7 +170,7 @@ TEST_F(RecordingPath, TheProgramsExitEndsAHandOffThatIsStillWaiting) {
   std::promise<Result<void>> answer;
   std::optional<WorkerPool> pool;
   pool.emplace();
-  pool->spawn([&answer](std::stop_token stop) {
+  pool->spawn([&answer](StopToken stop) {
     answer.set_value(platform::open_with_default("https://a.example/", std::move(stop)));
   });
   const pid_t pid = wait_for_pid_file(folder_ / "pid");

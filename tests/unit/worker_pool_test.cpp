@@ -19,12 +19,12 @@ TEST(WorkerPool, ExitingStopsATaskThatWaitsInsteadOfWaitingForIt) {
   std::optional<WorkerPool> pool;
   pool.emplace();
   // Like a hand-off waiting up to 10 s for the system's opener.
-  pool->spawn([&](std::stop_token stop) {
+  pool->spawn([&](StopToken stop) {
     std::mutex mutex;
-    std::condition_variable_any never;
+    std::condition_variable never;
     std::unique_lock lock(mutex);
     waiting.set_value();
-    never.wait_for(lock, stop, 10s, [] { return false; });
+    wait_or_stop(never, lock, stop, 10s, [] { return false; });
     stopped.set_value(stop.stop_requested());
   });
   waiting.get_future().wait();

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -30,7 +29,7 @@ int poll_timeout(Clock::time_point deadline) {
 // An eventfd that becomes readable when a stop is requested; none when no stop can come.
 class StopSignal {
  public:
-  explicit StopSignal(const std::stop_token& stop) {
+  explicit StopSignal(const StopToken& stop) {
     if (!stop.stop_possible()) return;
     descriptor_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (descriptor_ < 0) return;
@@ -50,7 +49,7 @@ class StopSignal {
 
  private:
   int descriptor_ = -1;
-  std::optional<std::stop_callback<std::function<void()>>> callback_;
+  std::optional<StopCallback> callback_;
 };
 
 }  // namespace
@@ -169,7 +168,7 @@ void ChildExit::reap() {
   end_ = end;
 }
 
-std::optional<ChildEnd> ChildExit::wait(std::chrono::milliseconds timeout, std::stop_token stop) {
+std::optional<ChildEnd> ChildExit::wait(std::chrono::milliseconds timeout, StopToken stop) {
   if (end_ || descriptor_ < 0) return end_;
   const auto deadline = Clock::now() + timeout;
   const StopSignal stopped(stop);

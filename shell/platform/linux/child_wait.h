@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <optional>
-#include <stop_token>
 
 #include "support/result.h"
+#include "support/stop_request.h"
 
 namespace orvanta::linux_backend {
 
@@ -39,7 +39,7 @@ class ChildExit {
 
   // Blocks until the child ends (and reaps it), the timeout passes or a stop is requested; empty
   // unless it ended. A zero timeout only looks.
-  std::optional<ChildEnd> wait(std::chrono::milliseconds timeout, std::stop_token stop = {});
+  std::optional<ChildEnd> wait(std::chrono::milliseconds timeout, StopToken stop = {});
 
  private:
   friend class ChildReaper;

@@ -68,7 +68,7 @@ std::string ending_text(const std::string& program, const ChildEnd& end) {
 }  // namespace
 
 Result<void> run_program(const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds patience, std::stop_token stop) {
+                         std::chrono::milliseconds patience, StopToken stop) {
   if (arguments.empty()) return make_error(os_error_text(EINVAL));
   // A program receives its arguments up to their first NUL: it would be handed a shorter text than
   // the one that was checked.

@@ -3,11 +3,11 @@
 // byte for byte.
 
 #include <chrono>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "support/result.h"
+#include "support/stop_request.h"
 
 namespace orvanta::linux_backend {
 
@@ -19,6 +19,6 @@ namespace orvanta::linux_backend {
 // exiting) ends the wait at once with an error, and the program is left to run. An argument that
 // holds a NUL character cannot be passed whole, so it fails the call before anything starts.
 Result<void> run_program(const std::vector<std::string>& arguments,
-                         std::chrono::milliseconds patience, std::stop_token stop = {});
+                         std::chrono::milliseconds patience, StopToken stop = {});
 
 }  // namespace orvanta::linux_backend

@@ -23,17 +23,17 @@ constexpr const char* kShowItemsTimeoutSeconds = "5";
 
 }  // namespace
 
-Result<void> open_with_default(const std::string& target, std::stop_token stop) {
+Result<void> open_with_default(const std::string& target, StopToken stop) {
   return linux_backend::run_program({"xdg-open", target}, kOpenerPatience, std::move(stop));
 }
 
 Result<void> open_with_program(const std::string& program, const std::string& target,
-                               std::stop_token stop) {
+                               StopToken stop) {
   return linux_backend::run_program({program, target}, kProgramPatience, std::move(stop));
 }
 
 Result<void> reveal_items(const std::filesystem::path& folder,
-                          const std::vector<std::filesystem::path>& items, std::stop_token stop) {
+                          const std::vector<std::filesystem::path>& items, StopToken stop) {
   // ShowItems(as uris, s startup_id), with the arguments in GVariant text: a list of quoted
   // URIs, which percent-encoding keeps free of quotes and backslashes, and an empty startup id.
   std::string uris = "[";

@@ -30,7 +30,7 @@ bool is_folder(const std::wstring& path) {
 }  // namespace
 
 // The shell returns once it has taken the target; there is no wait for a stop request to end.
-Result<void> open_with_default(const std::string& target, std::stop_token) {
+Result<void> open_with_default(const std::string& target, StopToken) {
   const std::wstring file = windows_backend::to_wide(target);
   if (is_folder(file)) {
     // A folder opens in the file manager; only if the shell cannot show it that way is it
@@ -43,15 +43,14 @@ Result<void> open_with_default(const std::string& target, std::stop_token) {
   return windows_backend::shell_execute(shell_call(file));
 }
 
-Result<void> open_with_program(const std::string& program, const std::string& target,
-                               std::stop_token) {
+Result<void> open_with_program(const std::string& program, const std::string& target, StopToken) {
   return windows_backend::shell_execute(
       shell_call(windows_backend::to_wide(program),
                  windows_backend::quote_argument(windows_backend::to_wide(target))));
 }
 
 Result<void> reveal_items(const std::filesystem::path& folder,
-                          const std::vector<std::filesystem::path>& items, std::stop_token) {
+                          const std::vector<std::filesystem::path>& items, StopToken) {
   const windows_backend::ComGuard com;
   const auto shown = windows_backend::open_folder_selecting(folder, items);
   if (!shown.error.empty()) return make_error(shown.error);
