@@ -11,6 +11,7 @@
 
 #include "platform/windows/dpi_scale.h"
 #include "platform/windows/native_window.h"
+#include "platform/windows/taskbar_button.h"
 
 namespace orvanta::windows_backend {
 namespace {
@@ -62,6 +63,11 @@ class NativeWindowTest : public testing::Test {
     return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
   }
 };
+
+// Wine exports its version from ntdll; Windows does not.
+bool running_under_wine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
 
 std::vector<std::uint8_t> opaque_icon_pixels(std::uint32_t side) {
   std::vector<std::uint8_t> rgba(std::size_t{side} * side * 4, 0xFF);
@@ -243,6 +249,23 @@ TEST_F(NativeWindowTest, WithoutDecorationsTheClientIsTheWholeWindowAndFullscree
   EXPECT_EQ(covered.top, screen.top);
   EXPECT_EQ(covered.right, screen.right);
   EXPECT_EQ(covered.bottom, screen.bottom);
+}
+
+TEST_F(NativeWindowTest, ContentProtectionAndTheTaskbarButton) {
+  WindowDefinition definition;
+  definition.content_protected = true;
+  definition.skip_taskbar = true;
+  const auto window = make(definition);
+  ASSERT_TRUE(window);
+  DWORD affinity = 0;
+  ASSERT_TRUE(GetWindowDisplayAffinity(window->handle(), &affinity));
+  if (running_under_wine()) {
+    EXPECT_EQ(affinity, static_cast<DWORD>(WDA_NONE));  // Wine accepts the affinity and keeps none
+  } else {
+    EXPECT_TRUE(affinity == WDA_EXCLUDEFROMCAPTURE || affinity == WDA_MONITOR) << affinity;
+  }
+  const auto removed = remove_taskbar_button(window->handle());
+  EXPECT_TRUE(removed) << removed.error();
 }
 
 TEST_F(NativeWindowTest, TheBackgroundColourFillsTheClientArea) {
