@@ -1,0 +1,208 @@
+#include "platform/windows/native_window.h"
+
+#include <cmath>
+
+#include "platform/windows/dpi_scale.h"
+#include "platform/windows/system_error_text.h"
+#include "platform/windows/taskbar_button.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/window_class.h"
+#include "platform/windows/window_geometry.h"
+
+namespace orvanta::windows_backend {
+namespace {
+
+PixelRect pixel_rect(const RECT& rect) { return PixelRect{rect.left, rect.top, rect.right, rect.bottom}; }
+
+MONITORINFO monitor_info(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(monitor, &info);
+  return info;
+}
+
+// The window's place before it exists: the monitor under its position, or the primary one.
+HMONITOR starting_monitor(const WindowDefinition& definition) {
+  if (!definition.has_position()) {
+    return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  }
+  const POINT anchor{static_cast<LONG>(std::lround(*definition.x)),
+                     static_cast<LONG>(std::lround(*definition.y))};
+  return MonitorFromPoint(anchor, MONITOR_DEFAULTTONEAREST);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDefinition& definition,
+                                                           const std::optional<WindowIcon>& icon) {
+  UniqueIcon native_icon;
+  if (icon) {
+    auto made = create_window_icon(icon->rgba, icon->width, icon->height);
+    if (!made) return make_error("the window icon could not be made: " + made.error());
+    native_icon = std::move(*made);
+  }
+  std::unique_ptr<NativeWindow> window(new NativeWindow(definition, std::move(native_icon)));
+  if (auto built = window->build(); !built) return make_error(built.error());
+  return window;
+}
+
+NativeWindow::NativeWindow(const WindowDefinition& definition, UniqueIcon icon)
+    : definition_(definition), styles_(window_styles(definition)), icon_(std::move(icon)) {
+  if (const auto& colour = definition.background_color) {
+    background_.reset(CreateSolidBrush(RGB(colour->red, colour->green, colour->blue)));
+  }
+}
+
+NativeWindow::~NativeWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+Result<void> NativeWindow::build() {
+  const std::string class_name = definition_.window_classname.value_or(kDefaultWindowClassName);
+  if (auto registered = register_window_class(class_name, window_procedure); !registered) {
+    return make_error(registered.error());
+  }
+
+  const HMONITOR monitor = starting_monitor(definition_);
+  const MONITORINFO monitor_area = monitor_info(monitor);
+  const unsigned dpi = monitor_dpi(monitor);
+  const double scale = dpi_scale(dpi);
+  const PixelSize outer = outer_size_for_client(initial_client_size(definition_, scale), styles_.style,
+                                                styles_.ex_style, dpi);
+  // Without a position Windows picks the place, as it does for any new window.
+  PixelRect place{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+  if (definition_.fullscreen) {
+    place = pixel_rect(monitor_area.rcMonitor);
+  } else if (definition_.has_position()) {
+    const int left = to_physical(*definition_.x, scale);
+    const int top = to_physical(*definition_.y, scale);
+    place = PixelRect{left, top, left + outer.width, top + outer.height};
+  } else if (definition_.center) {
+    place = centered_in(outer, pixel_rect(monitor_area.rcWork));
+  }
+  const int width = place.left == CW_USEDEFAULT ? outer.width : place.width();
+  const int height = place.left == CW_USEDEFAULT ? outer.height : place.height();
+
+  const std::wstring title = to_wide(definition_.title);
+  const std::wstring wide_class = to_wide(class_name);
+  const HWND made = CreateWindowExW(styles_.ex_style, wide_class.c_str(), title.c_str(), styles_.style,
+                                    place.left, place.top, width, height, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), this);
+  if (!made) return make_error("the window could not be created: " + os_error_text(GetLastError()));
+
+  if (icon_) {
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
+  }
+  if (!styles_.close_enabled) {
+    EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  }
+  if (definition_.content_protected && !SetWindowDisplayAffinity(window_, WDA_EXCLUDEFROMCAPTURE)) {
+    // Systems before Windows 10 2004 black the window out in captures instead.
+    SetWindowDisplayAffinity(window_, WDA_MONITOR);
+  }
+  if (!definition_.fullscreen) fit_to_its_monitor();
+  if (styles_.keep_at_bottom) {
+    SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+
+  ShowWindow(window_, first_show_command(definition_));
+  // The shell adds a button when a window is first shown. Should the shell refuse to take it away,
+  // the window still works: a button too many is no reason to fail it.
+  if (definition_.skip_taskbar && definition_.visible) (void)remove_taskbar_button(window_);
+  if (definition_.visible && definition_.focus && definition_.focusable) {
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+  }
+  return {};
+}
+
+// Windows may have put the window on a monitor of another scale than the one it was sized for;
+// the client size follows the monitor it is on. Then the window is kept inside the work area
+// when the definition asks.
+void NativeWindow::fit_to_its_monitor() {
+  const unsigned dpi = window_dpi(window_);
+  const PixelSize client = initial_client_size(definition_, dpi_scale(dpi));
+  RECT client_rect{};
+  GetClientRect(window_, &client_rect);
+  if (client_rect.right != client.width || client_rect.bottom != client.height) {
+    const PixelSize outer = outer_size_for_client(client, styles_.style, styles_.ex_style, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.width, outer.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const auto margin = overflow_margin(definition_);
+  if (!margin) return;
+  RECT window_rect{};
+  GetWindowRect(window_, &window_rect);
+  const MONITORINFO monitor = monitor_info(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST));
+  const PixelRect inside = kept_inside(pixel_rect(window_rect), pixel_rect(monitor.rcWork), *margin);
+  if (inside != pixel_rect(window_rect)) {
+    SetWindowPos(window_, nullptr, inside.left, inside.top, inside.width(), inside.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+LRESULT CALLBACK NativeWindow::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<NativeWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  // Some messages (WM_GETMINMAXINFO first) come before WM_NCCREATE, and the default handling
+  // serves them.
+  auto* self = reinterpret_cast<NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  return self->handle_message(message, wparam, lparam);
+}
+
+LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_GETMINMAXINFO:
+      apply_size_limits(*reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
+    case WM_ERASEBKGND:
+      if (background_) {
+        RECT client{};
+        GetClientRect(window_, &client);
+        FillRect(reinterpret_cast<HDC>(wparam), &client, background_.get());
+        return 1;
+      }
+      break;
+    case WM_WINDOWPOSCHANGING:
+      if (styles_.keep_at_bottom) {
+        auto& position = *reinterpret_cast<WINDOWPOS*>(lparam);
+        if (!(position.flags & SWP_NOZORDER)) position.hwndInsertAfter = HWND_BOTTOM;
+      }
+      break;
+    case WM_DPICHANGED: {
+      // Windows suggests the rectangle that keeps the client size in logical pixels.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+// The limits are for the client area, in logical pixels; Windows tracks the outer size.
+void NativeWindow::apply_size_limits(MINMAXINFO& info) const {
+  const unsigned dpi = window_dpi(window_);
+  const SizeLimits limits = size_limits(definition_, dpi_scale(dpi));
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+  const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE));
+  const PixelSize frame = outer_size_for_client(PixelSize{}, style, ex_style, dpi);
+  if (limits.min_width) info.ptMinTrackSize.x = *limits.min_width + frame.width;
+  if (limits.min_height) info.ptMinTrackSize.y = *limits.min_height + frame.height;
+  if (limits.max_width) info.ptMaxTrackSize.x = *limits.max_width + frame.width;
+  if (limits.max_height) info.ptMaxTrackSize.y = *limits.max_height + frame.height;
+}
+
+}  // namespace orvanta::windows_backend

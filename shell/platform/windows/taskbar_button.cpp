@@ -1,0 +1,22 @@
+#include "platform/windows/taskbar_button.h"
+
+#include <shobjidl.h>
+#include <wrl/client.h>
+
+#include "platform/windows/shell_calls.h"
+#include "platform/windows/system_error_text.h"
+
+namespace orvanta::windows_backend {
+
+Result<void> remove_taskbar_button(HWND window) {
+  const ComGuard com;
+  Microsoft::WRL::ComPtr<ITaskbarList> taskbar;
+  HRESULT result = CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_PPV_ARGS(taskbar.GetAddressOf()));
+  if (SUCCEEDED(result)) result = taskbar->HrInit();
+  if (SUCCEEDED(result)) result = taskbar->DeleteTab(window);
+  if (FAILED(result)) return make_error("the taskbar button could not be removed: " + hresult_text(result));
+  return {};
+}
+
+}  // namespace orvanta::windows_backend
