@@ -32,10 +32,14 @@
 
 #include "platform/linux/browser_process.h"
 #include "platform/linux/devtools_connection.h"
+#include "bench_figures.h"
 #include "program_run.h"
 #include "support/base64.h"
 
 namespace {
+
+using orvanta::bench::fresh_folder;
+using orvanta::bench::median;
 
 using namespace std::chrono_literals;
 using orvanta::linux_backend::BrowserProcess;
@@ -139,12 +143,6 @@ class Results {
   std::vector<nlohmann::json> values_;
 };
 
-std::string fresh_folder(const char* tag) {
-  char pattern[64];
-  std::snprintf(pattern, sizeof pattern, "/tmp/orvanta-bench-%s-XXXXXX", tag);
-  return ::mkdtemp(pattern);
-}
-
 std::vector<std::string> engine_flags(const std::string& profile) {
   std::vector<std::string> flags = {"--remote-debugging-pipe", "--no-first-run",
                                     "--no-default-browser-check", "--disable-background-networking",
@@ -245,11 +243,6 @@ struct BridgeProgram {
   std::string home;
   orvanta::e2e::ProgramRun program;
 };
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 struct Line {
   const char* label;

@@ -28,12 +28,16 @@
 #include "opener/opener_plugin.h"
 #include "platform/linux/browser_process.h"
 #include "platform/secure_random.h"
+#include "bench_figures.h"
 #include "program_run.h"
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
 #include "unused_platform.h"
 
 namespace {
+
+using orvanta::bench::fresh_folder;
+using orvanta::bench::median;
 
 using namespace std::chrono_literals;
 
@@ -52,18 +56,6 @@ constexpr const char* kBlankPage = R"(<!doctype html>
     .then((more) => { if (more === 'more') location.reload(); });
 })();
 </script></head><body></body></html>)";
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const auto n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string fresh_folder(const char* tag) {
-  char pattern[64];
-  std::snprintf(pattern, sizeof pattern, "/tmp/orvanta-bench-%s-XXXXXX", tag);
-  return ::mkdtemp(pattern);
-}
 
 // The scripts of `main`'s documents, as the running application assembles them: the shipped
 // configuration, the built-in groups and the program's one plugin, the link opener.

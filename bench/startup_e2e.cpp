@@ -23,9 +23,13 @@
 
 #include "demo_site.h"
 #include "platform/linux/browser_process.h"
+#include "bench_figures.h"
 #include "program_run.h"
 
 namespace {
+
+using orvanta::bench::fresh_folder;
+using orvanta::bench::median;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -60,18 +64,6 @@ long peak_rss_kib(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return -1;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const auto n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string fresh_folder(const char* tag) {
-  char pattern[64];
-  std::snprintf(pattern, sizeof pattern, "/tmp/orvanta-bench-%s-XXXXXX", tag);
-  return ::mkdtemp(pattern);
 }
 
 }  // namespace
