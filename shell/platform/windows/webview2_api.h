@@ -1,0 +1,44 @@
+#pragma once
+// Microsoft's WebView2 interfaces with what mingw-w64 needs to use them like MSVC does: every
+// interface the backend asks for by type gets its interface id, so ComPtr::As and __uuidof work.
+// The ids themselves come from the SDK header.
+
+#include <windows.h>
+#include <WebView2.h>
+#include <wrl/client.h>
+
+#define ORVANTA_WEBVIEW2_INTERFACE_ID(type)                                                \
+  extern "C++" {                                                                           \
+  template <> inline const GUID& __mingw_uuidof<type>() { return IID_##type; }             \
+  template <> inline const GUID& __mingw_uuidof<type*>() { return IID_##type; }            \
+  }
+
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2_4)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2_22)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Controller)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Controller2)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Controller4)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2ControllerOptions)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Environment)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Environment10)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2EnvironmentOptions)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Settings)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Settings2)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Frame)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Frame2)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2WebResourceRequest)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2WebResourceResponse)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2WebResourceRequestedEventArgs)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2WebMessageReceivedEventArgs)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2HttpRequestHeaders)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2HttpResponseHeaders)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2HttpHeadersCollectionIterator)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2Deferral)
+ORVANTA_WEBVIEW2_INTERFACE_ID(ICoreWebView2ContentLoadingEventArgs)
+
+#undef ORVANTA_WEBVIEW2_INTERFACE_ID
+
+namespace orvanta::windows_backend {
+using Microsoft::WRL::ComPtr;
+}  // namespace orvanta::windows_backend
