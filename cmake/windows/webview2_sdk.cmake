@@ -39,3 +39,12 @@ add_library(webview2_sdk INTERFACE)
 target_include_directories(webview2_sdk SYSTEM INTERFACE ${package_dir}/build/native/include
                            ${spelling_dir})
 set(WEBVIEW2_LOADER_DLL ${package_dir}/build/native/x64/WebView2Loader.dll)
+
+# The oldest runtime this SDK was built for, as its own options class names it: environments ask the
+# loader for a runtime at least that new.
+file(STRINGS ${package_dir}/build/native/include/WebView2EnvironmentOptions.h target_version_line
+     REGEX "define CORE_WEBVIEW_TARGET_PRODUCT_VERSION")
+if(NOT target_version_line MATCHES "L\"([0-9.]+)\"")
+  message(FATAL_ERROR "WebView2EnvironmentOptions.h names no target runtime version")
+endif()
+target_compile_definitions(webview2_sdk INTERFACE "WEBVIEW2_TARGET_RUNTIME_VERSION=L\"${CMAKE_MATCH_1}\"")

@@ -6,6 +6,7 @@
 #include "bridge/bridge_limits.h"
 #include "bridge/local_content_scheme.h"
 #include "platform/linux/request_router.h"
+#include "platform/request_route_match.h"
 #include "support/base64.h"
 
 namespace orvanta::linux_backend {
@@ -26,7 +27,7 @@ TEST(RequestRouter, EachUrlGoesToTheFirstRouteWithItsPrefix) {
       {"", -1},
   };
   for (const auto& [url, expected] : cases) {
-    const platform::RequestRoute* route = route_for(routes, url);
+    const platform::RequestRoute* route = platform::route_for(routes, url);
     EXPECT_EQ(route ? route - routes.data() : -1, expected) << url;
   }
   // The browser pauses exactly those prefixes, each taken literally.

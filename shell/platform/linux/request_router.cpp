@@ -3,6 +3,7 @@
 #include <asio/post.hpp>
 
 #include "bridge/bridge_limits.h"
+#include "platform/request_route_match.h"
 #include "support/base64.h"
 
 namespace orvanta::linux_backend {
@@ -88,16 +89,6 @@ std::string text_after(std::string_view head, std::string_view key) {
 
 }  // namespace
 
-const platform::RequestRoute* route_for(const std::vector<platform::RequestRoute>& routes,
-                                        std::string_view url) {
-  for (const auto& route : routes) {
-    for (const auto& prefix : route.url_prefixes) {
-      if (url.starts_with(prefix)) return &route;
-    }
-  }
-  return nullptr;
-}
-
 nlohmann::json fetch_patterns(const std::vector<platform::RequestRoute>& routes) {
   nlohmann::json patterns = nlohmann::json::array();
   for (const auto& route : routes) {
@@ -138,7 +129,7 @@ void RequestRouter::handle_paused(const std::string& session_id, nlohmann::json&
   const std::string request_id = take_text(params, "requestId");
   auto& record = params["request"];
   const std::string url = record.is_object() ? record.value("url", "") : "";
-  const platform::RequestRoute* route = route_for(window->webview.routes, url);
+  const platform::RequestRoute* route = platform::route_for(window->webview.routes, url);
   if (!route) {
     devtools_.send("Fetch.continueRequest", {{"requestId", request_id}}, session_id);
     return;

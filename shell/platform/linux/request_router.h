@@ -17,10 +17,6 @@
 
 namespace orvanta::linux_backend {
 
-// The route whose prefix the URL begins with, the first in order; none for every other URL.
-const platform::RequestRoute* route_for(const std::vector<platform::RequestRoute>& routes,
-                                        std::string_view url);
-
 // Fetch.enable's patterns for the routes: each prefix taken literally, followed by anything.
 nlohmann::json fetch_patterns(const std::vector<platform::RequestRoute>& routes);
 

@@ -12,6 +12,10 @@
 
 namespace orvanta::windows_backend {
 
+// COM interfaces have no virtual destructor by design: objects free themselves in Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
 template <typename... Interfaces>
 class ComObject : public Interfaces... {
  public:
@@ -67,6 +71,8 @@ class CallbackHandler<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(Argume
  private:
   std::function<HRESULT(Arguments...)> invoke_;
 };
+
+#pragma GCC diagnostic pop
 
 // A WebView2 handler (any interface whose one method is Invoke) that calls the function.
 template <typename Interface, typename Function>

@@ -18,8 +18,10 @@ namespace {
 using GetVersion = decltype(&GetAvailableCoreWebView2BrowserVersionString);
 constexpr const wchar_t* kLoaderName = L"WebView2Loader.dll";
 
+}  // namespace
+
 // The loader is taken from the executable's folder only, never from the search path.
-HMODULE load_loader() {
+HMODULE webview2_loader() {
   static const HMODULE module = [] {
     const auto folder = KnownFolders().locate(BaseFolder::Executable);
     if (!folder) return HMODULE{};
@@ -29,10 +31,8 @@ HMODULE load_loader() {
   return module;
 }
 
-}  // namespace
-
 Result<RuntimeCheck> check_webview2_runtime() {
-  const HMODULE loader = load_loader();
+  const HMODULE loader = webview2_loader();
   if (!loader) return make_error("WebView2Loader.dll could not be loaded: " + os_error_text(GetLastError()));
   const auto get_version =
       system_function<GetVersion>(loader, "GetAvailableCoreWebView2BrowserVersionString");

@@ -2,6 +2,8 @@
 // Whether a WebView2 runtime is available to the current user, asked of Microsoft's loader
 // (WebView2Loader.dll, shipped beside the executable).
 
+#include <windows.h>
+
 #include <string>
 
 #include "support/result.h"
@@ -12,6 +14,9 @@ struct RuntimeCheck {
   bool available = false;
   std::string version;  // the runtime's version when available
 };
+
+// Microsoft's loader, from the executable's folder; nullptr when it cannot be loaded.
+HMODULE webview2_loader();
 
 // Fails only when the loader itself cannot be used; a missing runtime is an answer, not a failure.
 Result<RuntimeCheck> check_webview2_runtime();

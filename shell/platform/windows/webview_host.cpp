@@ -1,0 +1,372 @@
+#include "platform/windows/webview_host.h"
+
+#include "platform/request_route_match.h"
+#include "platform/windows/com_object.h"
+#include "platform/windows/environment_options.h"
+#include "platform/windows/system_error_text.h"
+#include "platform/windows/web_resource_conversion.h"
+#include "platform/windows/wide_text.h"
+#include "support/ascii_case.h"
+#include "support/url.h"
+
+namespace orvanta::windows_backend {
+namespace {
+
+// Developer tools are for development builds unless a window's definition says otherwise.
+#ifdef NDEBUG
+constexpr bool kDevtoolsByDefault = false;
+#else
+constexpr bool kDevtoolsByDefault = true;
+#endif
+
+std::string failure_text(const std::string& what, HRESULT result) {
+  return what + ": " + os_error_text(static_cast<DWORD>(result));
+}
+
+// The user's language, so that the runtime's own pages and dialogs speak it.
+std::wstring user_language() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  return GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0 ? std::wstring(name) : std::wstring();
+}
+
+std::string origin_of(const std::string& url) {
+  auto parsed = parse_url(url);
+  return parsed ? parsed->origin() : "null";
+}
+
+const std::string* header_value(const WebRequest& request, std::string_view name) {
+  for (const auto& header : request.headers) {
+    if (ascii_equal_ignoring_case(header.name, name)) return &header.value;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<WebViewHost> WebViewHost::create(WebView2Provider& provider, EventLoop& loop, HWND parent,
+                                                 std::shared_ptr<const platform::WindowRequest> request,
+                                                 std::function<void(Result<void>)> done) {
+  std::shared_ptr<WebViewHost> host(new WebViewHost(loop, parent, std::move(request), std::move(done)));
+  host->start(provider);
+  return host;
+}
+
+WebViewHost::WebViewHost(EventLoop& loop, HWND parent, std::shared_ptr<const platform::WindowRequest> request,
+                         std::function<void(Result<void>)> done)
+    : loop_(loop), parent_(parent), request_(std::move(request)), done_(std::move(done)) {}
+
+WebViewHost::~WebViewHost() { close(); }
+
+void WebViewHost::start(WebView2Provider& provider) {
+  const auto options = make_environment_options({to_wide(request_->browser_arguments), user_language()});
+  const std::wstring folder = request_->data_folder ? request_->data_folder->wstring() : std::wstring();
+  auto handler = callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+      [weak = weak_from_this()](HRESULT result, ICoreWebView2Environment* environment) {
+        if (auto self = weak.lock()) return self->on_environment(result, environment);
+        return S_OK;
+      });
+  const HRESULT started = provider.create_environment(folder.empty() ? nullptr : folder.c_str(),
+                                                      options.Get(), handler.Get());
+  if (FAILED(started)) fail(failure_text("the WebView2 environment could not be created", started));
+}
+
+HRESULT WebViewHost::on_environment(HRESULT result, ICoreWebView2Environment* environment) {
+  if (closed_) return S_OK;
+  if (FAILED(result) || !environment) {
+    fail(failure_text("the WebView2 environment could not be created", FAILED(result) ? result : E_POINTER));
+    return S_OK;
+  }
+  environment_ = environment;
+  auto handler = callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+      [weak = weak_from_this()](HRESULT made, ICoreWebView2Controller* controller) {
+        if (auto self = weak.lock()) return self->on_controller(made, controller);
+        return S_OK;
+      });
+  // A private session needs a runtime that takes controller options; older ones get a normal one.
+  ComPtr<ICoreWebView2Environment10> with_options;
+  ComPtr<ICoreWebView2ControllerOptions> options;
+  HRESULT started = E_NOINTERFACE;
+  if (request_->definition.incognito && SUCCEEDED(environment_.As(&with_options)) &&
+      SUCCEEDED(with_options->CreateCoreWebView2ControllerOptions(&options)) && options) {
+    options->put_IsInPrivateModeEnabled(TRUE);
+    started = with_options->CreateCoreWebView2ControllerWithOptions(parent_, options.Get(), handler.Get());
+  } else {
+    started = environment_->CreateCoreWebView2Controller(parent_, handler.Get());
+  }
+  if (FAILED(started)) fail(failure_text("the WebView2 controller could not be created", started));
+  return S_OK;
+}
+
+HRESULT WebViewHost::on_controller(HRESULT result, ICoreWebView2Controller* controller) {
+  if (closed_) return S_OK;
+  if (FAILED(result) || !controller) {
+    fail(failure_text("the WebView2 controller could not be created", FAILED(result) ? result : E_POINTER));
+    return S_OK;
+  }
+  controller_ = controller;
+  if (FAILED(controller_->get_CoreWebView2(&webview_)) || !webview_) {
+    fail("the WebView2 controller has no web view");
+    return S_OK;
+  }
+  if (auto prepared = prepare(); !prepared) {
+    fail(prepared.error());
+    return S_OK;
+  }
+  add_document_scripts();
+  return S_OK;
+}
+
+// Everything the first document must find in place: size, colour, settings, handlers, filters.
+Result<void> WebViewHost::prepare() {
+  const WindowDefinition& definition = request_->definition;
+  fit_to_parent();
+  controller_->put_IsVisible(TRUE);
+  ComPtr<ICoreWebView2Controller2> with_colour;
+  if ((definition.transparent || definition.background_color) && SUCCEEDED(controller_.As(&with_colour))) {
+    COREWEBVIEW2_COLOR colour{0, 0, 0, 0};
+    if (!definition.transparent) {
+      const Color& wanted = *definition.background_color;
+      colour = COREWEBVIEW2_COLOR{wanted.alpha, wanted.red, wanted.green, wanted.blue};
+    }
+    with_colour->put_DefaultBackgroundColor(colour);
+  }
+  ComPtr<ICoreWebView2Controller4> with_drop;
+  if (SUCCEEDED(controller_.As(&with_drop))) with_drop->put_AllowExternalDrop(definition.drag_drop_enabled);
+  apply_settings();
+  if (auto handlers = add_handlers(); !handlers) return handlers;
+  return add_filters();
+}
+
+void WebViewHost::apply_settings() {
+  const WindowDefinition& definition = request_->definition;
+  ComPtr<ICoreWebView2Settings> settings;
+  if (FAILED(webview_->get_Settings(&settings)) || !settings) return;
+  devtools_enabled_ = definition.devtools.value_or(kDevtoolsByDefault);
+  settings->put_IsScriptEnabled(!definition.javascript_disabled);
+  settings->put_IsWebMessageEnabled(TRUE);
+  settings->put_AreDevToolsEnabled(devtools_enabled_);
+  settings->put_IsZoomControlEnabled(definition.zoom_hotkeys_enabled);
+  ComPtr<ICoreWebView2Settings2> with_agent;
+  if (definition.user_agent && SUCCEEDED(settings.As(&with_agent))) {
+    with_agent->put_UserAgent(to_wide(*definition.user_agent).c_str());
+  }
+}
+
+Result<void> WebViewHost::add_handlers() {
+  const auto weak = weak_from_this();
+  HRESULT added = webview_->add_WebResourceRequested(
+      callback<ICoreWebView2WebResourceRequestedEventHandler>(
+          [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+            auto self = weak.lock();
+            return self && args ? self->on_request(args) : S_OK;
+          }).Get(),
+      &request_token_);
+  if (FAILED(added)) return make_error(failure_text("the request handler could not be added", added));
+  added = webview_->add_WebMessageReceived(
+      callback<ICoreWebView2WebMessageReceivedEventHandler>(
+          [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            auto self = weak.lock();
+            return self && args ? self->on_message(args) : S_OK;
+          }).Get(),
+      &message_token_);
+  if (FAILED(added)) return make_error(failure_text("the message handler could not be added", added));
+  // ContentLoading comes before any script of the new document runs, the shell's own included.
+  added = webview_->add_ContentLoading(
+      callback<ICoreWebView2ContentLoadingEventHandler>(
+          [weak](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) {
+            if (auto self = weak.lock()) self->open_document();
+            return S_OK;
+          }).Get(),
+      &content_token_);
+  if (FAILED(added)) return make_error(failure_text("the document handler could not be added", added));
+  return {};
+}
+
+// Each route prefix, followed by anything. Runtimes that can filter by the kind of request source
+// are asked for every source, so requests from workers are routed too.
+Result<void> WebViewHost::add_filters() {
+  ComPtr<ICoreWebView2_22> with_sources;
+  const bool by_source = SUCCEEDED(webview_.As(&with_sources));
+  for (const auto& route : request_->webview.routes) {
+    for (const auto& prefix : route.url_prefixes) {
+      const std::wstring pattern = to_wide(prefix + "*");
+      const HRESULT added =
+          by_source ? with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
+                          pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                          COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
+                    : webview_->AddWebResourceRequestedFilter(pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+      if (FAILED(added)) return make_error(failure_text("the request filter for " + prefix + " could not be added", added));
+    }
+  }
+  return {};
+}
+
+// The scripts are registered in order; the first navigation waits until the runtime has taken
+// every one of them.
+void WebViewHost::add_document_scripts() {
+  const auto& scripts = request_->webview.document_scripts;
+  scripts_pending_ = scripts.size();
+  if (scripts.empty()) return navigate();
+  for (const auto& script : scripts) {
+    const HRESULT added = webview_->AddScriptToExecuteOnDocumentCreated(
+        to_wide(script).c_str(),
+        callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+            [weak = weak_from_this()](HRESULT result, LPCWSTR) {
+              auto self = weak.lock();
+              if (!self || self->closed_ || !self->done_) return S_OK;
+              if (FAILED(result)) {
+                self->fail(failure_text("a document script could not be added", result));
+              } else if (--self->scripts_pending_ == 0) {
+                self->navigate();
+              }
+              return S_OK;
+            })
+            .Get());
+    if (FAILED(added)) return fail(failure_text("a document script could not be added", added));
+  }
+}
+
+void WebViewHost::navigate() {
+  const HRESULT started = webview_->Navigate(to_wide(request_->start_url).c_str());
+  if (FAILED(started)) return fail(failure_text("the first navigation could not start", started));
+  if (auto done = std::exchange(done_, nullptr)) done({});
+}
+
+// Failures reach the caller from the loop, never from inside create().
+void WebViewHost::fail(const std::string& text) {
+  if (auto done = std::exchange(done_, nullptr)) {
+    loop_.post([done = std::move(done), text] { done(make_error(text)); });
+  }
+}
+
+void WebViewHost::fit_to_parent() {
+  if (!controller_) return;
+  RECT client{};
+  GetClientRect(parent_, &client);
+  controller_->put_Bounds(client);
+}
+
+void WebViewHost::parent_moved() {
+  if (controller_) controller_->NotifyParentWindowPositionChanged();
+}
+
+Result<void> WebViewHost::open_devtools() {
+  if (!webview_) return make_error("the web view is not ready yet");
+  if (!devtools_enabled_) return make_error("the developer tools are turned off for this web view");
+  const HRESULT opened = webview_->OpenDevToolsWindow();
+  if (FAILED(opened)) return make_error(failure_text("the developer tools could not be opened", opened));
+  return {};
+}
+
+void WebViewHost::close() {
+  if (closed_) return;
+  closed_ = true;
+  done_ = nullptr;
+  if (webview_) {
+    webview_->remove_WebResourceRequested(request_token_);
+    webview_->remove_WebMessageReceived(message_token_);
+    webview_->remove_ContentLoading(content_token_);
+  }
+  for (auto& [id, pending] : pending_) pending.deferral->Complete();
+  pending_.clear();
+  document_.close();
+  if (controller_) controller_->Close();
+  webview_.Reset();
+  controller_.Reset();
+  environment_.Reset();
+}
+
+HRESULT WebViewHost::on_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
+  ComPtr<ICoreWebView2WebResourceRequest> record;
+  if (closed_ || FAILED(args->get_Request(&record)) || !record) return S_OK;
+  WebRequest request = web_request_from(record.Get());
+  const platform::RequestRoute* route = platform::route_for(request_->webview.routes, request.url);
+  if (!route) return S_OK;
+  ComPtr<ICoreWebView2Deferral> deferral;
+  if (FAILED(args->GetDeferral(&deferral)) || !deferral) return S_OK;
+  request.document = document_for(request);
+  const std::uint64_t id = next_request_id_++;
+  pending_.emplace(id, PendingRequest{args, deferral});
+  route->handler(std::move(request), [weak = weak_from_this(), &loop = loop_, id](WebResponse response) {
+    loop.post([weak, id, response = std::move(response)]() mutable {
+      if (auto self = weak.lock()) self->respond(id, std::move(response));
+    });
+  });
+  return S_OK;
+}
+
+void WebViewHost::respond(std::uint64_t request_id, WebResponse response) {
+  const auto found = pending_.find(request_id);
+  if (found == pending_.end()) return;
+  const PendingRequest pending = std::move(found->second);
+  pending_.erase(found);
+  if (auto made = web_resource_response(environment_.Get(), response)) {
+    pending.args->put_Response(made->Get());
+  } else {
+    WebResponse failure;
+    failure.status = 500;
+    failure.reason = "Internal Server Error";
+    failure.headers.push_back({"Content-Type", "text/plain"});
+    failure.body.assign(made.error().begin(), made.error().end());
+    if (auto fallback = web_resource_response(environment_.Get(), failure)) pending.args->put_Response(fallback->Get());
+  }
+  pending.deferral->Complete();
+}
+
+// A request belongs to the main frame's document when it comes from that document's origin. The
+// runtime does not say which frame asked, so one from a frame of another origin belongs to none.
+Document WebViewHost::document_for(const WebRequest& request) const {
+  const std::string* origin = header_value(request, "Origin");
+  if (origin && document_.alive() && *origin == document_.facts().origin) return document_;
+  return {};
+}
+
+HRESULT WebViewHost::on_message(ICoreWebView2WebMessageReceivedEventArgs* args) {
+  LPWSTR raw = nullptr;
+  // The bridge sends text only; anything else posted to the runtime is not its message.
+  if (closed_ || FAILED(args->TryGetWebMessageAsString(&raw))) return S_OK;
+  std::string text = take_runtime_text(raw);
+  if (request_->webview.on_message && document_.alive()) {
+    request_->webview.on_message(platform::WebMessage{std::move(text), document_});
+  }
+  return S_OK;
+}
+
+void WebViewHost::open_document() {
+  document_.close();
+  if (closed_ || !webview_) return;
+  LPWSTR source = nullptr;
+  webview_->get_Source(&source);
+  DocumentFacts facts;
+  facts.url = take_runtime_text(source);
+  facts.origin = origin_of(facts.url);
+  facts.top_level = true;
+  facts.window_label = request_->definition.label;
+  facts.webview_label = request_->definition.label;
+  const std::uint64_t generation = ++document_generation_;
+  CheckedEvaluator evaluate = [weak = weak_from_this(), &loop = loop_, generation](std::string script,
+                                                                                    EvaluationDone done) {
+    loop.post([weak, generation, script = std::move(script), done = std::move(done)]() mutable {
+      if (auto self = weak.lock()) return self->execute(generation, std::move(script), std::move(done));
+      if (done) done(make_error("the document is gone"));
+    });
+  };
+  document_ = Document::open(std::move(facts), std::move(evaluate));
+}
+
+void WebViewHost::execute(std::uint64_t generation, std::string script, EvaluationDone done) {
+  if (closed_ || !webview_ || generation != document_generation_) {
+    if (done) done(make_error("the document is gone"));
+    return;
+  }
+  const HRESULT started = webview_->ExecuteScript(
+      to_wide(script).c_str(), callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+                                   [done](HRESULT result, LPCWSTR) {
+                                     if (done) done(SUCCEEDED(result) ? Result<void>{} : make_error(failure_text("the script did not run", result)));
+                                     return S_OK;
+                                   })
+                                   .Get());
+  if (FAILED(started) && done) done(make_error(failure_text("the script could not be run", started)));
+}
+
+}  // namespace orvanta::windows_backend
