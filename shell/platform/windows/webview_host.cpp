@@ -3,6 +3,7 @@
 #include "platform/request_route_match.h"
 #include "platform/windows/com_object.h"
 #include "platform/windows/environment_options.h"
+#include "platform/windows/script_execution.h"
 #include "platform/windows/system_error_text.h"
 #include "platform/windows/web_resource_conversion.h"
 #include "platform/windows/wide_text.h"
@@ -179,6 +180,10 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &content_token_);
   if (FAILED(added)) return make_error(failure_text("the document handler could not be added", added));
+  DocumentFacts labels;
+  labels.window_label = request_->definition.label;
+  labels.webview_label = request_->definition.label;
+  frames_ = FrameDocuments::watch(*webview_.Get(), loop_, std::move(labels), request_->webview.on_message);
   return {};
 }
 
@@ -270,6 +275,7 @@ void WebViewHost::close() {
   for (auto& [id, pending] : pending_) pending.deferral->Complete();
   pending_.clear();
   document_.close();
+  if (frames_) frames_->close();
   if (controller_) controller_->Close();
   webview_.Reset();
   controller_.Reset();
@@ -313,12 +319,13 @@ void WebViewHost::respond(std::uint64_t request_id, WebResponse response) {
   pending.deferral->Complete();
 }
 
-// A request belongs to the main frame's document when it comes from that document's origin. The
-// runtime does not say which frame asked, so one from a frame of another origin belongs to none.
+// The runtime does not say which frame made a request, so its Origin header tells: the main frame's
+// document when the origins match, else the one child frame of that origin, else no document.
 Document WebViewHost::document_for(const WebRequest& request) const {
   const std::string* origin = header_value(request, "Origin");
-  if (origin && document_.alive() && *origin == document_.facts().origin) return document_;
-  return {};
+  if (!origin) return {};
+  if (document_.alive() && *origin == document_.facts().origin) return document_;
+  return frames_ ? frames_->by_origin(*origin) : Document{};
 }
 
 HRESULT WebViewHost::on_message(ICoreWebView2WebMessageReceivedEventArgs* args) {
@@ -359,14 +366,7 @@ void WebViewHost::execute(std::uint64_t generation, std::string script, Evaluati
     if (done) done(make_error("the document is gone"));
     return;
   }
-  const HRESULT started = webview_->ExecuteScript(
-      to_wide(script).c_str(), callback<ICoreWebView2ExecuteScriptCompletedHandler>(
-                                   [done](HRESULT result, LPCWSTR) {
-                                     if (done) done(SUCCEEDED(result) ? Result<void>{} : make_error(failure_text("the script did not run", result)));
-                                     return S_OK;
-                                   })
-                                   .Get());
-  if (FAILED(started) && done) done(make_error(failure_text("the script could not be run", started)));
+  execute_script(*webview_.Get(), script, std::move(done));
 }
 
 }  // namespace orvanta::windows_backend

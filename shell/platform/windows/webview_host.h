@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/windows/frame_documents.h"
 #include "platform/windows/webview2_api.h"
 #include "platform/windows/webview2_provider.h"
 #include "runtime/event_loop.h"
@@ -74,6 +75,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   bool devtools_enabled_ = false;
   Document document_;  // the main frame's current document
   std::uint64_t document_generation_ = 0;
+  std::shared_ptr<FrameDocuments> frames_;
   // Requests waiting for their route's answer, by id; the runtime's objects never leave this thread.
   struct PendingRequest {
     ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;

@@ -1,0 +1,141 @@
+#include "platform/windows/frame_documents.h"
+
+#include "platform/windows/com_object.h"
+#include "platform/windows/script_execution.h"
+#include "platform/windows/web_resource_conversion.h"
+#include "support/url.h"
+
+namespace orvanta::windows_backend {
+
+std::shared_ptr<FrameDocuments> FrameDocuments::watch(ICoreWebView2& webview, EventLoop& loop, DocumentFacts labels,
+                                                      std::function<void(platform::WebMessage)> on_message) {
+  std::shared_ptr<FrameDocuments> frames(new FrameDocuments(loop, std::move(labels), std::move(on_message)));
+  if (FAILED(webview.QueryInterface(IID_PPV_ARGS(&frames->webview_)))) return frames;
+  frames->webview_->add_FrameCreated(
+      callback<ICoreWebView2FrameCreatedEventHandler>(
+          [weak = std::weak_ptr(frames)](ICoreWebView2*, ICoreWebView2FrameCreatedEventArgs* args) {
+            ComPtr<ICoreWebView2Frame> frame;
+            if (auto self = weak.lock(); self && args && SUCCEEDED(args->get_Frame(&frame)) && frame) {
+              self->add(frame.Get());
+            }
+            return S_OK;
+          })
+          .Get(),
+      &frames->created_);
+  return frames;
+}
+
+FrameDocuments::FrameDocuments(EventLoop& loop, DocumentFacts labels,
+                               std::function<void(platform::WebMessage)> on_message)
+    : loop_(loop), labels_(std::move(labels)), on_message_(std::move(on_message)) {}
+
+FrameDocuments::~FrameDocuments() { close(); }
+
+void FrameDocuments::add(ICoreWebView2Frame* created) {
+  Frame entry;
+  if (FAILED(created->QueryInterface(IID_PPV_ARGS(&entry.frame)))) return;
+  const std::uint64_t id = next_id_++;
+  const auto weak = weak_from_this();
+  ICoreWebView2Frame2& frame = *entry.frame.Get();
+  frame.add_NavigationStarting(
+      callback<ICoreWebView2FrameNavigationStartingEventHandler>(
+          [weak, id](ICoreWebView2Frame*, ICoreWebView2NavigationStartingEventArgs* args) {
+            LPWSTR uri = nullptr;
+            auto self = weak.lock();
+            if (self && args && SUCCEEDED(args->get_Uri(&uri))) {
+              const std::string url = take_runtime_text(uri);
+              if (auto found = self->frames_.find(id); found != self->frames_.end()) found->second.next_url = url;
+            }
+            return S_OK;
+          })
+          .Get(),
+      &entry.navigation);
+  frame.add_ContentLoading(callback<ICoreWebView2FrameContentLoadingEventHandler>(
+                               [weak, id](ICoreWebView2Frame*, ICoreWebView2ContentLoadingEventArgs*) {
+                                 if (auto self = weak.lock()) self->open_document(id);
+                                 return S_OK;
+                               })
+                               .Get(),
+                           &entry.content);
+  frame.add_WebMessageReceived(
+      callback<ICoreWebView2FrameWebMessageReceivedEventHandler>(
+          [weak, id](ICoreWebView2Frame*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+            auto self = weak.lock();
+            LPWSTR raw = nullptr;
+            if (!self || !args || FAILED(args->TryGetWebMessageAsString(&raw))) return S_OK;
+            std::string text = take_runtime_text(raw);
+            const auto found = self->frames_.find(id);
+            if (found != self->frames_.end() && found->second.document.alive() && self->on_message_) {
+              self->on_message_(platform::WebMessage{std::move(text), found->second.document});
+            }
+            return S_OK;
+          })
+          .Get(),
+      &entry.message);
+  created->add_Destroyed(callback<ICoreWebView2FrameDestroyedEventHandler>([weak, id](ICoreWebView2Frame*, IUnknown*) {
+                           if (auto self = weak.lock()) self->remove(id);
+                           return S_OK;
+                         }).Get(),
+                         &entry.destroyed);
+  frames_.emplace(id, std::move(entry));
+}
+
+void FrameDocuments::open_document(std::uint64_t id) {
+  const auto found = frames_.find(id);
+  if (found == frames_.end()) return;
+  Frame& frame = found->second;
+  frame.document.close();
+  DocumentFacts facts = labels_;
+  facts.url = frame.next_url;
+  auto parsed = parse_url(facts.url);
+  facts.origin = parsed ? parsed->origin() : "null";
+  facts.top_level = false;
+  frame.generation = ++next_generation_;
+  CheckedEvaluator evaluate = [weak = weak_from_this(), &loop = loop_, id, generation = frame.generation](
+                                  std::string script, EvaluationDone done) {
+    loop.post([weak, id, generation, script = std::move(script), done = std::move(done)]() mutable {
+      if (auto self = weak.lock()) return self->execute(id, generation, std::move(script), std::move(done));
+      if (done) done(make_error("the document is gone"));
+    });
+  };
+  frame.document = Document::open(std::move(facts), std::move(evaluate));
+}
+
+void FrameDocuments::execute(std::uint64_t id, std::uint64_t generation, std::string script, EvaluationDone done) {
+  const auto found = frames_.find(id);
+  if (found == frames_.end() || found->second.generation != generation) {
+    if (done) done(make_error("the document is gone"));
+    return;
+  }
+  execute_script(*found->second.frame.Get(), script, std::move(done));
+}
+
+Document FrameDocuments::by_origin(const std::string& origin) const {
+  Document match;
+  for (const auto& [id, frame] : frames_) {
+    if (!frame.document.alive() || frame.document.facts().origin != origin) continue;
+    if (match.valid()) return {};
+    match = frame.document;
+  }
+  return match;
+}
+
+void FrameDocuments::remove(std::uint64_t id) {
+  const auto found = frames_.find(id);
+  if (found == frames_.end()) return;
+  Frame& frame = found->second;
+  frame.frame->remove_NavigationStarting(frame.navigation);
+  frame.frame->remove_ContentLoading(frame.content);
+  frame.frame->remove_WebMessageReceived(frame.message);
+  frame.frame->remove_Destroyed(frame.destroyed);
+  frame.document.close();
+  frames_.erase(found);
+}
+
+void FrameDocuments::close() {
+  while (!frames_.empty()) remove(frames_.begin()->first);
+  if (webview_) webview_->remove_FrameCreated(created_);
+  webview_.Reset();
+}
+
+}  // namespace orvanta::windows_backend

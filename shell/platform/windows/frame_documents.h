@@ -1,0 +1,56 @@
+#pragma once
+// The child frames of a web view, each with its current document. Runtimes with frame events
+// (ICoreWebView2_4 and later) tell of each frame a page makes: a message from a frame comes from
+// that frame's document, and scripts for that document run in the frame, only while it is current.
+// Without frame events the shell knows the main frame alone.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/windows/webview2_api.h"
+#include "runtime/event_loop.h"
+
+namespace orvanta::windows_backend {
+
+class FrameDocuments : public std::enable_shared_from_this<FrameDocuments> {
+ public:
+  // labels: the window's and web view's labels that every frame's document carries.
+  static std::shared_ptr<FrameDocuments> watch(ICoreWebView2& webview, EventLoop& loop, DocumentFacts labels,
+                                               std::function<void(platform::WebMessage)> on_message);
+  ~FrameDocuments();
+
+  // The live document of the one frame with this origin; none when no frame or several have it.
+  Document by_origin(const std::string& origin) const;
+  // Every frame's document is gone and no event reaches the shell any more.
+  void close();
+
+ private:
+  struct Frame {
+    ComPtr<ICoreWebView2Frame2> frame;
+    std::string next_url;  // where the frame is navigating, for the document that comes next
+    Document document;
+    std::uint64_t generation = 0;
+    EventRegistrationToken navigation{}, content{}, message{}, destroyed{};
+  };
+
+  FrameDocuments(EventLoop& loop, DocumentFacts labels, std::function<void(platform::WebMessage)> on_message);
+  void add(ICoreWebView2Frame* frame);
+  void open_document(std::uint64_t id);
+  void remove(std::uint64_t id);
+  void execute(std::uint64_t id, std::uint64_t generation, std::string script, EvaluationDone done);
+
+  EventLoop& loop_;
+  DocumentFacts labels_;
+  std::function<void(platform::WebMessage)> on_message_;
+  ComPtr<ICoreWebView2_4> webview_;
+  EventRegistrationToken created_{};
+  std::map<std::uint64_t, Frame> frames_;
+  std::uint64_t next_id_ = 0;
+  std::uint64_t next_generation_ = 0;
+};
+
+}  // namespace orvanta::windows_backend
