@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/windows/dpi_scale.h"
+#include "platform/windows/frame_effects.h"
 #include "platform/windows/native_window.h"
 #include "platform/windows/taskbar_button.h"
 
@@ -559,6 +560,10 @@ TEST_F(NativeWindowTest, TheReportTellsTheWindowsStateAllowancesThemeMonitorsAnd
   EXPECT_FALSE(bare_report.visible);
   EXPECT_FALSE(bare_report.focused);
   EXPECT_EQ(bare_report.theme, Theme::Light);
+  // The window manager takes the title bar's colours and the frame for the shadow (Wine's takes
+  // both and draws neither, so their look is not checked here).
+  EXPECT_TRUE(use_dark_title_bar(handle, true));
+  EXPECT_TRUE(extend_frame_for_shadow(bare_window->handle()));
 
   WindowDefinition full;
   full.fullscreen = true;
