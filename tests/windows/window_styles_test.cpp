@@ -93,5 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"NotFocusable", [](WindowDefinition& d) { d.focusable = false; }, SW_SHOWNA}),
     [](const testing::TestParamInfo<ShowCase>& row) { return row.param.name; });
 
+struct AllowanceCase {
+  std::string name;
+  std::function<void(WindowDefinition&)> change;
+  WindowAllowances expected;
+};
+
+class AllowancesTable : public testing::TestWithParam<AllowanceCase> {};
+
+// The window queries read the allowances back from the styles the definition gave the window.
+TEST_P(AllowancesTable, ReadsBackWhatTheDefinitionAllows) {
+  WindowDefinition definition;
+  GetParam().change(definition);
+  EXPECT_EQ(window_allowances(window_styles(definition), definition.fullscreen, definition), GetParam().expected);
+}
+
+// decorated, resizable, maximizable, minimizable, closable, always on top
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, AllowancesTable,
+    testing::Values(
+        AllowanceCase{"Defaults", [](WindowDefinition&) {}, {true, true, true, true, true, false}},
+        AllowanceCase{"Fixed", [](WindowDefinition& d) { d.resizable = false; }, {true, false, true, true, true, false}},
+        AllowanceCase{"NotMaximizable", [](WindowDefinition& d) { d.maximizable = false; },
+                      {true, true, false, true, true, false}},
+        AllowanceCase{"NotMinimizable", [](WindowDefinition& d) { d.minimizable = false; },
+                      {true, true, true, false, true, false}},
+        AllowanceCase{"NotClosable", [](WindowDefinition& d) { d.closable = false; },
+                      {true, true, true, true, false, false}},
+        AllowanceCase{"AlwaysOnTop", [](WindowDefinition& d) { d.always_on_top = true; },
+                      {true, true, true, true, true, true}},
+        AllowanceCase{"FramelessKeepsResizable", [](WindowDefinition& d) { d.decorations = false; },
+                      {false, true, true, true, true, false}},
+        AllowanceCase{"FramelessFixed", [](WindowDefinition& d) { d.decorations = d.resizable = false; },
+                      {false, false, true, true, true, false}},
+        AllowanceCase{"FullscreenKeepsItsDecorations", [](WindowDefinition& d) { d.fullscreen = true; },
+                      {true, true, true, true, true, false}},
+        AllowanceCase{"FullscreenWithoutDecorations",
+                      [](WindowDefinition& d) { d.fullscreen = true, d.decorations = false; },
+                      {false, true, true, true, true, false}}),
+    [](const testing::TestParamInfo<AllowanceCase>& row) { return row.param.name; });
+
 }  // namespace
 }  // namespace orvanta::windows_backend

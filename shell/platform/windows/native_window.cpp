@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "platform/windows/display_monitors.h"
 #include "platform/windows/dpi_scale.h"
+#include "platform/windows/frame_effects.h"
 #include "platform/windows/system_error_text.h"
+#include "platform/windows/system_theme.h"
 #include "platform/windows/taskbar_button.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/window_class.h"
@@ -13,6 +16,29 @@ namespace orvanta::windows_backend {
 namespace {
 
 PixelRect pixel_rect(const RECT& rect) { return PixelRect{rect.left, rect.top, rect.right, rect.bottom}; }
+
+RECT window_rect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+PixelSize client_rect_size(HWND window) {
+  RECT rect{};
+  GetClientRect(window, &rect);
+  return PixelSize{rect.right, rect.bottom};
+}
+
+std::string window_title(HWND window) {
+  std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  title.resize(static_cast<std::size_t>(GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
+  return to_utf8(title);
+}
+
+bool close_enabled(HWND window) {
+  const UINT state = GetMenuState(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
 
 MONITORINFO monitor_info(HMONITOR monitor) {
   MONITORINFO info{};
@@ -34,26 +60,30 @@ HMONITOR starting_monitor(const WindowDefinition& definition) {
 }  // namespace
 
 Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDefinition& definition,
-                                                           const std::optional<WindowIcon>& icon) {
+                                                           const std::optional<WindowIcon>& icon,
+                                                           NativeWindowEvents events) {
   UniqueIcon native_icon;
   if (icon) {
     auto made = create_window_icon(icon->rgba, icon->width, icon->height);
     if (!made) return make_error("the window icon could not be made: " + made.error());
     native_icon = std::move(*made);
   }
-  std::unique_ptr<NativeWindow> window(new NativeWindow(definition, std::move(native_icon)));
+  std::unique_ptr<NativeWindow> window(new NativeWindow(definition, std::move(native_icon), std::move(events)));
   if (auto built = window->build(); !built) return make_error(built.error());
   return window;
 }
 
-NativeWindow::NativeWindow(const WindowDefinition& definition, UniqueIcon icon)
-    : definition_(definition), styles_(window_styles(definition)), icon_(std::move(icon)) {
+NativeWindow::NativeWindow(const WindowDefinition& definition, UniqueIcon icon, NativeWindowEvents events)
+    : definition_(definition), styles_(window_styles(definition)), icon_(std::move(icon)),
+      events_(std::make_shared<NativeWindowEvents>(std::move(events))) {
   if (const auto& colour = definition.background_color) {
     background_.reset(CreateSolidBrush(RGB(colour->red, colour->green, colour->blue)));
   }
 }
 
 NativeWindow::~NativeWindow() {
+  // The owner is letting go: nothing calls back into it while it does.
+  reporting_ = false;
   if (window_) DestroyWindow(window_);
 }
 
@@ -89,6 +119,7 @@ Result<void> NativeWindow::build() {
                                     place.left, place.top, width, height, nullptr, nullptr,
                                     GetModuleHandleW(nullptr), this);
   if (!made) return make_error("the window could not be created: " + os_error_text(GetLastError()));
+  reported_.system_dark = system_prefers_dark();
 
   if (icon_) {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
@@ -106,6 +137,8 @@ Result<void> NativeWindow::build() {
     SetWindowPos(window_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 
+  apply_frame_effects();
+
   ShowWindow(window_, first_show_command(definition_));
   // The shell adds a button when a window is first shown. Should the shell refuse to take it away,
   // the window still works: a button too many is no reason to fail it.
@@ -114,7 +147,17 @@ Result<void> NativeWindow::build() {
     SetForegroundWindow(window_);
     SetFocus(window_);
   }
+  reporting_ = true;
   return {};
+}
+
+// The title bar's colours follow the window's theme (Windows darkens a window's frame only when
+// asked, even in a dark system theme). A window without decorations has no frame to cast a
+// shadow; the window manager draws one under a frame extended into it.
+void NativeWindow::apply_frame_effects() {
+  (void)use_dark_title_bar(window_, window_theme(definition_.theme, reported_.system_dark.value_or(false)) == Theme::Dark);
+  const bool frameless = (styles_.style & WS_CAPTION) != WS_CAPTION;
+  if (frameless && definition_.shadow && !definition_.fullscreen) (void)extend_frame_for_shadow(window_);
 }
 
 // Windows may have put the window on a monitor of another scale than the one it was sized for;
@@ -155,7 +198,15 @@ LRESULT CALLBACK NativeWindow::window_procedure(HWND window, UINT message, WPARA
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     self->window_ = nullptr;
-    return DefWindowProcW(window, message, wparam, lparam);
+    const LRESULT result = DefWindowProcW(window, message, wparam, lparam);
+    // The handler may destroy the object, so it runs last; the others may be running (a handler
+    // that destroyed the window), so they stay.
+    if (self->reporting_) {
+      self->reporting_ = false;
+      const auto events = self->events_;
+      if (events->on_destroyed) events->on_destroyed();
+    }
+    return result;
   }
   return self->handle_message(message, wparam, lparam);
 }
@@ -182,14 +233,125 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_DPICHANGED: {
       // Windows suggests the rectangle that keeps the client size in logical pixels.
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      const std::weak_ptr<int> alive = alive_;
       SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      // The resize has been reported, and its handler may have let the window go.
+      if (alive.expired() || !window_ || !reporting_ || !events_->on_event) return 0;
+      const auto events = events_;
+      events->on_event(scale_event(wparam, client_size(), definition_.label));
       return 0;
     }
+    case WM_SIZE:
+      // The message's own size is 16 bits wide; a window may be wider.
+      return default_then_report(message, wparam, lparam,
+                                 resize_event(reported_, wparam, client_rect_size(window_), definition_.label));
+    case WM_MOVE: {
+      const RECT outer = window_rect(window_);
+      return default_then_report(
+          message, wparam, lparam,
+          move_event(reported_, IsIconic(window_), PixelPoint{outer.left, outer.top}, definition_.label));
+    }
+    case WM_ACTIVATE:
+      return default_then_report(message, wparam, lparam, activation_event(wparam, definition_.label));
+    case WM_SETTINGCHANGE:
+      if (is_theme_setting_change(lparam) && follows_system_theme()) {
+        const bool dark = system_prefers_dark();
+        (void)use_dark_title_bar(window_, dark);
+        return default_then_report(message, wparam, lparam, theme_event(reported_, true, dark, definition_.label));
+      }
+      break;
+    case WM_CLOSE:
+      return close_requested();
     default:
       break;
   }
   return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+LRESULT NativeWindow::default_then_report(UINT message, WPARAM wparam, LPARAM lparam,
+                                          const std::optional<platform::WindowEvent>& event) {
+  const LRESULT result = DefWindowProcW(window_, message, wparam, lparam);
+  if (event && reporting_ && events_->on_event) {
+    const auto events = events_;
+    events->on_event(*event);
+  }
+  return result;
+}
+
+LRESULT NativeWindow::close_requested() {
+  if (reporting_ && events_->on_close_requested) {
+    const std::weak_ptr<int> alive = alive_;
+    const auto events = events_;
+    if (events->on_close_requested()) return 0;
+    // The handler may have let the object go, and the window with it.
+    if (alive.expired()) return 0;
+  }
+  if (window_) DestroyWindow(window_);
+  return 0;
+}
+
+platform::WindowReport NativeWindow::report() const {
+  platform::WindowReport report;
+  report.theme = window_theme(definition_.theme, system_prefers_dark());
+  DisplayMonitors display = display_monitors(window_);
+  report.monitors = std::move(display.monitors);
+  report.current_monitor = display.current;
+  report.primary_monitor = display.primary;
+  POINT cursor{};
+  if (GetCursorPos(&cursor)) report.cursor = PhysicalPosition{cursor.x, cursor.y};
+  if (!window_) {
+    report.title = definition_.title;
+    report.visible = false;
+    report.enabled = false;
+    return report;
+  }
+
+  report.maximized = IsZoomed(window_);
+  report.minimized = IsIconic(window_);
+  const RECT outer = window_rect(window_);
+  report.outer_position = {outer.left, outer.top};
+  report.outer_size = {outer.right - outer.left, outer.bottom - outer.top};
+  POINT origin{0, 0};
+  ClientToScreen(window_, &origin);
+  report.inner_position = {origin.x, origin.y};
+  const PixelSize client = client_size();
+  report.inner_size = {client.width, client.height};
+  report.scale_factor = dpi_scale(window_dpi(window_));
+
+  const WindowStyles now{static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)), close_enabled(window_)};
+  // Full screen is a window without a frame over the whole of its monitor.
+  const RECT monitor = monitor_info(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST)).rcMonitor;
+  report.fullscreen = !report.minimized && !report.maximized && (now.style & WS_CAPTION) != WS_CAPTION &&
+                      pixel_rect(outer) == pixel_rect(monitor);
+
+  report.title = window_title(window_);
+  report.focused = GetForegroundWindow() == window_;
+  report.visible = IsWindowVisible(window_);
+  report.enabled = IsWindowEnabled(window_);
+  const WindowAllowances allowances = window_allowances(now, report.fullscreen, definition_);
+  report.decorated = allowances.decorated;
+  report.resizable = allowances.resizable;
+  report.maximizable = allowances.maximizable;
+  report.minimizable = allowances.minimizable;
+  report.closable = allowances.closable;
+  report.always_on_top = allowances.always_on_top;
+  return report;
+}
+
+void NativeWindow::set_maximized(bool maximized) {
+  if (!window_) return;
+  if (maximized) {
+    ShowWindow(window_, SW_MAXIMIZE);
+  } else if (IsZoomed(window_)) {
+    ShowWindow(window_, SW_RESTORE);
+  }
+}
+
+PixelSize NativeWindow::client_size() const {
+  if (window_ && !IsIconic(window_)) return client_rect_size(window_);
+  return reported_.client.value_or(PixelSize{});
 }
 
 // The limits are for the client area, in logical pixels; Windows tracks the outer size.

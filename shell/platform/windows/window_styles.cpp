@@ -33,4 +33,16 @@ int first_show_command(const WindowDefinition& definition) {
   return definition.focus && definition.focusable ? SW_SHOW : SW_SHOWNA;
 }
 
+WindowAllowances window_allowances(const WindowStyles& now, bool fullscreen, const WindowDefinition& definition) {
+  WindowAllowances allowances;
+  const bool framed = (now.style & WS_CAPTION) == WS_CAPTION;
+  allowances.decorated = framed || (fullscreen && definition.decorations);
+  allowances.resizable = framed ? (now.style & WS_THICKFRAME) != 0 : definition.resizable;
+  allowances.maximizable = (now.style & WS_MAXIMIZEBOX) != 0;
+  allowances.minimizable = (now.style & WS_MINIMIZEBOX) != 0;
+  allowances.closable = now.close_enabled && (now.style & WS_SYSMENU) != 0;
+  allowances.always_on_top = (now.ex_style & WS_EX_TOPMOST) != 0;
+  return allowances;
+}
+
 }  // namespace orvanta::windows_backend

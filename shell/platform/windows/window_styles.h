@@ -23,4 +23,20 @@ WindowStyles window_styles(const WindowDefinition& definition);
 // The ShowWindow command for the window's first showing.
 int first_show_command(const WindowDefinition& definition);
 
+// What a window allows, as the window queries report it, read back from its styles now.
+struct WindowAllowances {
+  bool decorated = true;
+  bool resizable = true;
+  bool maximizable = true;
+  bool minimizable = true;
+  bool closable = true;
+  bool always_on_top = false;
+  bool operator==(const WindowAllowances&) const = default;
+};
+
+// A window without a frame has no sizing border to carry `resizable`, so the definition's
+// setting stands; a full-screen window keeps the decorations it will have when it leaves full
+// screen.
+WindowAllowances window_allowances(const WindowStyles& now, bool fullscreen, const WindowDefinition& definition);
+
 }  // namespace orvanta::windows_backend

@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "platform/windows/dpi_scale.h"
+#include "platform/windows/frame_effects.h"
 #include "platform/windows/native_window.h"
 #include "platform/windows/taskbar_button.h"
 
@@ -21,8 +23,9 @@ class NativeWindowTest : public testing::Test {
   static void SetUpTestSuite() { use_per_monitor_dpi_awareness(); }
 
   std::unique_ptr<NativeWindow> make(const WindowDefinition& definition,
-                                     const std::optional<WindowIcon>& icon = std::nullopt) {
-    auto window = NativeWindow::create(definition, icon);
+                                     const std::optional<WindowIcon>& icon = std::nullopt,
+                                     NativeWindowEvents events = {}) {
+    auto window = NativeWindow::create(definition, icon, std::move(events));
     EXPECT_TRUE(window) << (window ? "" : window.error());
     if (!window) return nullptr;
     drain_messages();
@@ -61,6 +64,34 @@ class NativeWindowTest : public testing::Test {
   static DWORD style(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)); }
   static DWORD ex_style(HWND window) {
     return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  }
+};
+
+using Kind = platform::WindowEvent::Kind;
+
+// What a window's events told, and how its close requests are answered.
+struct Recorded {
+  std::vector<platform::WindowEvent> events;
+  int close_requests = 0;
+  int destroyed = 0;
+  bool keep_open = false;
+
+  NativeWindowEvents handlers() {
+    NativeWindowEvents handlers;
+    handlers.on_event = [this](const platform::WindowEvent& event) { events.push_back(event); };
+    handlers.on_close_requested = [this] {
+      ++close_requests;
+      return keep_open;
+    };
+    handlers.on_destroyed = [this] { ++destroyed; };
+    return handlers;
+  }
+
+  std::vector<platform::WindowEvent> of_kind(Kind kind) const {
+    std::vector<platform::WindowEvent> found;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(found),
+                 [kind](const platform::WindowEvent& event) { return event.kind == kind; });
+    return found;
   }
 };
 
@@ -310,6 +341,317 @@ TEST_F(NativeWindowTest, TheWindowGoesWithItsOwner) {
   ASSERT_TRUE(closed);
   DestroyWindow(closed->handle());
   EXPECT_EQ(closed->handle(), nullptr);
+}
+
+TEST_F(NativeWindowTest, ResizesMovesAndFocusAreReportedInPhysicalPixelsAndTheReportAgrees) {
+  Recorded recorded;
+  WindowDefinition definition;
+  definition.label = "events";
+  definition.width = 400;
+  definition.height = 300;
+  const auto window = make(definition, std::nullopt, recorded.handlers());
+  ASSERT_TRUE(window);
+  const HWND handle = window->handle();
+  recorded.events.clear();
+
+  SetWindowPos(handle, nullptr, 100, 120, 640, 480, SWP_NOZORDER);
+  drain_messages();
+  const SIZE client = client_size(handle);
+  const auto resized = recorded.of_kind(Kind::Resized);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_EQ(resized[0].label, "events");
+  EXPECT_EQ(resized[0].width, static_cast<unsigned>(client.cx));
+  EXPECT_EQ(resized[0].height, static_cast<unsigned>(client.cy));
+  const auto moved = recorded.of_kind(Kind::Moved);
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].x, 100);
+  EXPECT_EQ(moved[0].y, 120);
+
+  const platform::WindowReport report = window->report();
+  EXPECT_EQ(report.outer_position, (PhysicalPosition{100, 120}));
+  EXPECT_EQ(report.outer_size, (PhysicalSize{640, 480}));
+  EXPECT_EQ(report.inner_size, (PhysicalSize{client.cx, client.cy}));
+  EXPECT_EQ(window->client_size(), (PixelSize{client.cx, client.cy}));
+  POINT origin{0, 0};
+  ClientToScreen(handle, &origin);
+  EXPECT_EQ(report.inner_position, (PhysicalPosition{origin.x, origin.y}));
+
+  // A minimised window keeps its client size for its page: neither the minimise nor the restore
+  // is a resize, and the parked position is no move.
+  recorded.events.clear();
+  ShowWindow(handle, SW_MINIMIZE);
+  drain_messages();
+  const platform::WindowReport minimized = window->report();
+  EXPECT_TRUE(minimized.minimized);
+  EXPECT_EQ(minimized.inner_size, report.inner_size);
+  EXPECT_EQ(window->client_size(), (PixelSize{client.cx, client.cy}));
+  ShowWindow(handle, SW_RESTORE);
+  drain_messages();
+  EXPECT_FALSE(window->report().minimized);
+  EXPECT_TRUE(recorded.of_kind(Kind::Resized).empty());
+  EXPECT_TRUE(recorded.of_kind(Kind::Moved).empty());
+
+  // Another window taking the foreground blurs this one; taking it back focuses it.
+  SetForegroundWindow(handle);
+  drain_messages();
+  recorded.events.clear();
+  const auto other = make(WindowDefinition{});
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(window->report().focused);
+  SetForegroundWindow(handle);
+  drain_messages();
+  EXPECT_TRUE(window->report().focused);
+  ASSERT_EQ(recorded.events.size(), 2u);
+  EXPECT_EQ(recorded.events[0].kind, Kind::Blurred);
+  EXPECT_EQ(recorded.events[1].kind, Kind::Focused);
+}
+
+TEST_F(NativeWindowTest, ACloseRequestIsHeldWhenAnsweredTrueAndOtherwiseDestroysTheWindowOnce) {
+  Recorded recorded;
+  recorded.keep_open = true;
+  auto window = make(WindowDefinition{}, std::nullopt, recorded.handlers());
+  ASSERT_TRUE(window);
+  const HWND handle = window->handle();
+  SendMessageW(handle, WM_CLOSE, 0, 0);
+  EXPECT_EQ(recorded.close_requests, 1);
+  EXPECT_TRUE(IsWindow(handle));
+  EXPECT_EQ(recorded.destroyed, 0);
+
+  // The close button's way: the window menu's Close asks with WM_CLOSE.
+  recorded.keep_open = false;
+  SendMessageW(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  drain_messages();
+  EXPECT_EQ(recorded.close_requests, 2);
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(recorded.destroyed, 1);
+  EXPECT_EQ(window->handle(), nullptr);
+  EXPECT_FALSE(window->report().visible);
+  window.reset();
+  EXPECT_EQ(recorded.destroyed, 1);
+
+  // Without a close handler the window closes; its owner may let go of it when told it is gone.
+  std::unique_ptr<NativeWindow> owned;
+  int destroyed = 0;
+  NativeWindowEvents letting_go;
+  letting_go.on_destroyed = [&] {
+    ++destroyed;
+    owned.reset();
+  };
+  owned = make(WindowDefinition{}, std::nullopt, letting_go);
+  ASSERT_TRUE(owned);
+  const HWND unheld = owned->handle();
+  SendMessageW(unheld, WM_CLOSE, 0, 0);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_FALSE(owned);
+  EXPECT_FALSE(IsWindow(unheld));
+
+  // Or let go of it while asked: the window goes with the object, which reports nothing more.
+  NativeWindowEvents closing_by_letting_go;
+  closing_by_letting_go.on_close_requested = [&] {
+    owned.reset();
+    return false;
+  };
+  closing_by_letting_go.on_destroyed = [&] { ++destroyed; };
+  owned = make(WindowDefinition{}, std::nullopt, closing_by_letting_go);
+  ASSERT_TRUE(owned);
+  const HWND dropped = owned->handle();
+  SendMessageW(dropped, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(owned);
+  EXPECT_FALSE(IsWindow(dropped));
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(NativeWindowTest, SetMaximizedMaximisesAndRestoresAndBothShowInTheReportAndTheEvents) {
+  Recorded recorded;
+  WindowDefinition definition;
+  definition.width = 400;
+  definition.height = 300;
+  const auto window = make(definition, std::nullopt, recorded.handlers());
+  ASSERT_TRUE(window);
+  const PixelSize before = window->client_size();
+  recorded.events.clear();
+
+  window->set_maximized(true);
+  drain_messages();
+  const platform::WindowReport maximized = window->report();
+  EXPECT_TRUE(maximized.maximized);
+  EXPECT_GT(maximized.inner_size.width, before.width);
+  EXPECT_GT(maximized.inner_size.height, before.height);
+  const auto grown = recorded.of_kind(Kind::Resized);
+  ASSERT_FALSE(grown.empty());
+  EXPECT_EQ(grown.back().width, static_cast<unsigned>(maximized.inner_size.width));
+  EXPECT_EQ(grown.back().height, static_cast<unsigned>(maximized.inner_size.height));
+
+  recorded.events.clear();
+  window->set_maximized(false);
+  drain_messages();
+  EXPECT_FALSE(window->report().maximized);
+  EXPECT_EQ(window->client_size(), before);
+  const auto restored = recorded.of_kind(Kind::Resized);
+  ASSERT_FALSE(restored.empty());
+  EXPECT_EQ(restored.back().width, static_cast<unsigned>(before.width));
+  EXPECT_EQ(restored.back().height, static_cast<unsigned>(before.height));
+
+  // Restoring a window that is not maximised leaves it as it is.
+  recorded.events.clear();
+  window->set_maximized(false);
+  drain_messages();
+  EXPECT_TRUE(recorded.events.empty());
+  EXPECT_EQ(window->client_size(), before);
+}
+
+TEST_F(NativeWindowTest, TheReportTellsTheWindowsStateAllowancesThemeMonitorsAndCursor) {
+  WindowDefinition definition;
+  definition.title = "Report \xE2\x9C\x93";
+  definition.x = 30;
+  definition.y = 40;
+  definition.resizable = false;
+  definition.minimizable = false;
+  definition.closable = false;
+  definition.always_on_top = true;
+  definition.theme = Theme::Dark;
+  const auto window = make(definition);
+  ASSERT_TRUE(window);
+  const HWND handle = window->handle();
+  SetCursorPos(150, 160);
+  const platform::WindowReport report = window->report();
+  EXPECT_FALSE(report.maximized);
+  EXPECT_FALSE(report.minimized);
+  EXPECT_FALSE(report.fullscreen);
+  EXPECT_EQ(report.outer_position, (PhysicalPosition{physical(handle, 30), physical(handle, 40)}));
+  EXPECT_EQ(report.inner_size, (PhysicalSize{client_size(handle).cx, client_size(handle).cy}));
+  EXPECT_DOUBLE_EQ(report.scale_factor, window_dpi(handle) / 96.0);
+  EXPECT_EQ(report.title, "Report \xE2\x9C\x93");
+  EXPECT_TRUE(report.focused);
+  EXPECT_TRUE(report.visible);
+  EXPECT_TRUE(report.enabled);
+  EXPECT_TRUE(report.decorated);
+  EXPECT_FALSE(report.resizable);
+  EXPECT_TRUE(report.maximizable);
+  EXPECT_FALSE(report.minimizable);
+  EXPECT_FALSE(report.closable);
+  EXPECT_TRUE(report.always_on_top);
+  EXPECT_EQ(report.theme, Theme::Dark);
+
+  // The monitors as Win32 counts them; Xvfb has one screen, the primary one.
+  ASSERT_EQ(report.monitors.size(), static_cast<std::size_t>(GetSystemMetrics(SM_CMONITORS)));
+  ASSERT_TRUE(report.primary_monitor && report.current_monitor);
+  const MonitorInfo& primary = report.monitors.at(*report.primary_monitor);
+  EXPECT_EQ(primary.position, (PhysicalPosition{0, 0}));
+  EXPECT_EQ(primary.size, (PhysicalSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+  const RECT work = monitor_of(handle).rcWork;
+  const MonitorInfo& current = report.monitors.at(*report.current_monitor);
+  EXPECT_EQ(current.work_area_position, (PhysicalPosition{work.left, work.top}));
+  EXPECT_EQ(current.work_area_size, (PhysicalSize{work.right - work.left, work.bottom - work.top}));
+  EXPECT_TRUE(current.name && !current.name->empty());
+  EXPECT_DOUBLE_EQ(current.scale_factor, report.scale_factor);
+  EXPECT_EQ(report.cursor, (PhysicalPosition{150, 160}));
+
+  // Without decorations and hidden, in the theme the definition gives.
+  WindowDefinition bare;
+  bare.decorations = false;
+  bare.visible = false;
+  bare.theme = Theme::Light;
+  const auto bare_window = make(bare);
+  ASSERT_TRUE(bare_window);
+  const platform::WindowReport bare_report = bare_window->report();
+  EXPECT_FALSE(bare_report.decorated);
+  EXPECT_TRUE(bare_report.resizable);
+  EXPECT_FALSE(bare_report.visible);
+  EXPECT_FALSE(bare_report.focused);
+  EXPECT_EQ(bare_report.theme, Theme::Light);
+  // The window manager takes the title bar's colours and the frame for the shadow (Wine's takes
+  // both and draws neither, so their look is not checked here).
+  EXPECT_TRUE(use_dark_title_bar(handle, true));
+  EXPECT_TRUE(extend_frame_for_shadow(bare_window->handle()));
+
+  WindowDefinition full;
+  full.fullscreen = true;
+  const auto full_window = make(full);
+  ASSERT_TRUE(full_window);
+  const platform::WindowReport full_report = full_window->report();
+  EXPECT_TRUE(full_report.fullscreen);
+  EXPECT_TRUE(full_report.decorated);
+  EXPECT_FALSE(full_report.maximized);
+}
+
+// The user's app theme, set for one test and put back as it was.
+class AppThemeSetting {
+ public:
+  static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+  AppThemeSetting() {
+    DWORD size = sizeof before_;
+    had_value_ = RegGetValueW(HKEY_CURRENT_USER, kKey, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &before_,
+                              &size) == ERROR_SUCCESS;
+  }
+  ~AppThemeSetting() {
+    if (had_value_) {
+      set_light(before_ != 0);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"AppsUseLightTheme");
+    }
+  }
+  static void set_light(bool light) {
+    const DWORD value = light ? 1 : 0;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"AppsUseLightTheme", REG_DWORD, &value, sizeof value),
+              ERROR_SUCCESS);
+  }
+
+ private:
+  DWORD before_ = 1;
+  bool had_value_ = false;
+};
+
+TEST_F(NativeWindowTest, ScaleAndSystemThemeChangesAreReported) {
+  AppThemeSetting setting;
+  AppThemeSetting::set_light(true);
+  Recorded follows;
+  WindowDefinition following;
+  following.label = "follows";
+  const auto window = make(following, std::nullopt, follows.handlers());
+  Recorded keeps;
+  WindowDefinition themed;
+  themed.label = "themed";
+  themed.theme = Theme::Light;
+  const auto themed_window = make(themed, std::nullopt, keeps.handlers());
+  ASSERT_TRUE(window && themed_window);
+  follows.events.clear();
+  keeps.events.clear();
+
+  // Xvfb gives Wine one DPI, so nothing moves the window to another; the test sends what Windows
+  // sends when it does: the new DPI and the rectangle that keeps the logical size.
+  RECT suggested{50, 60, 50 + 900, 60 + 700};
+  SendMessageW(window->handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  const RECT now = window_rect(window->handle());
+  EXPECT_EQ(now.left, 50);
+  EXPECT_EQ(now.bottom, 60 + 700);
+  const auto scaled = follows.of_kind(Kind::ScaleChanged);
+  ASSERT_EQ(scaled.size(), 1u);
+  EXPECT_DOUBLE_EQ(scaled[0].scale_factor, 1.5);
+  EXPECT_EQ(scaled[0].width, static_cast<unsigned>(client_size(window->handle()).cx));
+  EXPECT_EQ(scaled[0].height, static_cast<unsigned>(client_size(window->handle()).cy));
+  ASSERT_FALSE(follows.of_kind(Kind::Resized).empty());
+  follows.events.clear();
+
+  const auto theme_changed = [&] {
+    for (const HWND handle : {window->handle(), themed_window->handle()}) {
+      SendMessageW(handle, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+    }
+  };
+  AppThemeSetting::set_light(false);
+  theme_changed();
+  theme_changed();  // told twice, changed once
+  ASSERT_EQ(follows.events.size(), 1u);
+  EXPECT_EQ(follows.events[0].kind, Kind::ThemeChanged);
+  EXPECT_TRUE(follows.events[0].dark);
+  EXPECT_EQ(window->report().theme, Theme::Dark);
+  EXPECT_TRUE(keeps.events.empty());
+  EXPECT_EQ(themed_window->report().theme, Theme::Light);
+
+  AppThemeSetting::set_light(true);
+  theme_changed();
+  ASSERT_EQ(follows.events.size(), 2u);
+  EXPECT_FALSE(follows.events[1].dark);
 }
 
 }  // namespace
