@@ -12,6 +12,10 @@
 
 namespace orvanta::windows_backend {
 
+// COM interfaces have no virtual destructor by design: objects end themselves in Release, through
+// the destructor of their own class.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 template <typename... Interfaces>
 class ComObject : public Interfaces... {
  public:
@@ -45,6 +49,7 @@ class ComObject : public Interfaces... {
   using first_interface = std::tuple_element_t<0, std::tuple<Interfaces...>>;
   std::atomic<ULONG> references_{1};
 };
+#pragma GCC diagnostic pop
 
 // Makes a COM object and hands its first reference to a ComPtr.
 template <typename Object, typename... Arguments>
