@@ -10,7 +10,9 @@
 // runtime does, they belong to the thread that called create_environment, complete every
 // asynchronous call later from that thread's message loop (never inside the call), and hand out
 // strings the caller frees with CoTaskMemFree. A call from another thread fails with
-// RPC_E_WRONG_THREAD and is written down in misuses(), as are calls after Close.
+// RPC_E_WRONG_THREAD and is written down in misuses(), as are calls after Close, a deferral
+// completed twice, a semi-transparent background colour (E_INVALIDARG) and create_environment on
+// a thread outside a single-threaded apartment.
 //
 // What is recorded, per web view (numbered by the order of CreateCoreWebView2Controller):
 //   calls()             every call that changes something, in order: "CreateCoreWebView2Controller",
@@ -30,8 +32,11 @@
 // thread has ended they fail at once):
 //   request()        a page's request: raises WebResourceRequested only when a filter matches
 //                    ('*' any run, '?' one character, over the whole URI; the filter's context
-//                    ALL or the request's), then waits for the response put (after the deferral's
-//                    Complete when one was taken) and reads it back through its interfaces.
+//                    ALL or the request's; FETCH unless the PageRequest says otherwise), then
+//                    waits for the response put (after the deferral's Complete when one was
+//                    taken) and reads it back through its interfaces: the headers parsed from the
+//                    CRLF-separated text in order, the body from the stream's current position.
+//                    A request without a body has null content.
 //   post_message()   a text the page posted: raises WebMessageReceived (not when the backend
 //                    turned IsWebMessageEnabled off).
 //   start_document() a new document, as a later navigation by the page: Source changes, then
