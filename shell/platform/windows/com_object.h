@@ -12,10 +12,10 @@
 
 namespace orvanta::windows_backend {
 
-// COM interfaces have no virtual destructor by design: objects free themselves in Release.
+// COM interfaces have no virtual destructor by design: objects end themselves in Release, through
+// the destructor of their own class.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
 template <typename... Interfaces>
 class ComObject : public Interfaces... {
  public:
@@ -49,6 +49,7 @@ class ComObject : public Interfaces... {
   using first_interface = std::tuple_element_t<0, std::tuple<Interfaces...>>;
   std::atomic<ULONG> references_{1};
 };
+#pragma GCC diagnostic pop
 
 // Makes a COM object and hands its first reference to a ComPtr.
 template <typename Object, typename... Arguments>
@@ -71,8 +72,6 @@ class CallbackHandler<Interface, HRESULT (STDMETHODCALLTYPE Interface::*)(Argume
  private:
   std::function<HRESULT(Arguments...)> invoke_;
 };
-
-#pragma GCC diagnostic pop
 
 // A WebView2 handler (any interface whose one method is Invoke) that calls the function.
 template <typename Interface, typename Function>

@@ -1,0 +1,26 @@
+#pragma once
+// What every fake of one double shares: the journal the test reads, and the mailbox of the thread
+// the environment was made on, which owns every object of it as the runtime's thread does.
+
+#include <memory>
+#include <string>
+
+#include "journal.h"
+#include "thread_mailbox.h"
+
+namespace orvanta::windows_backend::webview2_double {
+
+struct DoubleContext {
+  std::shared_ptr<Journal> journal;
+  std::shared_ptr<ThreadMailbox> mailbox;
+
+  // The runtime refuses calls from any other thread than its objects' own; so does the double,
+  // and it writes the call down for the test to see.
+  bool on_own_thread(const char* method) const {
+    if (mailbox->on_own_thread()) return true;
+    journal->misuse(std::string(method) + " called from another thread");
+    return false;
+  }
+};
+
+}  // namespace orvanta::windows_backend::webview2_double

@@ -1,0 +1,260 @@
+#include "fake_webview2.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "com_text.h"
+#include "double_context.h"
+#include "fake_core_webview.h"
+#include "fake_environment.h"
+
+namespace orvanta::windows_backend::webview2_double {
+
+struct DoubleState {
+  std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+  std::mutex mutex;  // guards the two below
+  std::shared_ptr<ThreadMailbox> mailbox;  // of the thread the first environment was made on
+  std::vector<ComPtr<FakeCoreWebView>> webviews;  // by index
+};
+
+namespace {
+
+std::string option_text(ICoreWebView2EnvironmentOptions* options,
+                        HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*get)(LPWSTR*)) {
+  LPWSTR value = nullptr;
+  if (!options || FAILED((options->*get)(&value))) return {};
+  return take_text(value);
+}
+
+// The runtime works only in a single-threaded apartment.
+bool in_single_threaded_apartment() {
+  APTTYPE type{};
+  APTTYPEQUALIFIER qualifier{};
+  if (FAILED(CoGetApartmentType(&type, &qualifier))) return false;
+  return type == APTTYPE_STA || type == APTTYPE_MAINSTA;
+}
+
+// Runs work on a web view's thread; false when the web view does not exist (yet) or the work did
+// not run in time.
+bool act(const std::shared_ptr<DoubleState>& state, std::size_t index,
+         std::function<void(FakeCoreWebView&)> work, std::chrono::milliseconds timeout) {
+  std::shared_ptr<ThreadMailbox> mailbox;
+  ComPtr<FakeCoreWebView> webview;
+  {
+    std::lock_guard lock(state->mutex);
+    if (index >= state->webviews.size()) return false;
+    mailbox = state->mailbox;
+    webview = state->webviews[index];
+  }
+  return mailbox->run([webview, work = std::move(work)] { work(*webview.Get()); }, timeout);
+}
+
+}  // namespace
+
+template <typename Look>
+auto WebViewDriver::look(Look&& at) const {
+  return state_->journal->read([&](const JournalData& data) {
+    using Answer = decltype(at(data.webviews.front()));
+    return index_ < data.webviews.size() ? at(data.webviews[index_]) : Answer{};
+  });
+}
+
+std::vector<std::string> WebViewDriver::calls() const {
+  return look([](const WebViewRecord& webview) { return webview.calls; });
+}
+std::vector<std::string> WebViewDriver::document_scripts() const {
+  return look([](const WebViewRecord& webview) { return webview.document_scripts; });
+}
+std::vector<std::string> WebViewDriver::filters() const {
+  return look([](const WebViewRecord& webview) {
+    std::vector<std::string> filters;
+    for (const auto& filter : webview.filters) filters.push_back(filter.uri + " " + context_name(filter.context));
+    return filters;
+  });
+}
+std::vector<std::string> WebViewDriver::executed_scripts() const {
+  return look([](const WebViewRecord& webview) { return webview.executed_scripts; });
+}
+HWND WebViewDriver::parent_window() const {
+  return look([](const WebViewRecord& webview) { return webview.parent; });
+}
+RECT WebViewDriver::bounds() const {
+  return look([](const WebViewRecord& webview) { return webview.bounds; });
+}
+bool WebViewDriver::visible() const {
+  return look([](const WebViewRecord& webview) { return webview.visible; });
+}
+std::optional<COREWEBVIEW2_COLOR> WebViewDriver::background_color() const {
+  return look([](const WebViewRecord& webview) { return webview.background; });
+}
+std::optional<bool> WebViewDriver::setting(const std::string& name) const {
+  return look([&](const WebViewRecord& webview) {
+    const auto found = webview.settings.find(name);
+    return found == webview.settings.end() ? std::optional<bool>() : found->second;
+  });
+}
+std::optional<std::string> WebViewDriver::user_agent() const {
+  return look([](const WebViewRecord& webview) { return webview.user_agent; });
+}
+std::string WebViewDriver::source() const {
+  return look([](const WebViewRecord& webview) { return webview.source; });
+}
+bool WebViewDriver::closed() const {
+  return look([](const WebViewRecord& webview) { return webview.closed; });
+}
+
+bool WebViewDriver::wait_for_navigation(std::chrono::milliseconds timeout) const {
+  return state_->journal->wait(
+      [&](const JournalData& data) {
+        return index_ < data.webviews.size() && data.webviews[index_].documents_started > 0;
+      },
+      timeout);
+}
+
+bool WebViewDriver::wait_for_call(const std::function<bool(const std::string&)>& match,
+                                  std::chrono::milliseconds timeout) const {
+  return state_->journal->wait(
+      [&](const JournalData& data) {
+        return index_ < data.webviews.size() &&
+               std::any_of(data.webviews[index_].calls.begin(), data.webviews[index_].calls.end(), match);
+      },
+      timeout);
+}
+
+bool WebViewDriver::wait_for_script(const std::function<bool(const std::string&)>& match,
+                                    std::chrono::milliseconds timeout) const {
+  return state_->journal->wait(
+      [&](const JournalData& data) {
+        if (index_ >= data.webviews.size()) return false;
+        const auto& scripts = data.webviews[index_].executed_scripts;
+        return std::any_of(scripts.begin(), scripts.end(), match);
+      },
+      timeout);
+}
+
+RecordedResponse WebViewDriver::request(const PageRequest& request,
+                                        std::chrono::milliseconds timeout) const {
+  std::uint64_t number = 0;
+  state_->journal->change([&](JournalData& data) { number = ++data.last_request; });
+  // The response may come long after the raise (through a deferral), so only the raise is run
+  // here, and the wait is on the journal.
+  const auto started = std::chrono::steady_clock::now();
+  const bool raised = act(
+      state_, index_,
+      [request, number](FakeCoreWebView& webview) { webview.raise_web_resource_requested(request, number); },
+      timeout);
+  if (!raised) return {};
+  const auto left = std::max(std::chrono::milliseconds(0),
+                             timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - started));
+  state_->journal->wait([&](const JournalData& data) { return data.requests.at(number).finished; }, left);
+  return state_->journal->read([&](const JournalData& data) { return data.requests.at(number).response; });
+}
+
+RecordedResponse WebViewDriver::request(std::string method, std::string url, HeaderList headers,
+                                        std::vector<std::uint8_t> body,
+                                        std::chrono::milliseconds timeout) const {
+  PageRequest page_request;
+  page_request.method = std::move(method);
+  page_request.url = std::move(url);
+  page_request.headers = std::move(headers);
+  page_request.body = std::move(body);
+  return request(page_request, timeout);
+}
+
+bool WebViewDriver::post_message(const std::string& text, const std::string& source_url,
+                                 std::chrono::milliseconds timeout) const {
+  // Shared with the work, which may still run after the wait gave up.
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [text, source_url, raised](FakeCoreWebView& webview) { *raised = webview.raise_web_message(text, source_url); },
+      timeout);
+  return ran && *raised;
+}
+
+bool WebViewDriver::start_document(const std::string& url, std::chrono::milliseconds timeout) const {
+  return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_document(url); }, timeout);
+}
+
+FakeWebView2::FakeWebView2() : state_(std::make_shared<DoubleState>()) {}
+
+FakeWebView2::~FakeWebView2() = default;
+
+Result<void> FakeWebView2::check_available() { return {}; }
+
+HRESULT FakeWebView2::create_environment(const wchar_t* user_data_folder,
+                                         ICoreWebView2EnvironmentOptions* options,
+                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
+  if (!done) return E_POINTER;
+  std::shared_ptr<ThreadMailbox> mailbox;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->mailbox) state_->mailbox = ThreadMailbox::create();
+    mailbox = state_->mailbox;
+  }
+  if (!mailbox) return HRESULT_FROM_WIN32(GetLastError());
+  const DoubleContext context{state_->journal, mailbox};
+  if (!context.on_own_thread("create_environment")) return RPC_E_WRONG_THREAD;
+  if (!in_single_threaded_apartment()) {
+    state_->journal->misuse("create_environment on a thread outside a single-threaded apartment");
+  }
+
+  EnvironmentRecord record{text_of(user_data_folder),
+                           option_text(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments),
+                           option_text(options, &ICoreWebView2EnvironmentOptions::get_Language)};
+  state_->journal->change([&](JournalData& data) { data.environments.push_back(std::move(record)); });
+
+  const std::weak_ptr<DoubleState> weak_state = state_;
+  ComPtr<ICoreWebView2Environment> environment = make_com<FakeEnvironment>(
+      context, [weak_state](std::size_t index, ComPtr<FakeCoreWebView> webview) {
+        const auto state = weak_state.lock();
+        if (!state) return;
+        std::lock_guard lock(state->mutex);
+        if (state->webviews.size() <= index) state->webviews.resize(index + 1);
+        state->webviews[index] = std::move(webview);
+      });
+  ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> completed(done);
+  mailbox->post([completed, environment] { completed->Invoke(S_OK, environment.Get()); });
+  return S_OK;
+}
+
+WebViewDriver FakeWebView2::webview(std::size_t index) const { return WebViewDriver(state_, index); }
+
+std::size_t FakeWebView2::webview_count() const {
+  return state_->journal->read([](const JournalData& data) { return data.webviews.size(); });
+}
+
+bool FakeWebView2::wait_for_webviews(std::size_t count, std::chrono::milliseconds timeout) const {
+  return state_->journal->wait([&](const JournalData& data) { return data.webviews.size() >= count; },
+                               timeout);
+}
+
+bool FakeWebView2::wait_for_navigation(std::chrono::milliseconds timeout) const {
+  return webview(0).wait_for_navigation(timeout);
+}
+
+std::vector<EnvironmentRecord> FakeWebView2::environments() const {
+  return state_->journal->read([](const JournalData& data) { return data.environments; });
+}
+
+std::string FakeWebView2::user_data_folder() const {
+  const auto all = environments();
+  return all.empty() ? std::string() : all.front().user_data_folder;
+}
+
+std::string FakeWebView2::browser_arguments() const {
+  const auto all = environments();
+  return all.empty() ? std::string() : all.front().browser_arguments;
+}
+
+std::string FakeWebView2::language() const {
+  const auto all = environments();
+  return all.empty() ? std::string() : all.front().language;
+}
+
+std::vector<std::string> FakeWebView2::misuses() const {
+  return state_->journal->read([](const JournalData& data) { return data.misuses; });
+}
+
+}  // namespace orvanta::windows_backend::webview2_double

@@ -1,0 +1,136 @@
+#pragma once
+// A stand-in for the WebView2 runtime, for proving the Windows backend where no runtime exists.
+// The backend receives it as its WebView2Provider (WindowsHooks::webview2); a test keeps a
+// shared_ptr to it and drives it from the test's own thread while the program's main thread runs
+// its message loop.
+//
+// The fakes answer only what the backend calls (every other method E_NOTIMPL, every other
+// interface E_NOINTERFACE, among them ICoreWebView2_4, ICoreWebView2_22,
+// ICoreWebView2Environment10 and ICoreWebView2Controller4, so the backend's fallbacks run). As the
+// runtime does, they belong to the thread that called create_environment, complete every
+// asynchronous call later from that thread's message loop (never inside the call), and hand out
+// strings the caller frees with CoTaskMemFree. A call from another thread fails with
+// RPC_E_WRONG_THREAD and is written down in misuses(), as are calls after Close, a deferral
+// completed twice, a semi-transparent background colour (E_INVALIDARG) and create_environment on
+// a thread outside a single-threaded apartment.
+//
+// What is recorded, per web view (numbered by the order of CreateCoreWebView2Controller):
+//   calls()             every call that changes something, in order: "CreateCoreWebView2Controller",
+//                       "AddScriptToExecuteOnDocumentCreated", "AddWebResourceRequestedFilter
+//                       <uri> <CONTEXT>", "add_WebResourceRequested" (and the other add_/remove_
+//                       of ContentLoading, NavigationCompleted, WebMessageReceived),
+//                       "Navigate <uri>", "ExecuteScript", "put_Bounds <left> <top> <right>
+//                       <bottom>", "put_IsVisible 0|1", "NotifyParentWindowPositionChanged",
+//                       "MoveFocus <REASON>", "put_DefaultBackgroundColor <r> <g> <b> <a>",
+//                       "put_<Setting> 0|1", "put_UserAgent <agent>", "OpenDevToolsWindow", "Close"
+//   document_scripts(), executed_scripts(), filters() ("<uri> <CONTEXT>"), parent_window(),
+//   bounds(), visible(), background_color(), setting("IsScriptEnabled") (nullopt: never put),
+//   user_agent(), source(), closed()
+// and per environment: the user-data folder, AdditionalBrowserArguments and Language.
+//
+// What the driver does, on the web view's thread (each with a time limit; once the program's
+// thread has ended they fail at once):
+//   request()        a page's request: raises WebResourceRequested only when a filter matches
+//                    ('*' any run, '?' one character, over the whole URI; the filter's context
+//                    ALL or the request's; FETCH unless the PageRequest says otherwise), then
+//                    waits for the response put (after the deferral's Complete when one was
+//                    taken) and reads it back through its interfaces: the headers parsed from the
+//                    CRLF-separated text in order, the body from the stream's current position.
+//                    A request without a body has null content.
+//   post_message()   a text the page posted: raises WebMessageReceived (not when the backend
+//                    turned IsWebMessageEnabled off).
+//   start_document() a new document, as a later navigation by the page: Source changes, then
+//                    ContentLoading, then NavigationCompleted. Navigate does the same by itself.
+// ExecuteScript completes with S_OK and "null"; AddScriptToExecuteOnDocumentCreated with ids
+// "1", "2", ...; no script runs.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journal.h"
+#include "page_request.h"
+#include "platform/windows/webview2_provider.h"
+
+namespace orvanta::windows_backend::webview2_double {
+
+struct DoubleState;
+
+// The driver of one web view; a copy is as good as the original, and it stays valid after the
+// web view or the double's provider is gone (it then reads what was recorded, and acts no more).
+class WebViewDriver {
+ public:
+  std::vector<std::string> calls() const;
+  std::vector<std::string> document_scripts() const;
+  std::vector<std::string> filters() const;
+  std::vector<std::string> executed_scripts() const;
+  HWND parent_window() const;
+  RECT bounds() const;
+  bool visible() const;
+  std::optional<COREWEBVIEW2_COLOR> background_color() const;
+  std::optional<bool> setting(const std::string& name) const;
+  std::optional<std::string> user_agent() const;
+  std::string source() const;
+  bool closed() const;
+
+  // Whether the web view has started a first document (a navigation completed).
+  bool wait_for_navigation(std::chrono::milliseconds timeout) const;
+  bool wait_for_call(const std::function<bool(const std::string&)>& match,
+                     std::chrono::milliseconds timeout) const;
+  bool wait_for_script(const std::function<bool(const std::string&)>& match,
+                       std::chrono::milliseconds timeout) const;
+
+  RecordedResponse request(const PageRequest& request, std::chrono::milliseconds timeout) const;
+  RecordedResponse request(std::string method, std::string url, HeaderList headers,
+                           std::vector<std::uint8_t> body, std::chrono::milliseconds timeout) const;
+  // Whether the message was raised in time.
+  bool post_message(const std::string& text, const std::string& source_url,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Whether the new document was started in time.
+  bool start_document(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+ private:
+  friend class FakeWebView2;
+  WebViewDriver(std::shared_ptr<DoubleState> state, std::size_t index)
+      : state_(std::move(state)), index_(index) {}
+  template <typename Look>
+  auto look(Look&& at) const;
+
+  std::shared_ptr<DoubleState> state_;
+  std::size_t index_;
+};
+
+class FakeWebView2 final : public WebView2Provider {
+ public:
+  FakeWebView2();
+  ~FakeWebView2() override;
+  FakeWebView2(const FakeWebView2&) = delete;
+  FakeWebView2& operator=(const FakeWebView2&) = delete;
+
+  Result<void> check_available() override;
+  HRESULT create_environment(const wchar_t* user_data_folder, ICoreWebView2EnvironmentOptions* options,
+                             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) override;
+
+  // The test's side, from any thread.
+  WebViewDriver webview(std::size_t index = 0) const;
+  std::size_t webview_count() const;
+  bool wait_for_webviews(std::size_t count, std::chrono::milliseconds timeout) const;
+  // Whether the first web view has started a first document.
+  bool wait_for_navigation(std::chrono::milliseconds timeout) const;
+  std::vector<EnvironmentRecord> environments() const;
+  // The first environment's, empty before there is one.
+  std::string user_data_folder() const;
+  std::string browser_arguments() const;
+  std::string language() const;
+  // Calls the runtime would have refused: from another thread, after Close, a deferral completed twice.
+  std::vector<std::string> misuses() const;
+
+ private:
+  std::shared_ptr<DoubleState> state_;
+};
+
+}  // namespace orvanta::windows_backend::webview2_double

@@ -1,0 +1,110 @@
+#pragma once
+// What the double saw, written by its fakes on the web views' thread and read by the test's own
+// thread: one lock, and one condition that every change signals and every wait waits on.
+
+#include <windows.h>
+#include <WebView2.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resource_filter.h"
+
+namespace orvanta::windows_backend::webview2_double {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// An environment as the backend asked for it.
+struct EnvironmentRecord {
+  std::string user_data_folder;
+  std::string browser_arguments;  // the options' AdditionalBrowserArguments
+  std::string language;           // the options' Language
+};
+
+// How the backend answered one WebResourceRequested.
+struct RecordedResponse {
+  bool raised = false;    // a filter matched the request, so the event was raised
+  bool answered = false;  // a response was put, and the deferral taken (if any) completed, in time
+  int status = 0;
+  std::string reason;
+  HeaderList headers;  // in order
+  std::vector<std::uint8_t> body;
+};
+
+// One controller and its web view, by the order CreateCoreWebView2Controller was called.
+struct WebViewRecord {
+  HWND parent = nullptr;
+  std::vector<std::string> calls;  // every call that changes something, in order
+  std::vector<std::string> document_scripts;
+  std::vector<ResourceFilter> filters;
+  std::vector<std::string> executed_scripts;
+  RECT bounds{};
+  bool visible = true;
+  std::optional<COREWEBVIEW2_COLOR> background;
+  std::map<std::string, bool, std::less<>> settings;  // only the ones put
+  std::optional<std::string> user_agent;
+  std::string source;
+  int documents_started = 0;
+  bool closed = false;
+};
+
+struct RequestOutcome {
+  bool finished = false;
+  RecordedResponse response;
+};
+
+struct JournalData {
+  std::vector<EnvironmentRecord> environments;
+  std::vector<WebViewRecord> webviews;
+  std::map<std::uint64_t, RequestOutcome> requests;
+  std::uint64_t last_request = 0;
+  std::vector<std::string> misuses;  // calls the runtime would refuse, such as from another thread
+};
+
+class Journal {
+ public:
+  template <typename Change>
+  void change(Change&& apply) {
+    {
+      std::lock_guard lock(mutex_);
+      apply(data_);
+    }
+    changed_.notify_all();
+  }
+
+  template <typename Read>
+  auto read(Read&& look) const {
+    std::lock_guard lock(mutex_);
+    return look(static_cast<const JournalData&>(data_));
+  }
+
+  // Waits until done(data) holds; false when the time ran out first.
+  template <typename Done>
+  bool wait(Done&& done, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return done(static_cast<const JournalData&>(data_)); });
+  }
+
+  // A call of the web view with this index.
+  void record(std::size_t index, std::string call) {
+    change([&](JournalData& data) { data.webviews.at(index).calls.push_back(std::move(call)); });
+  }
+
+  void misuse(std::string what) {
+    change([&](JournalData& data) { data.misuses.push_back(std::move(what)); });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  JournalData data_;
+};
+
+}  // namespace orvanta::windows_backend::webview2_double

@@ -1,0 +1,63 @@
+#include "resource_filter.h"
+
+#include <array>
+#include <utility>
+
+namespace orvanta::windows_backend::webview2_double {
+
+bool ResourceFilter::matches(std::string_view request_uri,
+                             COREWEBVIEW2_WEB_RESOURCE_CONTEXT request_context) const {
+  const bool context_fits =
+      context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || context == request_context;
+  return context_fits && wildcard_match(uri, request_uri);
+}
+
+bool wildcard_match(std::string_view pattern, std::string_view text) {
+  // Greedy matching with one point to return to: the last '*' and where its run would end next.
+  std::size_t p = 0, t = 0;
+  std::size_t star = std::string_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::string context_name(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
+  static constexpr std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_CONTEXT, const char*>, 17> kNames{{
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL, "ALL"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT, "DOCUMENT"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET, "STYLESHEET"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE, "IMAGE"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_MEDIA, "MEDIA"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FONT, "FONT"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT, "SCRIPT"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_XML_HTTP_REQUEST, "XML_HTTP_REQUEST"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH, "FETCH"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_TEXT_TRACK, "TEXT_TRACK"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_EVENT_SOURCE, "EVENT_SOURCE"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_WEBSOCKET, "WEBSOCKET"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_MANIFEST, "MANIFEST"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SIGNED_EXCHANGE, "SIGNED_EXCHANGE"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_PING, "PING"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_CSP_VIOLATION_REPORT, "CSP_VIOLATION_REPORT"},
+      {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER, "OTHER"},
+  }};
+  for (const auto& [value, name] : kNames) {
+    if (value == context) return name;
+  }
+  return std::to_string(static_cast<int>(context));
+}
+
+}  // namespace orvanta::windows_backend::webview2_double

@@ -1,0 +1,359 @@
+// The WebView2 double itself, driven the way the backend's tests drive it: a thread standing in for
+// the program's main thread makes an environment, a controller and a web view through the provider
+// and pumps its messages, while the test's thread drives the page's side.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/windows/com_object.h"
+#include "platform/windows/wide_text.h"
+#include "webview2_double/com_text.h"
+#include "webview2_double/fake_webview2.h"
+#include "webview2_double/resource_filter.h"
+
+namespace orvanta::windows_backend::webview2_double {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kRunLater = WM_APP + 7;
+
+class FakeOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
+ public:
+  HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
+    return give_text("--disable-gpu --lang=de", value);
+  }
+  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return give_text("de-DE", value); }
+  HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL) override { return E_NOTIMPL; }
+};
+
+// The program's main thread in miniature: a single-threaded apartment, a parent window, and a
+// message loop that also runs work handed to it for later.
+class ProgramThread {
+ public:
+  explicit ProgramThread(std::function<void(ProgramThread&)> start) {
+    std::promise<void> ready;
+    thread_ = std::thread([&] {
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's queue
+      id_ = GetCurrentThreadId();
+      parent_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+      start(*this);
+      ready.set_value();
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!message.hwnd && message.message == kRunLater) {
+          std::unique_ptr<std::function<void()>> task(reinterpret_cast<std::function<void()>*>(message.lParam));
+          (*task)();
+          continue;
+        }
+        DispatchMessageW(&message);
+      }
+      DestroyWindow(parent_);
+      CoUninitialize();
+    });
+    ready.get_future().wait();
+  }
+  ~ProgramThread() { stop(); }
+
+  void later(std::function<void()> task) {
+    PostThreadMessageW(id_, kRunLater, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(task))));
+  }
+  void stop() {
+    if (!thread_.joinable()) return;
+    PostThreadMessageW(id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND parent() const { return parent_; }
+
+ private:
+  std::thread thread_;
+  DWORD id_ = 0;
+  HWND parent_ = nullptr;
+};
+
+// What the backend does with a web view, in small: scripts and a filter before navigating,
+// requests answered later through a deferral (echoing what the page sent), messages answered by
+// a script.
+struct MiniHost {
+  ComPtr<ICoreWebView2Environment> environment;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> webview;
+  std::vector<std::string> script_ids;
+  std::vector<HRESULT> newer_interfaces;
+  ComPtr<ICoreWebView2Controller> second_controller;
+
+  void start(FakeWebView2& provider, ProgramThread& program) {
+    auto options = make_com<FakeOptions>();
+    provider.create_environment(
+        L"C:\\profiles\\main", options.Get(),
+        callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+            [this, &program](HRESULT, ICoreWebView2Environment* made) {
+              environment = made;
+              return environment->CreateCoreWebView2Controller(
+                  program.parent(),
+                  callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                      [this, &program](HRESULT, ICoreWebView2Controller* made_controller) {
+                        controller = made_controller;
+                        prepare(program);
+                        return S_OK;
+                      })
+                      .Get());
+            })
+            .Get());
+  }
+
+  void prepare(ProgramThread& program) {
+    controller->get_CoreWebView2(&webview);
+    // The newer interfaces are refused, so a backend takes its fallbacks.
+    ComPtr<IUnknown> newer;
+    const auto ask = [&](IUnknown* object, REFIID id) {
+      return object->QueryInterface(id, reinterpret_cast<void**>(newer.ReleaseAndGetAddressOf()));
+    };
+    newer_interfaces = {ask(webview.Get(), IID_ICoreWebView2_4), ask(webview.Get(), IID_ICoreWebView2_22),
+                        ask(environment.Get(), IID_ICoreWebView2Environment10),
+                        ask(controller.Get(), IID_ICoreWebView2Controller4)};
+
+    ComPtr<ICoreWebView2Settings> settings;
+    webview->get_Settings(&settings);
+    settings->put_AreDevToolsEnabled(FALSE);
+    ComPtr<ICoreWebView2Settings2> settings2;
+    if (SUCCEEDED(settings.As(&settings2))) settings2->put_UserAgent(L"Orvanta/1.0");
+    ComPtr<ICoreWebView2Controller2> controller2;
+    if (SUCCEEDED(controller.As(&controller2))) controller2->put_DefaultBackgroundColor({0, 10, 20, 30});
+
+    for (const wchar_t* script : {L"window.first = 1;", L"window.second = 2;"}) {
+      webview->AddScriptToExecuteOnDocumentCreated(
+          script, callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+                      [this](HRESULT, LPCWSTR id) {
+                        script_ids.push_back(text_of(id));
+                        return S_OK;
+                      })
+                      .Get());
+    }
+    webview->AddWebResourceRequestedFilter(L"http://ipc.localhost/*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    EventRegistrationToken token{};
+    webview->add_WebResourceRequested(
+        callback<ICoreWebView2WebResourceRequestedEventHandler>(
+            [this, &program](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* arguments) {
+              answer_later(arguments, program);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+    webview->add_WebMessageReceived(
+        callback<ICoreWebView2WebMessageReceivedEventHandler>(
+            [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* arguments) {
+              LPWSTR text = nullptr;
+              LPWSTR source = nullptr;
+              arguments->TryGetWebMessageAsString(&text);
+              arguments->get_Source(&source);
+              const std::string reply = "reply(" + take_text(text) + " from " + take_text(source) + ")";
+              return webview->ExecuteScript(to_wide(reply).c_str(), nullptr);
+            })
+            .Get(),
+        &token);
+    controller->put_Bounds(RECT{0, 0, 1280, 720});
+    webview->Navigate(L"http://orvanta.localhost/index.html");
+  }
+
+  // The body echoes the method, the headers in order and the request's body.
+  void answer_later(ICoreWebView2WebResourceRequestedEventArgs* arguments, ProgramThread& program) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    arguments->get_Request(&request);
+    LPWSTR method = nullptr;
+    request->get_Method(&method);
+    std::string echo = take_text(method);
+    ComPtr<ICoreWebView2HttpRequestHeaders> headers;
+    ComPtr<ICoreWebView2HttpHeadersCollectionIterator> iterator;
+    request->get_Headers(&headers);
+    headers->GetIterator(&iterator);
+    BOOL has_current = FALSE;
+    while (SUCCEEDED(iterator->get_HasCurrentHeader(&has_current)) && has_current) {
+      LPWSTR name = nullptr;
+      LPWSTR value = nullptr;
+      iterator->GetCurrentHeader(&name, &value);
+      echo += " " + take_text(name) + "=" + take_text(value);
+      BOOL has_next = FALSE;
+      iterator->MoveNext(&has_next);
+    }
+    ComPtr<IStream> content;
+    request->get_Content(&content);
+    if (content) {
+      char chunk[64] = {};
+      ULONG read = 0;
+      content->Read(chunk, sizeof chunk, &read);
+      echo += " " + std::string(chunk, read);
+    }
+
+    ComPtr<ICoreWebView2Deferral> deferral;
+    arguments->GetDeferral(&deferral);
+    ComPtr<ICoreWebView2WebResourceRequestedEventArgs> held(arguments);
+    program.later([this, held, deferral, echo] {
+      ComPtr<IStream> body;
+      body.Attach(SHCreateMemStream(reinterpret_cast<const BYTE*>(echo.data()), static_cast<UINT>(echo.size())));
+      ComPtr<ICoreWebView2WebResourceResponse> response;
+      environment->CreateWebResourceResponse(
+          body.Get(), 201, L"Created",
+          L"Content-Type: text/plain\r\nX-Echo: yes\r\nAccess-Control-Allow-Origin: http://orvanta.localhost",
+          &response);
+      held->put_Response(response.Get());
+      deferral->Complete();
+    });
+  }
+};
+
+class WebView2DoubleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = std::make_unique<ProgramThread>([this](ProgramThread& program) { host_.start(*provider_, program); });
+    ASSERT_TRUE(provider_->wait_for_navigation(10s));
+  }
+
+  std::shared_ptr<FakeWebView2> provider_ = std::make_shared<FakeWebView2>();
+  MiniHost host_;
+  std::unique_ptr<ProgramThread> program_;
+};
+
+TEST_F(WebView2DoubleTest, RecordsTheEnvironmentAndEveryPreparationBeforeTheFirstNavigation) {
+  EXPECT_EQ(provider_->user_data_folder(), "C:\\profiles\\main");
+  EXPECT_EQ(provider_->browser_arguments(), "--disable-gpu --lang=de");
+  EXPECT_EQ(provider_->language(), "de-DE");
+  const WebViewDriver webview = provider_->webview();
+  EXPECT_EQ(webview.parent_window(), program_->parent());
+  EXPECT_EQ(webview.calls(), (std::vector<std::string>{
+                                 "CreateCoreWebView2Controller",
+                                 "put_AreDevToolsEnabled 0",
+                                 "put_UserAgent Orvanta/1.0",
+                                 "put_DefaultBackgroundColor 10 20 30 0",
+                                 "AddScriptToExecuteOnDocumentCreated",
+                                 "AddScriptToExecuteOnDocumentCreated",
+                                 "AddWebResourceRequestedFilter http://ipc.localhost/* ALL",
+                                 "add_WebResourceRequested",
+                                 "add_WebMessageReceived",
+                                 "put_Bounds 0 0 1280 720",
+                                 "Navigate http://orvanta.localhost/index.html",
+                             }));
+  EXPECT_EQ(webview.document_scripts(), (std::vector<std::string>{"window.first = 1;", "window.second = 2;"}));
+  EXPECT_EQ(webview.setting("AreDevToolsEnabled"), false);
+  EXPECT_FALSE(webview.setting("IsScriptEnabled").has_value());
+  EXPECT_EQ(webview.source(), "http://orvanta.localhost/index.html");
+  EXPECT_EQ(webview.bounds().right, 1280);
+  // The later-completed handlers ran from the loop, before the navigation they preceded.
+  EXPECT_EQ(host_.script_ids, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(host_.newer_interfaces, (std::vector<HRESULT>(4, E_NOINTERFACE)));
+  EXPECT_TRUE(provider_->misuses().empty());
+}
+
+TEST_F(WebView2DoubleTest, AFilteredRequestIsAnsweredThroughTheDeferralWithHeadersInOrder) {
+  const std::string text = "{\"cmd\":\"greet\"}";
+  const RecordedResponse response = provider_->webview().request(
+      "POST", "http://ipc.localhost/greet", {{"Content-Type", "application/json"}, {"Orvanta-Invoke-Key", "k1"}},
+      std::vector<std::uint8_t>(text.begin(), text.end()), 5s);
+  ASSERT_TRUE(response.answered);
+  EXPECT_EQ(response.status, 201);
+  EXPECT_EQ(response.reason, "Created");
+  EXPECT_EQ(response.headers, (HeaderList{{"Content-Type", "text/plain"},
+                                          {"X-Echo", "yes"},
+                                          {"Access-Control-Allow-Origin", "http://orvanta.localhost"}}));
+  EXPECT_EQ(std::string(response.body.begin(), response.body.end()),
+            "POST Content-Type=application/json Orvanta-Invoke-Key=k1 " + text);
+}
+
+TEST_F(WebView2DoubleTest, ARequestNoFilterMatchesIsNotRaised) {
+  const RecordedResponse response =
+      provider_->webview().request("GET", "http://orvanta.localhost/index.html", {}, {}, 500ms);
+  EXPECT_FALSE(response.raised);
+  EXPECT_FALSE(response.answered);
+}
+
+TEST_F(WebView2DoubleTest, AMessageIsRaisedAndTheScriptAnsweringItRecorded) {
+  const WebViewDriver webview = provider_->webview();
+  ASSERT_TRUE(webview.post_message("hello", "http://orvanta.localhost/index.html"));
+  ASSERT_TRUE(webview.wait_for_script([](const std::string& script) { return script.starts_with("reply("); }, 5s));
+  EXPECT_EQ(webview.executed_scripts(),
+            (std::vector<std::string>{"reply(hello from http://orvanta.localhost/index.html)"}));
+  EXPECT_EQ(webview.calls().back(), "ExecuteScript");
+}
+
+TEST_F(WebView2DoubleTest, ACallFromAnotherThreadFailsAndIsWrittenDown) {
+  EXPECT_EQ(host_.webview->ExecuteScript(L"1", nullptr), RPC_E_WRONG_THREAD);
+  EXPECT_TRUE(provider_->webview().executed_scripts().empty());
+  EXPECT_EQ(provider_->misuses(), (std::vector<std::string>{"ExecuteScript called from another thread"}));
+}
+
+TEST_F(WebView2DoubleTest, ALaterDocumentChangesTheSourceAndTheDriverFailsOnceTheProgramHasEnded) {
+  const WebViewDriver webview = provider_->webview();
+  ASSERT_TRUE(webview.start_document("http://orvanta.localhost/second.html"));
+  EXPECT_EQ(webview.source(), "http://orvanta.localhost/second.html");
+
+  program_->stop();
+  EXPECT_FALSE(webview.post_message("late", "http://orvanta.localhost/second.html", 5s));
+  EXPECT_FALSE(webview.request("POST", "http://ipc.localhost/greet", {}, {}, 5s).answered);
+  EXPECT_FALSE(provider_->webview(1).start_document("http://orvanta.localhost/"));
+}
+
+TEST_F(WebView2DoubleTest, EveryWebViewIsRecordedAndDrivenByItsOwnIndex) {
+  program_->later([this] {
+    host_.environment->CreateCoreWebView2Controller(
+        program_->parent(), callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+                                [this](HRESULT, ICoreWebView2Controller* controller) {
+                                  host_.second_controller = controller;
+                                  ComPtr<ICoreWebView2> webview;
+                                  controller->get_CoreWebView2(&webview);
+                                  return webview->Navigate(L"http://orvanta.localhost/other.html");
+                                })
+                                .Get());
+  });
+  ASSERT_TRUE(provider_->wait_for_webviews(2, 5s));
+  const WebViewDriver second = provider_->webview(1);
+  ASSERT_TRUE(second.wait_for_navigation(5s));
+  EXPECT_EQ(second.calls(), (std::vector<std::string>{"CreateCoreWebView2Controller",
+                                                      "Navigate http://orvanta.localhost/other.html"}));
+  EXPECT_EQ(provider_->webview(0).source(), "http://orvanta.localhost/index.html");
+  // The first web view's filter is not the second's.
+  EXPECT_FALSE(second.request("POST", "http://ipc.localhost/greet", {}, {}, 500ms).raised);
+}
+
+struct WildcardCase {
+  const char* name;
+  const char* pattern;
+  const char* uri;
+  bool matches;
+};
+
+class WildcardTest : public testing::TestWithParam<WildcardCase> {};
+
+TEST_P(WildcardTest, MatchesTheWholeUri) {
+  EXPECT_EQ(wildcard_match(GetParam().pattern, GetParam().uri), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, WildcardTest,
+    testing::Values(WildcardCase{"AnyPath", "http://ipc.localhost/*", "http://ipc.localhost/greet", true},
+                    WildcardCase{"EmptyRun", "http://ipc.localhost/*", "http://ipc.localhost/", true},
+                    WildcardCase{"MissingSlash", "http://ipc.localhost/*", "http://ipc.localhost", false},
+                    WildcardCase{"LongerHost", "http://ipc.localhost/*", "http://ipc.localhost.evil/x", false},
+                    WildcardCase{"AnyScheme", "*://orvanta.localhost/*", "https://orvanta.localhost/a/b", true},
+                    WildcardCase{"AnySubdomain", "http://*.localhost/*", "http://a.b.localhost/x", true},
+                    WildcardCase{"OneCharacter", "http://h/?", "http://h/a", true},
+                    WildcardCase{"OneCharacterOnly", "http://h/?", "http://h/ab", false},
+                    WildcardCase{"Backtracking", "http://h/a*b*c", "http://h/aXbYbZc", true},
+                    WildcardCase{"WholeUri", "http://h/a*b*c", "http://h/aXbYcZ", false}),
+    [](const testing::TestParamInfo<WildcardCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace orvanta::windows_backend::webview2_double
