@@ -3,6 +3,7 @@
 // the error's text. The text is what a caller shows or hands on to a page, so it is never decorated.
 
 #include <string>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -26,8 +27,8 @@ class [[nodiscard]] Result {
   T& value() & { return std::get<0>(state_); }
   const T& value() const& { return std::get<0>(state_); }
   T&& value() && { return std::get<0>(std::move(state_)); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
+  T* operator->() { return std::addressof(value()); }
+  const T* operator->() const { return std::addressof(value()); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
 

@@ -1,69 +1,165 @@
 // The Windows backend behind the platform seam: the thread's message loop, the shell's known
-// folders, and WebView2 for web views. Before any web view exists it checks that a WebView2 runtime
-// is available to the user, and tells the user how to get one when it is not.
+// folders, and for each window a Win32 window filled by a WebView2 web view. Before the first web
+// view exists it checks that a runtime is available, and tells the user how to get one when not.
+
+#include <map>
 
 #include "platform/platform.h"
 #include "platform/windows/known_folders.h"
-#include "platform/windows/task_dialog.h"
-#include "platform/windows/webview2_runtime.h"
+#include "platform/windows/native_window.h"
+#include "platform/windows/shell_calls.h"
+#include "platform/windows/webview2_provider.h"
+#include "platform/windows/webview_host.h"
 #include "platform/windows/win32_event_loop.h"
 
 namespace orvanta::platform {
 namespace {
 
+using windows_backend::NativeWindow;
+using windows_backend::WebViewHost;
+
+std::shared_ptr<windows_backend::WebView2Provider> provider_from(const PlatformOptions& options) {
+  if (auto hooks = std::dynamic_pointer_cast<windows_backend::WindowsHooks>(options.hooks); hooks && hooks->webview2) {
+    return hooks->webview2;
+  }
+  return windows_backend::installed_webview2();
+}
+
 class WindowsPlatform final : public Platform {
  public:
+  explicit WindowsPlatform(const PlatformOptions& options) : webview2_(provider_from(options)) {}
+  ~WindowsPlatform() override { shutdown(); }
+
   EventLoop& event_loop() override { return loop_; }
   const BaseFolderSource& folders() const override { return folders_; }
 
-  // The runtime check comes before any web view exists; building the window and its WebView2
-  // web view from the request is the next step of this backend.
-  void create_window(WindowRequest, std::function<void(Result<void>)> done) override {
-    auto runtime = windows_backend::check_webview2_runtime();
-    if (!runtime) return done(make_error(runtime.error()));
-    if (!runtime->available) {
-      windows_backend::show_message_dialog(windows_backend::DialogKind::Error,
-                                           windows_backend::missing_runtime_content());
-      return done(make_error("Could not find the WebView2 Runtime."));
+  void create_window(WindowRequest request, std::function<void(Result<void>)> done) override {
+    if (!runtime_checked_) {
+      if (auto available = webview2_->check_available(); !available) return done(available);
+      runtime_checked_ = true;
     }
-    done(make_error("windows with WebView2 web views are not built yet (WebView2 runtime " +
-                    runtime->version + " found)"));
+    const std::string label = request.definition.label;
+    if (windows_.contains(label)) return done(make_error("a window with the label " + label + " already exists"));
+    auto shared_request = std::make_shared<const WindowRequest>(std::move(request));
+    auto window = NativeWindow::create(shared_request->definition, shared_request->icon, window_events(label));
+    if (!window) return done(make_error(window.error()));
+    OpenWindow& open = windows_[label];
+    open.window = std::move(*window);
+    open.webview = WebViewHost::create(*webview2_, loop_, open.window->handle(), shared_request,
+                                       [this, label, done = std::move(done)](Result<void> made) {
+                                         // A window whose web view failed goes, so nothing half-made stays.
+                                         if (made) {
+                                           windows_[label].made = true;
+                                         } else {
+                                           forget(label);
+                                         }
+                                         done(std::move(made));
+                                       });
   }
 
   void on_window_destroyed(std::function<void(const std::string&)> handler) override {
     on_destroyed_ = std::move(handler);
   }
-
-  // Windows that report events and close requests arrive with the WebView2 backend.
-  void on_window_event(std::function<void(const WindowEvent&)>) override {}
-  void on_close_requested(std::function<bool(const std::string&)>) override {}
+  void on_window_event(std::function<void(const WindowEvent&)> handler) override { on_event_ = std::move(handler); }
+  void on_close_requested(std::function<bool(const std::string&)> handler) override {
+    on_close_requested_ = std::move(handler);
+  }
+  // Every WM_CLOSE reaches the handler, so there is nothing to prepare.
   void watch_close_requests(const std::string&, bool) override {}
-  // No window exists on this platform yet, so there is nothing to ask or change.
-  void query_window(const std::string&, WindowQuery,
-                    std::function<void(Result<WindowReport>)> done) override {
-    done(make_error("window queries are not supported on this platform yet"));
+
+  void query_window(const std::string& label, WindowQuery, std::function<void(Result<WindowReport>)> done) override {
+    const OpenWindow* open = find(label);
+    if (!open) return done(make_error("window not found"));
+    done(open->window->report());
   }
 
-  void set_maximized(const std::string&, bool, std::function<void(Result<void>)> done) override {
-    done(make_error("internal_toggle_maximize is not supported on this platform yet"));
+  void set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done) override {
+    const OpenWindow* open = find(label);
+    if (!open) return done(make_error("window not found"));
+    open->window->set_maximized(maximized);
+    done({});
   }
 
-  void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override {
-    done(make_error("internal_toggle_devtools is not supported on this platform yet"));
+  void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) override {
+    const OpenWindow* open = find(label);
+    if (!open) return done(make_error("webview not found"));
+    done(open->webview->open_devtools());
   }
 
-  void shutdown() override {}
+  // Web views close before their windows. The shell has stopped listening by now, so the windows
+  // go without reports.
+  void shutdown() override {
+    on_destroyed_ = nullptr;
+    on_event_ = nullptr;
+    on_close_requested_ = nullptr;
+    while (!windows_.empty()) forget(windows_.begin()->first);
+  }
 
  private:
+  struct OpenWindow {
+    std::unique_ptr<NativeWindow> window;
+    std::shared_ptr<WebViewHost> webview;
+    bool made = false;  // the shell learnt of the window, so it learns of its end
+  };
+
+  const OpenWindow* find(const std::string& label) const {
+    const auto found = windows_.find(label);
+    return found != windows_.end() && found->second.window && found->second.window->handle() ? &found->second
+                                                                                                : nullptr;
+  }
+
+  windows_backend::NativeWindowEvents window_events(const std::string& label) {
+    windows_backend::NativeWindowEvents events;
+    // Messages come while the window is being made; pages hear of a window's events once the shell
+    // knows the window.
+    events.on_event = [this, label](const WindowEvent& event) {
+      const auto found = windows_.find(label);
+      if (found == windows_.end()) return;
+      if (found->second.webview) {
+        if (event.kind == WindowEvent::Kind::Resized || event.kind == WindowEvent::Kind::ScaleChanged) {
+          found->second.webview->fit_to_parent();
+        } else if (event.kind == WindowEvent::Kind::Moved) {
+          found->second.webview->parent_moved();
+        }
+      }
+      if (found->second.made && on_event_) on_event_(event);
+    };
+    events.on_close_requested = [this, label] { return on_close_requested_ && on_close_requested_(label); };
+    events.on_destroyed = [this, label] {
+      // Runs inside DestroyWindow; the window's objects go once the message is handled.
+      const auto found = windows_.find(label);
+      const bool made = found != windows_.end() && found->second.made;
+      loop_.post([this, label] { forget(label); });
+      if (made && on_destroyed_) on_destroyed_(label);
+    };
+    return events;
+  }
+
+  void forget(const std::string& label) {
+    const auto found = windows_.find(label);
+    if (found == windows_.end()) return;
+    OpenWindow open = std::move(found->second);
+    windows_.erase(found);
+    if (open.webview) open.webview->close();
+    open.window.reset();
+  }
+
+  // WebView2 wants its thread in a single-threaded apartment, from before the first web view.
+  windows_backend::ComGuard com_;
   windows_backend::Win32EventLoop loop_;
   windows_backend::KnownFolders folders_;
+  std::shared_ptr<windows_backend::WebView2Provider> webview2_;
+  bool runtime_checked_ = false;
+  std::map<std::string, OpenWindow> windows_;
   std::function<void(const std::string&)> on_destroyed_;
+  std::function<void(const WindowEvent&)> on_event_;
+  std::function<bool(const std::string&)> on_close_requested_;
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> make_platform(const PlatformOptions&) {
-  return std::make_unique<WindowsPlatform>();
+std::unique_ptr<Platform> make_platform(const PlatformOptions& options) {
+  return std::make_unique<WindowsPlatform>(options);
 }
 
 }  // namespace orvanta::platform

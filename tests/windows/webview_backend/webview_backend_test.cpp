@@ -1,0 +1,240 @@
+// The Windows backend against the WebView2 double: the program's real start-up path builds its
+// window on an X display under Wine, prepares the double's web view as it would a real one, and the
+// test plays the page: its requests, its messages, the user's resize and close.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <thread>
+
+#include "bridge/bridge_names.h"
+#include "bridge/local_content_scheme.h"
+#include "context/shell_config.h"
+#include "test_program.h"
+
+namespace orvanta::windows_test {
+namespace {
+
+using namespace std::chrono_literals;
+using windows_backend::webview2_double::HeaderList;
+using windows_backend::webview2_double::RecordedResponse;
+using windows_backend::webview2_double::WebViewDriver;
+
+constexpr const char* kLocalOrigin = "http://orvanta.localhost";
+
+bool starts_with(const std::string& text, std::string_view prefix) { return text.starts_with(prefix); }
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+const std::string* header(const RecordedResponse& response, std::string_view name) {
+  for (const auto& [key, value] : response.headers) {
+    if (key == name) return &value;
+  }
+  return nullptr;
+}
+
+WindowDefinition local_window() {
+  WindowDefinition definition;
+  definition.url = "index.html";
+  definition.width = 640;
+  definition.height = 480;
+  return definition;
+}
+
+// A command over the request channel, as the bridge's invoke sends it from a local page.
+RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const std::string& command,
+                        const nlohmann::json& arguments, std::chrono::milliseconds timeout = 10s) {
+  const std::string body = arguments.dump();
+  HeaderList headers = {{"Content-Type", "application/json"},
+                        {bridge_names::kCallbackHeader, "1"},
+                        {bridge_names::kErrorHeader, "2"},
+                        {bridge_names::kInvokeKeyHeader, key},
+                        {"Origin", kLocalOrigin}};
+  std::string encoded;
+  for (const char c : command) {
+    if (c == ':' || c == '|') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      encoded += '%';
+      encoded += kHex[static_cast<unsigned char>(c) >> 4];
+      encoded += kHex[static_cast<unsigned char>(c) & 15];
+    } else {
+      encoded += c;
+    }
+  }
+  return view.request("POST", std::string("http://") + bridge_names::kRequestChannelHost + "/" + encoded,
+                      std::move(headers), std::vector<std::uint8_t>(body.begin(), body.end()), timeout);
+}
+
+TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigation) {
+  TestProgram program;
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const auto calls = view.calls();
+    const auto navigate = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return starts_with(c, "Navigate "); });
+    ASSERT_NE(navigate, calls.end());
+    EXPECT_EQ(*navigate, "Navigate " + program.remote_origin + "/#/square");
+    // Every script and every filter is in place before the first navigation, and none comes after.
+    const auto before = [&](std::string_view prefix) {
+      return std::count_if(calls.begin(), navigate, [&](const auto& c) { return starts_with(c, prefix); });
+    };
+    const auto after = [&](std::string_view prefix) {
+      return std::count_if(navigate, calls.end(), [&](const auto& c) { return starts_with(c, prefix); });
+    };
+    EXPECT_EQ(before("AddScriptToExecuteOnDocumentCreated"), static_cast<long>(view.document_scripts().size()));
+    EXPECT_EQ(after("AddScriptToExecuteOnDocumentCreated") + after("AddWebResourceRequestedFilter"), 0);
+    EXPECT_GE(view.document_scripts().size(), 2u);
+    EXPECT_FALSE(invoke_key_in(view.document_scripts()).empty()) << "the page finds its invoke key";
+    std::vector<std::string> expected_filters = {std::string("http://") + bridge_names::kRequestChannelHost + "/* ALL"};
+    for (const auto& prefix : local_content_prefixes()) expected_filters.push_back(prefix + "* ALL");
+    for (const auto& filter : expected_filters) {
+      EXPECT_NE(std::find(view.filters().begin(), view.filters().end(), filter), view.filters().end()) << filter;
+    }
+    EXPECT_EQ(before("add_WebResourceRequested") + before("add_WebMessageReceived"), 2);
+
+    // The web view fills the client area, with the settings the definition asks for.
+    RECT client{};
+    GetClientRect(view.parent_window(), &client);
+    const RECT bounds = view.bounds();
+    EXPECT_TRUE(EqualRect(&client, &bounds));
+    EXPECT_EQ(client.right, MulDiv(1280, GetDpiForWindow(view.parent_window()), 96));
+    EXPECT_EQ(view.setting("IsScriptEnabled"), true);
+    EXPECT_EQ(view.setting("IsWebMessageEnabled"), true);
+    EXPECT_EQ(view.setting("IsZoomControlEnabled"), false);
+    EXPECT_EQ(webview2->browser_arguments(),
+              "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required");
+    const std::string folder = webview2->user_data_folder();
+    EXPECT_TRUE(folder.ends_with(std::string("\\") + kApplicationIdentifier)) << folder;
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_TRUE(webview2->webview().closed());
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    EXPECT_EQ(view.source(), std::string(kLocalOrigin) + "/");
+
+    const auto page = view.request("GET", std::string(kLocalOrigin) + "/", {}, {}, 10s);
+    ASSERT_TRUE(page.answered) << "raised: " << page.raised;
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.reason, "OK");
+    ASSERT_EQ(page.headers.size(), 2u);
+    EXPECT_EQ(page.headers[0], std::make_pair(std::string("Access-Control-Allow-Origin"), std::string(kLocalOrigin)));
+    EXPECT_EQ(page.headers[1].first, "Content-Type");
+    EXPECT_TRUE(starts_with(page.headers[1].second, "text/html")) << page.headers[1].second;
+    EXPECT_NE(text_of(page.body).find("</html>"), std::string::npos);
+
+    const std::string key = invoke_key_in(view.document_scripts());
+    ASSERT_FALSE(key.empty());
+    const auto greeting = invoke(view, key, "greet", {{"name", "Wine"}});
+    ASSERT_TRUE(greeting.answered);
+    EXPECT_EQ(greeting.status, 200);
+    ASSERT_NE(header(greeting, bridge_names::kOutcomeHeader), nullptr);
+    EXPECT_EQ(*header(greeting, bridge_names::kOutcomeHeader), "ok");
+    EXPECT_EQ(text_of(greeting.body), "\"Hello, Wine! You've been greeted from C++!\"");
+
+    // A wrong key gets no answer at all; the program says so once, without either key.
+    std::string wrong = key;
+    wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
+    const auto dropped = invoke(view, wrong, "greet", {{"name", "Wine"}}, 1500ms);
+    EXPECT_TRUE(dropped.raised);
+    EXPECT_FALSE(dropped.answered);
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_NE(outcome.error_output.find("dropped a command request that presented a wrong invoke key"),
+            std::string::npos)
+      << outcome.error_output;
+  EXPECT_EQ(std::count(outcome.error_output.begin(), outcome.error_output.end(), '\n'), 1) << outcome.error_output;
+}
+
+TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const std::string key = invoke_key_in(view.document_scripts());
+    const nlohmann::json message = {{"cmd", "greet"},
+                                    {"callback", 7},
+                                    {"error", 8},
+                                    {"payload", {{"name", "Wine"}}},
+                                    {"options", {{"customProtocolIpcBlocked", true}}},
+                                    {bridge_names::kInvokeKeyField, key}};
+    ASSERT_TRUE(view.post_message(message.dump(), std::string(kLocalOrigin) + "/"));
+    EXPECT_TRUE(view.wait_for_script(
+        [](const std::string& script) {
+          return script.find("runCallback(7, \"Hello, Wine! You've been greeted from C++!\")") != std::string::npos;
+        },
+        10s))
+        << (view.executed_scripts().empty() ? std::string("no script ran") : view.executed_scripts().back());
+    // A text that is no message gets the reader's error in the page's console.
+    ASSERT_TRUE(view.post_message("{not json", std::string(kLocalOrigin) + "/"));
+    EXPECT_TRUE(view.wait_for_script([](const std::string& script) { return starts_with(script, "console.error("); }, 10s));
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
+TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const HWND window = view.parent_window();
+    const std::string key = invoke_key_in(view.document_scripts());
+    const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
+    const auto resize = invoke(view, key, "plugin:event|listen", {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}});
+    ASSERT_TRUE(resize.answered);
+    ASSERT_EQ(*header(resize, bridge_names::kOutcomeHeader), "ok") << text_of(resize.body);
+
+    // The user makes the window larger: the web view follows, and the page hears the client size.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 50,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_TRUE(view.wait_for_call([&](const std::string& call) {
+      return call == "put_Bounds 0 0 " + std::to_string(client.right) + " " + std::to_string(client.bottom);
+    }, 10s));
+    const std::string size = "{\"height\":" + std::to_string(client.bottom) + ",\"width\":" + std::to_string(client.right) + "}";
+    EXPECT_TRUE(view.wait_for_script([&](const std::string& script) {
+      return script.find("event: 'orvanta://resize', payload: " + size) != std::string::npos;
+    }, 10s)) << size;
+
+    // A page listening for the close request keeps the window open.
+    const auto close = invoke(view, key, "plugin:event|listen",
+                              {{"event", "orvanta://close-requested"}, {"target", target}, {"handler", 42}});
+    ASSERT_EQ(*header(close, bridge_names::kOutcomeHeader), "ok") << text_of(close.body);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(view.wait_for_script([](const std::string& script) {
+      return script.find("event: 'orvanta://close-requested'") != std::string::npos;
+    }, 10s));
+    Sleep(300);
+    EXPECT_TRUE(IsWindow(window));
+
+    // Once it stops listening, the next close ends the program.
+    const auto event_id = nlohmann::json::parse(text_of(close.body), nullptr, false);
+    const auto unlisten = invoke(view, key, "plugin:event|unlisten", {{"event", "orvanta://close-requested"}, {"eventId", event_id}});
+    ASSERT_EQ(*header(unlisten, bridge_names::kOutcomeHeader), "ok") << text_of(unlisten.body);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_TRUE(webview2->webview().closed());
+}
+
+}  // namespace
+}  // namespace orvanta::windows_test
