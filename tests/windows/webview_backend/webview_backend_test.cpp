@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "bridge/bridge_names.h"
@@ -155,6 +156,67 @@ TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
             std::string::npos)
       << outcome.error_output;
   EXPECT_EQ(std::count(outcome.error_output.begin(), outcome.error_output.end(), '\n'), 1) << outcome.error_output;
+}
+
+// What the request channel answers over the Windows transport, origin by origin, as on Linux.
+TEST(WindowsWebView, TheRequestChannelAnswersByOriginAndRule) {
+  struct Case {
+    std::string name;
+    std::string method;
+    std::string command;
+    std::optional<std::string> origin;  // none: no Origin header
+    std::string content_type;
+    int status;
+    std::string outcome;  // the outcome header, "" for none
+    std::string body;
+  };
+  TestProgram program;
+  const std::string remote = program.remote_origin;
+  const std::vector<Case> cases = {
+      {"remote greet", "POST", "greet", remote, "application/json", 200, "ok",
+       "\"Hello, remote! You've been greeted from C++!\""},
+      {"remote window query", "POST", "plugin:window|title", remote, "application/json", 200, "error",
+       "\"Command plugin:window|title not allowed by ACL\""},
+      {"local app query", "POST", "plugin:app|version", kLocalOrigin, "application/json", 200, "ok", "\"1.0.2\""},
+      {"GET", "GET", "greet", remote, "application/json", 405, "", "only POST and OPTIONS are allowed"},
+      {"no origin", "POST", "greet", std::nullopt, "application/json", 500, "", "missing Origin header"},
+      {"unknown content type", "POST", "greet", remote, "text/html", 500, "", "content type text/html is not implemented"},
+  };
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const std::string key = invoke_key_in(view.document_scripts());
+    for (const auto& c : cases) {
+      const std::string body = "{\"name\":\"remote\"}";
+      HeaderList headers = {{"Content-Type", c.content_type},
+                            {bridge_names::kCallbackHeader, "1"},
+                            {bridge_names::kErrorHeader, "2"},
+                            {bridge_names::kInvokeKeyHeader, key}};
+      if (c.origin) headers.emplace_back("Origin", *c.origin);
+      std::string path = c.command;
+      for (std::size_t at = 0; (at = path.find_first_of(":|", at)) != std::string::npos;) {
+        path.replace(at, 1, path[at] == ':' ? "%3A" : "%7C");
+      }
+      const auto answer = view.request(c.method, std::string("http://") + bridge_names::kRequestChannelHost + "/" + path,
+                                       headers, std::vector<std::uint8_t>(body.begin(), body.end()), 10s);
+      ASSERT_TRUE(answer.answered) << c.name;
+      EXPECT_EQ(answer.status, c.status) << c.name;
+      const std::string* outcome_header = header(answer, bridge_names::kOutcomeHeader);
+      EXPECT_EQ(outcome_header ? *outcome_header : "", c.outcome) << c.name;
+      EXPECT_EQ(text_of(answer.body), c.body) << c.name;
+      ASSERT_NE(header(answer, "Access-Control-Allow-Origin"), nullptr) << c.name;
+      EXPECT_EQ(*header(answer, "Access-Control-Allow-Origin"), "*") << c.name;
+    }
+    const auto preflight = view.request("OPTIONS", std::string("http://") + bridge_names::kRequestChannelHost + "/greet",
+                                        {}, {}, 10s);
+    ASSERT_TRUE(preflight.answered);
+    EXPECT_EQ(preflight.status, 200);
+    ASSERT_NE(header(preflight, "Access-Control-Allow-Headers"), nullptr);
+    EXPECT_EQ(*header(preflight, "Access-Control-Allow-Headers"), "*");
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
