@@ -61,7 +61,7 @@ HMONITOR starting_monitor(const WindowDefinition& definition) {
 
 Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDefinition& definition,
                                                            const std::optional<WindowIcon>& icon,
-                                                           NativeWindowEvents events) {
+                                                           NativeWindowEvents events, HWND owner) {
   UniqueIcon native_icon;
   if (icon) {
     auto made = create_window_icon(icon->rgba, icon->width, icon->height);
@@ -69,7 +69,7 @@ Result<std::unique_ptr<NativeWindow>> NativeWindow::create(const WindowDefinitio
     native_icon = std::move(*made);
   }
   std::unique_ptr<NativeWindow> window(new NativeWindow(definition, std::move(native_icon), std::move(events)));
-  if (auto built = window->build(); !built) return make_error(built.error());
+  if (auto built = window->build(owner); !built) return make_error(built.error());
   return window;
 }
 
@@ -87,7 +87,7 @@ NativeWindow::~NativeWindow() {
   if (window_) DestroyWindow(window_);
 }
 
-Result<void> NativeWindow::build() {
+Result<void> NativeWindow::build(HWND owner) {
   const std::string class_name = definition_.window_classname.value_or(kDefaultWindowClassName);
   if (auto registered = register_window_class(class_name, window_procedure); !registered) {
     return make_error(registered.error());
@@ -116,7 +116,7 @@ Result<void> NativeWindow::build() {
   const std::wstring title = to_wide(definition_.title);
   const std::wstring wide_class = to_wide(class_name);
   const HWND made = CreateWindowExW(styles_.ex_style, wide_class.c_str(), title.c_str(), styles_.style,
-                                    place.left, place.top, width, height, nullptr, nullptr,
+                                    place.left, place.top, width, height, owner, nullptr,
                                     GetModuleHandleW(nullptr), this);
   if (!made) return make_error("the window could not be created: " + os_error_text(GetLastError()));
   reported_.system_dark = system_prefers_dark();

@@ -37,10 +37,11 @@ struct NativeWindowEvents {
 class NativeWindow {
  public:
   // Must run on the thread whose message loop serves the window. Without an icon the window
-  // carries the system's default one.
+  // carries the system's default one. An owned window (the definition's parent) stays above its
+  // owner, is minimised with it and goes when the owner is destroyed.
   static Result<std::unique_ptr<NativeWindow>> create(const WindowDefinition& definition,
                                                       const std::optional<WindowIcon>& icon,
-                                                      NativeWindowEvents events = {});
+                                                      NativeWindowEvents events = {}, HWND owner = nullptr);
   ~NativeWindow();
   NativeWindow(const NativeWindow&) = delete;
   NativeWindow& operator=(const NativeWindow&) = delete;
@@ -60,7 +61,7 @@ class NativeWindow {
 
  private:
   NativeWindow(const WindowDefinition& definition, UniqueIcon icon, NativeWindowEvents events);
-  Result<void> build();
+  Result<void> build(HWND owner);
   void fit_to_its_monitor();
   static LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);

@@ -40,8 +40,14 @@ class WindowsPlatform final : public Platform {
     }
     const std::string label = request.definition.label;
     if (windows_.contains(label)) return done(make_error("a window with the label " + label + " already exists"));
+    HWND owner = nullptr;
+    if (const auto& parent = request.definition.parent) {
+      const OpenWindow* open = find(*parent);
+      if (!open) return done(make_error("window not found"));
+      owner = open->window->handle();
+    }
     auto shared_request = std::make_shared<const WindowRequest>(std::move(request));
-    auto window = NativeWindow::create(shared_request->definition, shared_request->icon, window_events(label));
+    auto window = NativeWindow::create(shared_request->definition, shared_request->icon, window_events(label), owner);
     if (!window) return done(make_error(window.error()));
     OpenWindow& open = windows_[label];
     open.window = std::move(*window);

@@ -241,7 +241,7 @@ TEST_F(NativeWindowTest, DisabledButtonsAndAFixedSizeShowInTheStylesAndTheWindow
   EXPECT_TRUE(close & MF_GRAYED);
 }
 
-TEST_F(NativeWindowTest, HiddenMaximizedAndLevelAreAsDefined) {
+TEST_F(NativeWindowTest, HiddenMaximizedLevelAndOwnerAreAsDefined) {
   WindowDefinition hidden;
   hidden.visible = false;
   const auto hidden_window = make(hidden);
@@ -256,6 +256,14 @@ TEST_F(NativeWindowTest, HiddenMaximizedAndLevelAreAsDefined) {
   EXPECT_TRUE(IsWindowVisible(maximized_window->handle()));
   EXPECT_TRUE(IsZoomed(maximized_window->handle()));
   EXPECT_TRUE(ex_style(maximized_window->handle()) & WS_EX_TOPMOST);
+
+  // A window with a parent is owned by it.
+  WindowDefinition child;
+  child.label = "child";
+  child.parent = "main";
+  auto owned = NativeWindow::create(child, std::nullopt, {}, maximized_window->handle());
+  ASSERT_TRUE(owned) << owned.error();
+  EXPECT_EQ(GetWindow((*owned)->handle(), GW_OWNER), maximized_window->handle());
 }
 
 TEST_F(NativeWindowTest, WithoutDecorationsTheClientIsTheWholeWindowAndFullscreenCoversTheMonitor) {
