@@ -263,6 +263,12 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
       break;
     case WM_CLOSE:
       return close_requested();
+    case WM_ENDSESSION:
+      if (wparam && reporting_ && events_->on_session_ending) {
+        const auto events = events_;
+        events->on_session_ending();
+      }
+      return 0;
     default:
       break;
   }

@@ -32,6 +32,9 @@ struct NativeWindowEvents {
   std::function<bool()> on_close_requested;
   // The window is gone (its handle is no longer valid); called once.
   std::function<void()> on_destroyed;
+  // The user's session is ending (WM_ENDSESSION): the program is to end now, whatever its pages
+  // would say to a close.
+  std::function<void()> on_session_ending;
 };
 
 class NativeWindow {

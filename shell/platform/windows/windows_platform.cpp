@@ -131,6 +131,8 @@ class WindowsPlatform final : public Platform {
       if (found->second.made && on_event_) on_event_(event);
     };
     events.on_close_requested = [this, label] { return on_close_requested_ && on_close_requested_(label); };
+    // As a terminating signal does on Linux: the loop ends with 0, and the windows go at shutdown.
+    events.on_session_ending = [this] { loop_.request_exit(0); };
     events.on_destroyed = [this, label] {
       // Runs inside DestroyWindow; the window's objects go once the message is handled.
       const auto found = windows_.find(label);

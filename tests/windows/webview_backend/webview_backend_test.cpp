@@ -67,7 +67,7 @@ RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const
                       std::move(headers), std::vector<std::uint8_t>(body.begin(), body.end()), timeout);
 }
 
-TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigation) {
+TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSession) {
   TestProgram program;
   const auto webview2 = program.webview2;
   const auto outcome = run_program(program, [&] {
@@ -108,7 +108,8 @@ TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigation) {
               "--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection --autoplay-policy=no-user-gesture-required");
     const std::string folder = webview2->user_data_folder();
     EXPECT_TRUE(folder.ends_with(std::string("\\") + kApplicationIdentifier)) << folder;
-    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+    // The user logs off: the program ends at once, with 0.
+    SendMessageW(view.parent_window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_TRUE(webview2->webview().closed());
