@@ -186,6 +186,9 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_COMMAND:
+      if (on_command_ && on_command_(wparam, lparam)) return 0;
+      break;
     default:
       break;
   }

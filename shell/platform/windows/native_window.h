@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,10 @@ class NativeWindow {
   HWND handle() const { return window_; }
   const WindowDefinition& definition() const { return definition_; }
 
+  // The window's WM_COMMAND messages go here first (the menu bar's choices among them); the
+  // handler answers whether it took the message.
+  void set_command_handler(std::function<bool(WPARAM, LPARAM)> handler) { on_command_ = std::move(handler); }
+
  private:
   NativeWindow(const WindowDefinition& definition, UniqueIcon icon);
   Result<void> build();
@@ -47,6 +52,7 @@ class NativeWindow {
   UniqueIcon icon_;
   std::unique_ptr<std::remove_pointer_t<HBRUSH>, BrushDelete> background_;
   HWND window_ = nullptr;
+  std::function<bool(WPARAM, LPARAM)> on_command_;
 };
 
 }  // namespace orvanta::windows_backend
