@@ -7,6 +7,7 @@
 #include "platform/windows/task_dialog.h"
 #include "platform/windows/webview2_runtime.h"
 #include "platform/windows/win32_event_loop.h"
+#include "platform/windows/window_menus.h"
 
 namespace orvanta::platform {
 namespace {
@@ -54,10 +55,39 @@ class WindowsPlatform final : public Platform {
 
   void shutdown() override {}
 
+  // ---- Menus: drawn by window_menus.cpp on the window that bears the label. ----
+  bool shows_menus() const override { return true; }
+
+  void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                       std::function<void(Result<void>)> done) override {
+    const HWND window = window_handle(label);
+    if (!window) return done(make_error("window not found"));
+    done(menus_.set_window_menu(label, window, *menu));
+  }
+
+  void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                  std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) override {
+    const HWND window = window_handle(label);
+    if (!window) return done(make_error("window not found"));
+    std::optional<POINT> point;
+    if (at) point = windows_backend::client_point(*at);
+    done(menus_.popup(label, window, *menu, point));
+  }
+
+  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)> handler) override {
+    menus_.on_activated(std::move(handler));
+  }
+
  private:
+  // The window that bears the label. The windows this backend makes are kept with their web views;
+  // until then no label names one. Each window's WM_COMMAND goes to menus_.handle_command, and
+  // menus_.forget(window) runs when it is destroyed.
+  HWND window_handle(const std::string&) const { return nullptr; }
+
   windows_backend::Win32EventLoop loop_;
   windows_backend::KnownFolders folders_;
   std::function<void(const std::string&)> on_destroyed_;
+  windows_backend::WindowMenus menus_{[this] { loop_.request_exit(0); }};
 };
 
 }  // namespace
