@@ -166,9 +166,10 @@ TEST(MenuRendering, EmptyMenusAndTooDeepMenus) {
   }
   auto deep = RenderedMenu::render(*menu, MenuStyle::Bar);
   ASSERT_FALSE(deep);
-  EXPECT_EQ(deep.error(), "menus nest deeper than 32 levels");
+  EXPECT_EQ(deep.error(), "menus nest deeper than 24 levels");
   last_holder->items.clear();
-  EXPECT_TRUE(RenderedMenu::render(*menu, MenuStyle::Bar));
+  const auto within = RenderedMenu::render(*menu, MenuStyle::Bar);
+  EXPECT_TRUE(within) << (within ? "" : within.error());
 }
 
 TEST(MenuRendering, AcceleratorsInWindowsWords) {

@@ -7,7 +7,11 @@
 namespace orvanta::windows_backend {
 namespace {
 
-Error system_error(const char* what) { return make_error(std::string(what) + ": " + os_error_text(GetLastError())); }
+// Wine refuses some calls without setting an error code; the text then says only what failed.
+Error system_error(const char* what) {
+  const DWORD code = GetLastError();
+  return make_error(code ? std::string(what) + ": " + os_error_text(code) : std::string(what));
+}
 
 UINT item_state(const MenuNode& item) {
   UINT state = item.enabled ? MFS_ENABLED : MFS_DISABLED;

@@ -35,8 +35,8 @@ enum class MenuStyle { Bar, Popup };
 // WM_COMMAND carries a menu's command id in 16 bits.
 inline constexpr std::size_t kMaxMenuCommands = 0xFFFF;
 // Submenus within submenus deeper than this cannot be used by anyone and are refused rather than
-// drawn.
-inline constexpr int kMaxMenuNesting = 32;
+// drawn; Wine's menus stop at 30 levels, counted its own way, so the bound stays well below.
+inline constexpr int kMaxMenuNesting = 24;
 
 class RenderedMenu {
  public:
