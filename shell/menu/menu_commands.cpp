@@ -9,6 +9,7 @@
 #include "image/image_resource.h"
 #include "menu/accelerator.h"
 #include "menu/menu_item.h"
+#include "menu/menu_showing.h"
 
 namespace orvanta {
 namespace {
@@ -141,11 +142,8 @@ class MenuCall {
     return nlohmann::json::array({node->rid, node->id});
   }
 
-  // The [rid, kind] pair of a node; one whose id the page closed is added to the table again.
   nlohmann::json reference(const std::shared_ptr<MenuNode>& node) {
-    auto held = resources_.get<MenuNode>(window_, node->rid);
-    if (!held || held->get() != node.get()) node->rid = resources_.add(window_, node);
-    return nlohmann::json::array({node->rid, menu_kind_name(node->kind)});
+    return menu_reference(resources_, window_, node);
   }
 
   // The node that the call's `rid` and `kind` name.
@@ -427,9 +425,8 @@ bool is_menu_command(std::string_view command) {
 }
 
 InvokeOutcome run_menu_command(std::string_view command, const InvokePayload& payload,
-                               ResourceTable& resources, const std::string& window_label,
-                               bool platform_shows_menus) {
-  if (listed(kShowingCommands, command) && !platform_shows_menus) {
+                               ResourceTable& resources, const std::string& window_label) {
+  if (listed(kShowingCommands, command)) {
     return InvokeOutcome::rejected_text(std::string(command) + " is not supported on this platform");
   }
   if (!std::holds_alternative<nlohmann::json>(payload) ||

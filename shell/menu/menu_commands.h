@@ -10,7 +10,8 @@
 //   text / set_text {text}, is_enabled / set_enabled {enabled}, is_checked / set_checked {checked}
 //   set_accelerator {accelerator: text or null}, set_icon {icon: image rid or null}
 // Showing a menu (popup, and setting it as a window's or the application's menu) is the platform's:
-// `platform_shows_menus` says whether it can.
+// the runtime takes popup and set_as_window_menu to a platform that shows menus (menu_showing.h),
+// and every showing command that reaches this function is refused as not supported.
 
 #include <string>
 #include <string_view>
@@ -24,7 +25,6 @@ namespace orvanta {
 bool is_menu_command(std::string_view command);
 
 InvokeOutcome run_menu_command(std::string_view command, const InvokePayload& payload,
-                               ResourceTable& resources, const std::string& window_label,
-                               bool platform_shows_menus);
+                               ResourceTable& resources, const std::string& window_label);
 
 }  // namespace orvanta

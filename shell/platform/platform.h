@@ -13,6 +13,7 @@
 #include "context/default_window_icon.h"
 #include "context/folder_kind.h"
 #include "context/window_definition.h"
+#include "menu/menu_item.h"
 #include "platform/window_query.h"
 #include "runtime/event_loop.h"
 #include "support/result.h"
@@ -113,6 +114,23 @@ class Platform {
                              std::function<void(Result<void>)> done) = 0;
   // Opens the web view's developer tools, or closes them when they are open.
   virtual void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) = 0;
+
+  // Whether this platform shows native menus: a window's menu bar and popups. Where it does not,
+  // the runtime refuses pages' requests to show one and never makes the three calls below.
+  virtual bool shows_menus() const = 0;
+  // Draws the menu as the window's menu bar, in place of the one it had. The tree is read during
+  // the call; a page that changes it afterwards sets it again to show the change. Runs on the
+  // loop's thread; done is called there once. An unknown label fails with "window not found".
+  virtual void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                               std::function<void(Result<void>)> done) = 0;
+  // Opens the menu (a menu or a submenu) as a popup at the point of the window's client area, in
+  // physical pixels, or where the pointer is without one; done is called once the menu has closed.
+  virtual void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                          std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) = 0;
+  // Called on the loop's thread when the user activates an item of a menu this platform shows, with
+  // the window's label and the item's id. Predefined items do their system action instead.
+  virtual void on_menu_item_activated(
+      std::function<void(const std::string& label, const std::string& item_id)> handler) = 0;
 
   // Closes every window and stops the engine; waits until its processes are gone.
   virtual void shutdown() = 0;

@@ -3,6 +3,7 @@
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts.h"
 #include "runtime/event_group.h"
+#include "runtime/menu_group.h"
 #include "context/installer_kind.h"
 #include "platform/os_name.h"
 #include "runtime/path_group.h"

@@ -5,7 +5,6 @@
 #include "bridge/command_arguments.h"
 #include "image/image_commands.h"
 #include "image/image_resource.h"
-#include "menu/menu_commands.h"
 #include "runtime/running_app.h"
 
 namespace orvanta {
@@ -47,18 +46,6 @@ ShellPlugin image_group() {
     if (!is_image_command(request.command)) return false;
     request.reply.answer(
         run_image_command(request.command, request.payload, resources, request.window_label));
-    return true;
-  });
-}
-
-ShellPlugin menu_group() {
-  // The Linux engine's application window has no native menu bar or popup that the program can
-  // drive, so pages learn that instead of a success that shows nothing.
-  constexpr bool kPlatformShowsMenus = false;
-  return table_group("menu", [](CommandRequest& request, ResourceTable& resources) {
-    if (!is_menu_command(request.command)) return false;
-    request.reply.answer(run_menu_command(request.command, request.payload, resources,
-                                          request.window_label, kPlatformShowsMenus));
     return true;
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in groups whose commands work on the calling window's resource table: `resources`
-// (close), `image` and `menu`, and the application group's default-icon query.
+// (close) and `image` (the `menu` group has a file of its own), and the application group's
+// default-icon query.
 
 #include <string>
 
@@ -13,7 +14,6 @@ namespace orvanta {
 
 ShellPlugin resources_group();
 ShellPlugin image_group();
-ShellPlugin menu_group();
 
 // Adds the default window icon to the window's table as an image and answers its id; null when
 // the context has no default icon.

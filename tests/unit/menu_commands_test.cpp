@@ -15,7 +15,7 @@ class MenuCommands : public ::testing::Test {
   std::string call(std::string_view command, nlohmann::json arguments,
                    const std::string& window = "main") {
     const InvokeOutcome outcome =
-        run_menu_command(command, InvokePayload(std::move(arguments)), resources, window, false);
+        run_menu_command(command, InvokePayload(std::move(arguments)), resources, window);
     if (!outcome.is_rejected()) return outcome.json_text;
     return "error: " + nlohmann::json::parse(outcome.json_text).get<std::string>();
   }

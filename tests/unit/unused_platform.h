@@ -23,6 +23,17 @@ class UnusedPlatform : public platform::Platform {
   }
   void set_maximized(const std::string&, bool, std::function<void(Result<void>)>) override { std::abort(); }
   void toggle_devtools(const std::string&, std::function<void(Result<void>)>) override { std::abort(); }
+  // Like the Linux engine's: no menus, so the menu group refuses to show one without asking more.
+  bool shows_menus() const override { return false; }
+  void set_window_menu(const std::string&, std::shared_ptr<const MenuNode>,
+                       std::function<void(Result<void>)>) override {
+    std::abort();
+  }
+  void popup_menu(const std::string&, std::shared_ptr<const MenuNode>, std::optional<PhysicalPosition>,
+                  std::function<void(Result<void>)>) override {
+    std::abort();
+  }
+  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)>) override {}
   void shutdown() override {}
 };
 

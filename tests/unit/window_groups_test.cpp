@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "context/app_context.h"
 #include "context/shell_config.h"
+#include "draining_loop.h"
 #include "invoke_test_support.h"
 #include "platform/platform.h"
 #include "runtime/running_app.h"
@@ -16,33 +15,6 @@ namespace orvanta {
 namespace {
 
 using nlohmann::json;
-
-// Runs its first event and then whatever is queued, on the test's thread, until nothing is left.
-class DrainingLoop final : public EventLoop {
- public:
-  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
-  int run(std::function<void()> on_ready) override {
-    on_ready();
-    drain();
-    return 0;
-  }
-  void request_exit(int) override {}
-  void drain() {
-    while (!tasks_.empty()) {
-      auto task = std::move(tasks_.front());
-      tasks_.pop_front();
-      task();
-    }
-  }
-
- private:
-  std::deque<std::function<void()>> tasks_;
-};
-
-class NoFolders final : public BaseFolderSource {
- public:
-  std::optional<std::filesystem::path> locate(BaseFolder) const override { return std::nullopt; }
-};
 
 // Windows are made at once, and every window reports what the test put in `report`.
 class ScriptedPlatform final : public platform::Platform {
@@ -67,15 +39,20 @@ class ScriptedPlatform final : public platform::Platform {
   void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override {
     done(make_error("internal_toggle_devtools is not supported on this platform"));
   }
+  bool shows_menus() const override { return false; }
+  void set_window_menu(const std::string&, std::shared_ptr<const MenuNode>, std::function<void(Result<void>)>) override {}
+  void popup_menu(const std::string&, std::shared_ptr<const MenuNode>, std::optional<PhysicalPosition>,
+                  std::function<void(Result<void>)>) override {}
+  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)>) override {}
   void shutdown() override {}
 
-  DrainingLoop loop;
+  testing::DrainingLoop loop;
   platform::WindowReport report;
   std::vector<std::pair<std::string, platform::WindowQuery>> asked;
   std::vector<bool> maximise_calls;
 
  private:
-  NoFolders folders_;
+  testing::NoFolders folders_;
 };
 
 class WindowGroupHandlers : public ::testing::Test {

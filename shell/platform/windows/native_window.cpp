@@ -269,6 +269,9 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         events->on_session_ending();
       }
       return 0;
+    case WM_COMMAND:
+      if (on_command_ && on_command_(wparam, lparam)) return 0;
+      break;
     default:
       break;
   }

@@ -61,6 +61,9 @@ class NativeWindow {
   void set_maximized(bool maximized);
   // The client area in physical pixels; a minimised window's is the one it will have back.
   PixelSize client_size() const;
+  // The window's WM_COMMAND messages go here first (the menu bar's choices among them); the
+  // handler answers whether it took the message.
+  void set_command_handler(std::function<bool(WPARAM, LPARAM)> handler) { on_command_ = std::move(handler); }
 
  private:
   NativeWindow(const WindowDefinition& definition, UniqueIcon icon, NativeWindowEvents events);
@@ -92,6 +95,7 @@ class NativeWindow {
   ReportedState reported_;
   // Expires with this object, for the code after a call that may have destroyed it.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
+  std::function<bool(WPARAM, LPARAM)> on_command_;
 };
 
 }  // namespace orvanta::windows_backend

@@ -11,6 +11,7 @@
 #include "platform/windows/webview2_provider.h"
 #include "platform/windows/webview_host.h"
 #include "platform/windows/win32_event_loop.h"
+#include "platform/windows/window_menus.h"
 
 namespace orvanta::platform {
 namespace {
@@ -51,6 +52,10 @@ class WindowsPlatform final : public Platform {
     if (!window) return done(make_error(window.error()));
     OpenWindow& open = windows_[label];
     open.window = std::move(*window);
+    open.handle = open.window->handle();
+    open.window->set_command_handler([this, handle = open.handle](WPARAM wparam, LPARAM lparam) {
+      return menus_.handle_command(handle, wparam, lparam);
+    });
     open.webview = WebViewHost::create(*webview2_, loop_, open.window->handle(), shared_request,
                                        [this, label, done = std::move(done)](Result<void> made) {
                                          // A window whose web view failed goes, so nothing half-made stays.
@@ -101,11 +106,35 @@ class WindowsPlatform final : public Platform {
     while (!windows_.empty()) forget(windows_.begin()->first);
   }
 
+  // ---- Menus: drawn by window_menus.cpp on the window that bears the label. ----
+  bool shows_menus() const override { return true; }
+
+  void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                       std::function<void(Result<void>)> done) override {
+    const HWND window = window_handle(label);
+    if (!window) return done(make_error("window not found"));
+    done(menus_.set_window_menu(label, window, *menu));
+  }
+
+  void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                  std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) override {
+    const HWND window = window_handle(label);
+    if (!window) return done(make_error("window not found"));
+    std::optional<POINT> point;
+    if (at) point = windows_backend::client_point(*at);
+    done(menus_.popup(label, window, *menu, point));
+  }
+
+  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)> handler) override {
+    menus_.on_activated(std::move(handler));
+  }
+
  private:
   struct OpenWindow {
     std::unique_ptr<NativeWindow> window;
     std::shared_ptr<WebViewHost> webview;
     bool made = false;  // the shell learnt of the window, so it learns of its end
+    HWND handle = nullptr;  // kept after the window is gone, for what was drawn for it
   };
 
   const OpenWindow* find(const std::string& label) const {
@@ -148,12 +177,19 @@ class WindowsPlatform final : public Platform {
     if (found == windows_.end()) return;
     OpenWindow open = std::move(found->second);
     windows_.erase(found);
+    menus_.forget(open.handle);
     if (open.webview) open.webview->close();
     open.window.reset();
   }
 
   // WebView2 wants its thread in a single-threaded apartment, from before the first web view.
   windows_backend::ComGuard com_;
+  // The window that bears the label; each window's WM_COMMAND goes to menus_ first.
+  HWND window_handle(const std::string& label) const {
+    const OpenWindow* open = find(label);
+    return open ? open->window->handle() : nullptr;
+  }
+
   windows_backend::Win32EventLoop loop_;
   windows_backend::KnownFolders folders_;
   std::shared_ptr<windows_backend::WebView2Provider> webview2_;
@@ -162,6 +198,7 @@ class WindowsPlatform final : public Platform {
   std::function<void(const std::string&)> on_destroyed_;
   std::function<void(const WindowEvent&)> on_event_;
   std::function<bool(const std::string&)> on_close_requested_;
+  windows_backend::WindowMenus menus_{[this] { loop_.request_exit(0); }};
 };
 
 }  // namespace
