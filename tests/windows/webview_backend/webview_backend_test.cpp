@@ -299,5 +299,40 @@ TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
   EXPECT_TRUE(webview2->webview().closed());
 }
 
+
+TEST(WindowsWebView, APagesMenuBarIsDrawnOnItsWindowAndAChoiceReachesThePage) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const HWND window = view.parent_window();
+    const std::string key = invoke_key_in(view.document_scripts());
+    const nlohmann::json items = {{{"id", "save"}, {"text", "Save"}}, {{"id", "quit"}, {"text", "Leave"}}};
+    const auto made = invoke(view, key, "plugin:menu|new", {{"kind", "Menu"}, {"options", {{"items", items}}}});
+    ASSERT_EQ(*header(made, bridge_names::kOutcomeHeader), "ok") << text_of(made.body);
+    const auto rid = nlohmann::json::parse(text_of(made.body))[0];
+    const auto listen = invoke(view, key, "plugin:event|listen",
+                               {{"event", "orvanta://menu-event"},
+                                {"target", {{"kind", "Window"}, {"label", "main"}}},
+                                {"handler", 43}});
+    ASSERT_EQ(*header(listen, bridge_names::kOutcomeHeader), "ok") << text_of(listen.body);
+    const auto set = invoke(view, key, "plugin:menu|set_as_window_menu", {{"rid", rid}, {"kind", "Menu"}});
+    ASSERT_EQ(*header(set, bridge_names::kOutcomeHeader), "ok") << text_of(set.body);
+
+    const HMENU bar = GetMenu(window);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuItemCount(bar), 2);
+    // The user picks "Save": the page hears the item's id.
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
+    EXPECT_TRUE(view.wait_for_script([](const std::string& script) {
+      return script.find("event: 'orvanta://menu-event', payload: \"save\"") != std::string::npos;
+    }, 10s));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
 }  // namespace
 }  // namespace orvanta::windows_test
