@@ -9,6 +9,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,8 @@ struct MiniHost {
   std::vector<std::string> script_ids;
   std::vector<HRESULT> newer_interfaces;
   ComPtr<ICoreWebView2Controller> second_controller;
+  ComPtr<ICoreWebView2Frame2> frame;
+  std::vector<std::string> frame_events;  // on the program's thread, read once the driver's call returned
 
   void start(FakeWebView2& provider, ProgramThread& program) {
     auto options = make_com<FakeOptions>();
@@ -118,7 +121,8 @@ struct MiniHost {
 
   void prepare(ProgramThread& program) {
     controller->get_CoreWebView2(&webview);
-    // The newer interfaces are refused, so a backend takes its fallbacks.
+    // Of the newer interfaces only the frames' ICoreWebView2_4 is answered; the others are refused,
+    // so a backend takes its fallbacks.
     ComPtr<IUnknown> newer;
     const auto ask = [&](IUnknown* object, REFIID id) {
       return object->QueryInterface(id, reinterpret_cast<void**>(newer.ReleaseAndGetAddressOf()));
@@ -254,7 +258,7 @@ TEST_F(WebView2DoubleTest, RecordsTheEnvironmentAndEveryPreparationBeforeTheFirs
   EXPECT_EQ(webview.bounds().right, 1280);
   // The later-completed handlers ran from the loop, before the navigation they preceded.
   EXPECT_EQ(host_.script_ids, (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(host_.newer_interfaces, (std::vector<HRESULT>(4, E_NOINTERFACE)));
+  EXPECT_EQ(host_.newer_interfaces, (std::vector<HRESULT>{S_OK, E_NOINTERFACE, E_NOINTERFACE, E_NOINTERFACE}));
   EXPECT_TRUE(provider_->misuses().empty());
 }
 
@@ -326,6 +330,98 @@ TEST_F(WebView2DoubleTest, EveryWebViewIsRecordedAndDrivenByItsOwnIndex) {
   EXPECT_EQ(provider_->webview(0).source(), "http://orvanta.localhost/index.html");
   // The first web view's filter is not the second's.
   EXPECT_FALSE(second.request("POST", "http://ipc.localhost/greet", {}, {}, 500ms).raised);
+}
+
+// What a backend does with child frames, in small: every frame event written down, a message
+// answered by a script in that frame, the handlers removed when the frame is destroyed.
+void watch_frames(MiniHost& host) {
+  ComPtr<ICoreWebView2_4> webview;
+  host.webview.As(&webview);
+  EventRegistrationToken token{};
+  webview->add_FrameCreated(
+      callback<ICoreWebView2FrameCreatedEventHandler>([&host](ICoreWebView2*, ICoreWebView2FrameCreatedEventArgs* args) {
+        ComPtr<ICoreWebView2Frame> created;
+        args->get_Frame(&created);
+        created.As(&host.frame);
+        LPWSTR name = nullptr;
+        created->get_Name(&name);
+        host.frame_events.push_back("created " + take_text(name));
+        auto tokens = std::make_shared<std::vector<EventRegistrationToken>>(4);
+        host.frame->add_NavigationStarting(
+            callback<ICoreWebView2FrameNavigationStartingEventHandler>(
+                [&host](ICoreWebView2Frame*, ICoreWebView2NavigationStartingEventArgs* navigation) {
+                  LPWSTR uri = nullptr;
+                  navigation->get_Uri(&uri);
+                  host.frame_events.push_back("starting " + take_text(uri));
+                  return S_OK;
+                })
+                .Get(),
+            &(*tokens)[0]);
+        host.frame->add_ContentLoading(callback<ICoreWebView2FrameContentLoadingEventHandler>(
+                                           [&host](ICoreWebView2Frame*, ICoreWebView2ContentLoadingEventArgs*) {
+                                             host.frame_events.emplace_back("loading");
+                                             return S_OK;
+                                           })
+                                           .Get(),
+                                       &(*tokens)[1]);
+        host.frame->add_WebMessageReceived(
+            callback<ICoreWebView2FrameWebMessageReceivedEventHandler>(
+                [&host](ICoreWebView2Frame*, ICoreWebView2WebMessageReceivedEventArgs* message) {
+                  LPWSTR text = nullptr;
+                  LPWSTR source = nullptr;
+                  message->TryGetWebMessageAsString(&text);
+                  message->get_Source(&source);
+                  const std::string reply = "reply(" + take_text(text) + " from " + take_text(source) + ")";
+                  return host.frame->ExecuteScript(to_wide(reply).c_str(), nullptr);
+                })
+                .Get(),
+            &(*tokens)[2]);
+        created->add_Destroyed(callback<ICoreWebView2FrameDestroyedEventHandler>([&host, tokens](ICoreWebView2Frame*, IUnknown*) {
+                                 host.frame_events.emplace_back("destroyed");
+                                 host.frame->remove_NavigationStarting((*tokens)[0]);
+                                 host.frame->remove_ContentLoading((*tokens)[1]);
+                                 host.frame->remove_WebMessageReceived((*tokens)[2]);
+                                 host.frame->remove_Destroyed((*tokens)[3]);
+                                 return S_OK;
+                               }).Get(),
+                               &(*tokens)[3]);
+        return S_OK;
+      })
+          .Get(),
+      &token);
+}
+
+TEST_F(WebView2DoubleTest, AChildFrameHasDocumentsAndMessagesOfItsOwnUntilItIsDestroyed) {
+  program_->later([this] { watch_frames(host_); });
+  const WebViewDriver webview = provider_->webview();
+  ASSERT_TRUE(webview.wait_for_call([](const std::string& call) { return call == "add_FrameCreated"; }, 5s));
+
+  const auto frame = webview.add_frame("ads", "https://frames.example/");
+  ASSERT_EQ(frame, std::optional<std::size_t>(0));
+  ASSERT_TRUE(webview.frame_post_message(0, "hi"));
+  EXPECT_EQ(webview.frame_executed_scripts(0), (std::vector<std::string>{"reply(hi from https://frames.example/)"}));
+  EXPECT_TRUE(webview.executed_scripts().empty()) << "the frame's script is not the main frame's";
+  // The sender's next document is in place before its answer could run.
+  ASSERT_TRUE(webview.frame_post_message(0, "bye", "https://frames.example/next"));
+  EXPECT_EQ(webview.frame_url(0), "https://frames.example/next");
+
+  ASSERT_TRUE(webview.remove_frame(0));
+  EXPECT_EQ(host_.frame_events,
+            (std::vector<std::string>{"created ads", "starting https://frames.example/", "loading",
+                                      "starting https://frames.example/next", "loading", "destroyed"}));
+  EXPECT_EQ(webview.frame_calls(0),
+            (std::vector<std::string>{"add_NavigationStarting", "add_ContentLoading", "add_WebMessageReceived",
+                                      "add_Destroyed", "ExecuteScript", "ExecuteScript", "remove_NavigationStarting",
+                                      "remove_ContentLoading", "remove_WebMessageReceived", "remove_Destroyed"}));
+  EXPECT_TRUE(provider_->misuses().empty());
+
+  // A destroyed frame raises nothing more and refuses calls.
+  EXPECT_FALSE(webview.frame_post_message(0, "late"));
+  EXPECT_FALSE(webview.frame_navigate(0, "https://frames.example/"));
+  std::promise<HRESULT> executed;
+  program_->later([this, &executed] { executed.set_value(host_.frame->ExecuteScript(L"1", nullptr)); });
+  EXPECT_EQ(executed.get_future().get(), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
+  EXPECT_EQ(provider_->misuses(), (std::vector<std::string>{"ExecuteScript called on a destroyed frame"}));
 }
 
 struct WildcardCase {

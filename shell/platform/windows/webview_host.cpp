@@ -323,7 +323,8 @@ void WebViewHost::respond(std::uint64_t request_id, WebResponse response) {
 // document when the origins match, else the one child frame of that origin, else no document.
 Document WebViewHost::document_for(const WebRequest& request) const {
   const std::string* origin = header_value(request, "Origin");
-  if (!origin) return {};
+  // An opaque origin ("null") names no document: two of them are never the same origin.
+  if (!origin || *origin == "null") return {};
   if (document_.alive() && *origin == document_.facts().origin) return document_;
   return frames_ ? frames_->by_origin(*origin) : Document{};
 }

@@ -12,6 +12,15 @@ namespace orvanta::windows_backend::webview2_double {
 FakeCoreWebView::FakeCoreWebView(DoubleContext context, std::size_t index)
     : context_(std::move(context)), index_(index), settings_(make_com<FakeSettings>(context_, index)) {}
 
+HRESULT FakeCoreWebView::QueryInterface(REFIID id, void** out) {
+  if (out && (id == IID_ICoreWebView2 || id == IID_ICoreWebView2_2 || id == IID_ICoreWebView2_3)) {
+    *out = static_cast<ICoreWebView2_4*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return ComObject::QueryInterface(id, out);
+}
+
 bool FakeCoreWebView::usable(const char* method, HRESULT& failure) {
   if (!context_.on_own_thread(method)) {
     failure = RPC_E_WRONG_THREAD;
@@ -57,16 +66,47 @@ void FakeCoreWebView::raise_web_resource_requested(const PageRequest& request, s
   arguments->handlers_returned();
 }
 
-bool FakeCoreWebView::raise_web_message(const std::string& text, const std::string& source) {
-  // The page cannot post at all once the backend turned web messages off.
-  const bool enabled = context_.journal->read([&](const JournalData& data) {
+bool FakeCoreWebView::web_messages_enabled() const {
+  return context_.journal->read([&](const JournalData& data) {
     const auto& settings = data.webviews.at(index_).settings;
     const auto found = settings.find("IsWebMessageEnabled");
     return found == settings.end() || found->second;
   });
-  if (closed_ || !enabled) return false;
+}
+
+bool FakeCoreWebView::raise_web_message(const std::string& text, const std::string& source) {
+  if (closed_ || !web_messages_enabled()) return false;
   web_message_received_.raise(this, make_com<FakeWebMessageReceivedEventArgs>(source, text).Get());
   return true;
+}
+
+FakeFrame* FakeCoreWebView::frame_at(std::size_t frame) const {
+  return frame < frames_.size() ? frames_[frame].Get() : nullptr;
+}
+
+std::optional<std::size_t> FakeCoreWebView::add_frame(const std::string& name, const std::string& url) {
+  if (closed_) return std::nullopt;
+  const std::size_t frame = frames_.size();
+  context_.journal->change([&](JournalData& data) { data.webviews.at(index_).frames.push_back(FrameRecord{name, {}, {}, {}, false}); });
+  frames_.push_back(make_com<FakeFrame>(context_, index_, frame, name));
+  frame_created_.raise(this, make_com<FakeFrameCreatedEventArgs>(frames_.back()).Get());
+  begin_frame_document(frame, url);
+  return frame;
+}
+
+bool FakeCoreWebView::begin_frame_document(std::size_t frame, const std::string& url) {
+  FakeFrame* found = frame_at(frame);
+  return found && found->begin_document(url, ++last_navigation_);
+}
+
+bool FakeCoreWebView::raise_frame_message(std::size_t frame, const std::string& text) {
+  FakeFrame* found = frame_at(frame);
+  return found && web_messages_enabled() && found->raise_web_message(text);
+}
+
+bool FakeCoreWebView::destroy_frame(std::size_t frame) {
+  FakeFrame* found = frame_at(frame);
+  return found && found->destroy();
 }
 
 void FakeCoreWebView::close() {
@@ -75,6 +115,8 @@ void FakeCoreWebView::close() {
   navigation_completed_.clear();
   web_resource_requested_.clear();
   web_message_received_.clear();
+  frame_created_.clear();
+  for (const auto& frame : frames_) frame->close();
 }
 
 HRESULT FakeCoreWebView::get_Settings(ICoreWebView2Settings** settings) {
@@ -202,6 +244,19 @@ HRESULT FakeCoreWebView::AddWebResourceRequestedFilter(const LPCWSTR uri,
     webview.filters.push_back(std::move(filter));
   });
   return S_OK;
+}
+
+HRESULT FakeCoreWebView::add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler,
+                                          EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_FrameCreated", failure)) return failure;
+  record("add_FrameCreated");
+  return frame_created_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_FrameCreated(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_FrameCreated", failure)) return failure;
+  record("remove_FrameCreated");
+  return frame_created_.remove(token);
 }
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -1,22 +1,25 @@
 #pragma once
 // The web view of one controller. What the backend calls records itself and completes later from
-// the loop; the driver raises the page's side (requests, messages, new documents) through the
-// raise_ and begin_ functions, on the web view's thread. After Close every call fails as the
-// runtime's do, and the handlers are let go.
+// the loop; the driver raises the page's side (requests, messages, new documents, child frames)
+// through the raise_, begin_ and frame functions, on the web view's thread. After Close every call
+// fails as the runtime's do, and the handlers (its frames' included) are let go.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "double_context.h"
 #include "event_handlers.h"
+#include "fake_frame.h"
 #include "fake_settings.h"
 #include "page_request.h"
 #include "platform/windows/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 
-class FakeCoreWebView final : public ComObject<ICoreWebView2> {
+class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
  public:
   FakeCoreWebView(DoubleContext context, std::size_t index);
 
@@ -24,7 +27,17 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2> {
   void begin_document(const std::string& url);
   void raise_web_resource_requested(const PageRequest& request, std::uint64_t number);
   bool raise_web_message(const std::string& text, const std::string& source);
+  // The page made a child frame: FrameCreated, then the frame's first document at url. Its index,
+  // or none once the web view is closed.
+  std::optional<std::size_t> add_frame(const std::string& name, const std::string& url);
+  // A new document in that frame; false when there is no such frame or it is gone.
+  bool begin_frame_document(std::size_t frame, const std::string& url);
+  bool raise_frame_message(std::size_t frame, const std::string& text);
+  bool destroy_frame(std::size_t frame);
   void close();
+
+  // ICoreWebView2_4 extends ICoreWebView2_3, _2 and ICoreWebView2, which the runtime answers for too.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override;
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override;
@@ -85,11 +98,34 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2> {
   HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken) override { return E_NOTIMPL; }
 
+  // ICoreWebView2_2 and _3: none of it is called.
+  HRESULT STDMETHODCALLTYPE add_WebResourceResponseReceived(ICoreWebView2WebResourceResponseReceivedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE remove_WebResourceResponseReceived(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE NavigateWithWebResourceRequest(ICoreWebView2WebResourceRequest*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE add_DOMContentLoaded(ICoreWebView2DOMContentLoadedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE remove_DOMContentLoaded(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_CookieManager(ICoreWebView2CookieManager**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Environment(ICoreWebView2Environment**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE TrySuspend(ICoreWebView2TrySuspendCompletedHandler*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_IsSuspended(BOOL*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetVirtualHostNameToFolderMapping(LPCWSTR, LPCWSTR, COREWEBVIEW2_HOST_RESOURCE_ACCESS_KIND) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ClearVirtualHostNameToFolderMapping(LPCWSTR) override { return E_NOTIMPL; }
+  // ICoreWebView2_4: the frames, not the downloads.
+  HRESULT STDMETHODCALLTYPE add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_FrameCreated(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken) override { return E_NOTIMPL; }
+
  private:
   // Whether a call may go on: on the web view's thread and before Close. A call that may not is
   // answered with the runtime's error, returned through failure.
   bool usable(const char* method, HRESULT& failure);
   void record(std::string call);
+  // The page cannot post at all once the backend turned web messages off, from any frame.
+  bool web_messages_enabled() const;
+  // The frame with this index; nullptr for none.
+  FakeFrame* frame_at(std::size_t frame) const;
 
   DoubleContext context_;
   std::size_t index_;
@@ -101,6 +137,8 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2> {
   EventHandlers<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
   EventHandlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;
   EventHandlers<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
+  EventHandlers<ICoreWebView2FrameCreatedEventHandler> frame_created_;
+  std::vector<ComPtr<FakeFrame>> frames_;  // by index; a destroyed one stays, refusing calls
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

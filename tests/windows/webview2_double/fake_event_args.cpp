@@ -49,4 +49,12 @@ HRESULT FakeNavigationCompletedEventArgs::get_NavigationId(UINT64* value) {
   return S_OK;
 }
 
+HRESULT FakeFrameCreatedEventArgs::get_Frame(ICoreWebView2Frame** value) {
+  if (!value) return E_POINTER;
+  *value = ComPtr<ICoreWebView2Frame>(frame_).Detach();
+  return S_OK;
+}
+
+HRESULT FakeNavigationStartingEventArgs::get_Uri(LPWSTR* value) { return give_text(uri_, value); }
+
 }  // namespace orvanta::windows_backend::webview2_double

@@ -1,5 +1,5 @@
 #pragma once
-// The arguments of the web view's message and navigation events.
+// The arguments of the web view's (and its frames') message, navigation and frame events.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,33 @@ class FakeNavigationCompletedEventArgs final
 
  private:
   std::uint64_t navigation_;
+};
+
+class FakeFrameCreatedEventArgs final : public ComObject<ICoreWebView2FrameCreatedEventArgs> {
+ public:
+  explicit FakeFrameCreatedEventArgs(ComPtr<ICoreWebView2Frame> frame) : frame_(std::move(frame)) {}
+
+  HRESULT STDMETHODCALLTYPE get_Frame(ICoreWebView2Frame** value) override;
+
+ private:
+  ComPtr<ICoreWebView2Frame> frame_;
+};
+
+// Only the URI: the double's navigations are never redirected, cancelled or started by a user.
+class FakeNavigationStartingEventArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
+ public:
+  explicit FakeNavigationStartingEventArgs(std::string uri) : uri_(std::move(uri)) {}
+
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override;
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_RequestHeaders(ICoreWebView2HttpRequestHeaders**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64*) override { return E_NOTIMPL; }
+
+ private:
+  std::string uri_;
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

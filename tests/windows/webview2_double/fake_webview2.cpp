@@ -59,6 +59,14 @@ auto WebViewDriver::look(Look&& at) const {
   });
 }
 
+template <typename Look>
+auto WebViewDriver::look_at_frame(std::size_t frame, Look&& at) const {
+  return look([&](const WebViewRecord& webview) {
+    using Answer = decltype(at(FrameRecord{}));
+    return frame < webview.frames.size() ? at(webview.frames[frame]) : Answer{};
+  });
+}
+
 std::vector<std::string> WebViewDriver::calls() const {
   return look([](const WebViewRecord& webview) { return webview.calls; });
 }
@@ -175,6 +183,69 @@ bool WebViewDriver::post_message(const std::string& text, const std::string& sou
 
 bool WebViewDriver::start_document(const std::string& url, std::chrono::milliseconds timeout) const {
   return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_document(url); }, timeout);
+}
+
+std::optional<std::size_t> WebViewDriver::add_frame(const std::string& name, const std::string& url,
+                                                    std::chrono::milliseconds timeout) const {
+  // Shared with the work, which may still run after the wait gave up.
+  const auto made = std::make_shared<std::optional<std::size_t>>();
+  const bool ran = act(
+      state_, index_, [name, url, made](FakeCoreWebView& webview) { *made = webview.add_frame(name, url); }, timeout);
+  return ran ? *made : std::nullopt;
+}
+
+bool WebViewDriver::frame_navigate(std::size_t frame, const std::string& url,
+                                   std::chrono::milliseconds timeout) const {
+  const auto started = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [frame, url, started](FakeCoreWebView& webview) { *started = webview.begin_frame_document(frame, url); },
+      timeout);
+  return ran && *started;
+}
+
+bool WebViewDriver::frame_post_message(std::size_t frame, const std::string& text,
+                                       const std::optional<std::string>& then_navigate_to,
+                                       std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [frame, text, then_navigate_to, raised](FakeCoreWebView& webview) {
+        *raised = webview.raise_frame_message(frame, text);
+        if (*raised && then_navigate_to) *raised = webview.begin_frame_document(frame, *then_navigate_to);
+      },
+      timeout);
+  return ran && *raised;
+}
+
+bool WebViewDriver::remove_frame(std::size_t frame, std::chrono::milliseconds timeout) const {
+  const auto removed = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_, [frame, removed](FakeCoreWebView& webview) { *removed = webview.destroy_frame(frame); }, timeout);
+  return ran && *removed;
+}
+
+std::vector<std::string> WebViewDriver::frame_calls(std::size_t frame) const {
+  return look_at_frame(frame, [](const FrameRecord& record) { return record.calls; });
+}
+
+std::vector<std::string> WebViewDriver::frame_executed_scripts(std::size_t frame) const {
+  return look_at_frame(frame, [](const FrameRecord& record) { return record.executed_scripts; });
+}
+
+std::string WebViewDriver::frame_url(std::size_t frame) const {
+  return look_at_frame(frame, [](const FrameRecord& record) { return record.url; });
+}
+
+bool WebViewDriver::wait_for_frame_script(std::size_t frame, const std::function<bool(const std::string&)>& match,
+                                          std::chrono::milliseconds timeout) const {
+  return state_->journal->wait(
+      [&](const JournalData& data) {
+        if (index_ >= data.webviews.size() || frame >= data.webviews[index_].frames.size()) return false;
+        const auto& scripts = data.webviews[index_].frames[frame].executed_scripts;
+        return std::any_of(scripts.begin(), scripts.end(), match);
+      },
+      timeout);
 }
 
 FakeWebView2::FakeWebView2() : state_(std::make_shared<DoubleState>()) {}

@@ -5,14 +5,17 @@
 // its message loop.
 //
 // The fakes answer only what the backend calls (every other method E_NOTIMPL, every other
-// interface E_NOINTERFACE, among them ICoreWebView2_4, ICoreWebView2_22,
-// ICoreWebView2Environment10 and ICoreWebView2Controller4, so the backend's fallbacks run). As the
+// interface E_NOINTERFACE, among them ICoreWebView2_22, ICoreWebView2Environment10 and
+// ICoreWebView2Controller4, so the backend's fallbacks run). The web view answers ICoreWebView2_4
+// for its child frames (FrameCreated), each an ICoreWebView2Frame2 with its name, Destroyed,
+// NavigationStarting, ContentLoading, WebMessageReceived and ExecuteScript. As the
 // runtime does, they belong to the thread that called create_environment, complete every
 // asynchronous call later from that thread's message loop (never inside the call), and hand out
 // strings the caller frees with CoTaskMemFree. A call from another thread fails with
 // RPC_E_WRONG_THREAD and is written down in misuses(), as are calls after Close, a deferral
-// completed twice, a semi-transparent background colour (E_INVALIDARG) and create_environment on
-// a thread outside a single-threaded apartment.
+// completed twice, a semi-transparent background colour (E_INVALIDARG), create_environment on
+// a thread outside a single-threaded apartment, and a frame's calls once it is destroyed (but for
+// removing handlers, which a Destroyed handler does).
 //
 // What is recorded, per web view (numbered by the order of CreateCoreWebView2Controller):
 //   calls()             every call that changes something, in order: "CreateCoreWebView2Controller",
@@ -26,6 +29,9 @@
 //   document_scripts(), executed_scripts(), filters() ("<uri> <CONTEXT>"), parent_window(),
 //   bounds(), visible(), background_color(), setting("IsScriptEnabled") (nullopt: never put),
 //   user_agent(), source(), closed()
+//   per child frame (numbered per web view by the order add_frame made them): frame_calls()
+//   ("add_/remove_" of NavigationStarting, ContentLoading, WebMessageReceived, Destroyed, and
+//   "ExecuteScript"), frame_executed_scripts(), frame_url() (of its current document)
 // and per environment: the user-data folder, AdditionalBrowserArguments and Language.
 //
 // What the driver does, on the web view's thread (each with a time limit; once the program's
@@ -41,8 +47,17 @@
 //                    turned IsWebMessageEnabled off).
 //   start_document() a new document, as a later navigation by the page: Source changes, then
 //                    ContentLoading, then NavigationCompleted. Navigate does the same by itself.
-// ExecuteScript completes with S_OK and "null"; AddScriptToExecuteOnDocumentCreated with ids
-// "1", "2", ...; no script runs.
+//   add_frame()      the page made a child frame: FrameCreated, then the frame's NavigationStarting
+//                    with the URL and its ContentLoading.
+//   frame_navigate() a new document in the frame: NavigationStarting, ContentLoading.
+//   frame_post_message() a text the frame's current document posted: the frame's
+//                    WebMessageReceived (its source is that document's URL; not when the backend
+//                    turned IsWebMessageEnabled off). With a next URL, the frame then navigates in
+//                    the same turn of the loop, so the sender is gone before anything the handler
+//                    posted to the loop (an answer) can run.
+//   remove_frame()   the frame left the page: Destroyed, and the frame refuses later calls.
+// ExecuteScript (the web view's and a frame's) completes with S_OK and "null";
+// AddScriptToExecuteOnDocumentCreated with ids "1", "2", ...; no script runs.
 
 #include <chrono>
 #include <cstddef>
@@ -93,12 +108,30 @@ class WebViewDriver {
   // Whether the new document was started in time.
   bool start_document(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
 
+  // Child frames. add_frame answers the new frame's index, none when it could not be made in time.
+  // The others answer whether the frame (still on the page) did it in time.
+  std::optional<std::size_t> add_frame(const std::string& name, const std::string& url,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool frame_navigate(std::size_t frame, const std::string& url,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool frame_post_message(std::size_t frame, const std::string& text,
+                          const std::optional<std::string>& then_navigate_to = std::nullopt,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool remove_frame(std::size_t frame, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  std::vector<std::string> frame_calls(std::size_t frame) const;
+  std::vector<std::string> frame_executed_scripts(std::size_t frame) const;
+  std::string frame_url(std::size_t frame) const;
+  bool wait_for_frame_script(std::size_t frame, const std::function<bool(const std::string&)>& match,
+                             std::chrono::milliseconds timeout) const;
+
  private:
   friend class FakeWebView2;
   WebViewDriver(std::shared_ptr<DoubleState> state, std::size_t index)
       : state_(std::move(state)), index_(index) {}
   template <typename Look>
   auto look(Look&& at) const;
+  template <typename Look>
+  auto look_at_frame(std::size_t frame, Look&& at) const;
 
   std::shared_ptr<DoubleState> state_;
   std::size_t index_;

@@ -38,6 +38,15 @@ struct RecordedResponse {
   std::vector<std::uint8_t> body;
 };
 
+// A child frame of a web view, by the order the driver added it.
+struct FrameRecord {
+  std::string name;
+  std::string url;                 // of the frame's current document
+  std::vector<std::string> calls;  // every call that changes something, in order
+  std::vector<std::string> executed_scripts;
+  bool destroyed = false;
+};
+
 // One controller and its web view, by the order CreateCoreWebView2Controller was called.
 struct WebViewRecord {
   HWND parent = nullptr;
@@ -53,6 +62,7 @@ struct WebViewRecord {
   std::string source;
   int documents_started = 0;
   bool closed = false;
+  std::vector<FrameRecord> frames;
 };
 
 struct RequestOutcome {
@@ -95,6 +105,11 @@ class Journal {
   // A call of the web view with this index.
   void record(std::size_t index, std::string call) {
     change([&](JournalData& data) { data.webviews.at(index).calls.push_back(std::move(call)); });
+  }
+
+  // A call of a child frame of that web view.
+  void record_frame(std::size_t webview, std::size_t frame, std::string call) {
+    change([&](JournalData& data) { data.webviews.at(webview).frames.at(frame).calls.push_back(std::move(call)); });
   }
 
   void misuse(std::string what) {

@@ -299,6 +299,102 @@ TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
   EXPECT_TRUE(webview2->webview().closed());
 }
 
+// A greeting over the message channel, answered by a script that calls the callback directly.
+std::string greeting_message(const std::string& key, int callback) {
+  return nlohmann::json{{"cmd", "greet"},
+                        {"callback", callback},
+                        {"error", callback + 1},
+                        {"payload", {{"name", "frame"}}},
+                        {"options", {{"customProtocolIpcBlocked", true}}},
+                        {bridge_names::kInvokeKeyField, key}}
+      .dump();
+}
+
+bool answers(const std::string& script, int callback) {
+  return script.find("runCallback(" + std::to_string(callback) + ", \"Hello, frame!") != std::string::npos;
+}
+
+bool any_answers(const std::vector<std::string>& scripts, int callback) {
+  return std::any_of(scripts.begin(), scripts.end(), [&](const auto& script) { return answers(script, callback); });
+}
+
+TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurrent) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const std::string key = invoke_key_in(view.document_scripts());
+    const auto frame = view.add_frame("remote", "https://frames.example/");
+    ASSERT_TRUE(frame.has_value());
+
+    ASSERT_TRUE(view.frame_post_message(*frame, greeting_message(key, 7)));
+    EXPECT_TRUE(view.wait_for_frame_script(*frame, [](const std::string& script) { return answers(script, 7); }, 10s))
+        << "frame scripts: " << view.frame_executed_scripts(*frame).size();
+
+    // The frame sends and moves on to a new document before the answer can run: the answer was
+    // for the old document, so it runs nowhere. The new document's own question, sent after it,
+    // is answered after it would have been.
+    ASSERT_TRUE(view.frame_post_message(*frame, greeting_message(key, 9), "https://frames.example/next"));
+    ASSERT_TRUE(view.frame_post_message(*frame, greeting_message(key, 11)));
+    EXPECT_TRUE(view.wait_for_frame_script(*frame, [](const std::string& script) { return answers(script, 11); }, 10s));
+    EXPECT_FALSE(any_answers(view.frame_executed_scripts(*frame), 9));
+
+    // None of it ran in the main frame.
+    for (const int callback : {7, 9, 11}) EXPECT_FALSE(any_answers(view.executed_scripts(), callback)) << callback;
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// A remote page with the program's own local page in a frame: a request carrying the local origin
+// belongs to the frame's document, for as long as the frame has it.
+TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
+  TestProgram program;
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_navigation(60s));
+    const WebViewDriver view = webview2->webview();
+    const HWND window = view.parent_window();
+    const std::string key = invoke_key_in(view.document_scripts());
+    const auto frame = view.add_frame("local", std::string(kLocalOrigin) + "/");
+    ASSERT_TRUE(frame.has_value());
+
+    const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
+    const nlohmann::json listen = {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}};
+    const auto listened = invoke(view, key, "plugin:event|listen", listen);
+    ASSERT_TRUE(listened.answered);
+    ASSERT_EQ(*header(listened, bridge_names::kOutcomeHeader), "ok") << text_of(listened.body);
+    const auto is_listener = [](const std::string& script) { return script.find("handlerId: 41") != std::string::npos; };
+    const auto frame_scripts = view.frame_executed_scripts(*frame);
+    EXPECT_EQ(std::count_if(frame_scripts.begin(), frame_scripts.end(), is_listener), 1);
+    EXPECT_TRUE(std::none_of(view.executed_scripts().begin(), view.executed_scripts().end(), is_listener));
+
+    // The window's resize reaches the listener in the frame.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 50,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(window, &client);
+    const std::string size = "{\"height\":" + std::to_string(client.bottom) + ",\"width\":" + std::to_string(client.right) + "}";
+    EXPECT_TRUE(view.wait_for_frame_script(*frame, [&](const std::string& script) {
+      return script.find("event: 'orvanta://resize', payload: " + size) != std::string::npos;
+    }, 10s)) << size;
+
+    // Once the frame is gone, no document has that origin.
+    ASSERT_TRUE(view.remove_frame(*frame));
+    const auto orphan = invoke(view, key, "plugin:event|listen", listen);
+    ASSERT_TRUE(orphan.answered);
+    EXPECT_EQ(*header(orphan, bridge_names::kOutcomeHeader), "error");
+    EXPECT_EQ(text_of(orphan.body), "\"the document is gone\"");
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
 
 TEST(WindowsWebView, APagesMenuBarIsDrawnOnItsWindowAndAChoiceReachesThePage) {
   TestProgram program;

@@ -1,0 +1,146 @@
+#include "fake_frame.h"
+
+#include "com_text.h"
+#include "fake_event_args.h"
+
+namespace orvanta::windows_backend::webview2_double {
+
+HRESULT FakeFrame::QueryInterface(REFIID id, void** out) {
+  if (out && id == IID_ICoreWebView2Frame) {
+    *out = static_cast<ICoreWebView2Frame*>(this);
+    AddRef();
+    return S_OK;
+  }
+  return ComObject::QueryInterface(id, out);
+}
+
+bool FakeFrame::may_remove(const char* method, HRESULT& failure) {
+  if (context_.on_own_thread(method)) return true;
+  failure = RPC_E_WRONG_THREAD;
+  return false;
+}
+
+bool FakeFrame::usable(const char* method, HRESULT& failure) {
+  if (!may_remove(method, failure)) return false;
+  if (closed_ || destroyed_) {
+    context_.journal->misuse(std::string(method) + (closed_ ? " called after Close" : " called on a destroyed frame"));
+    failure = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    return false;
+  }
+  return true;
+}
+
+void FakeFrame::record(std::string call) { context_.journal->record_frame(webview_, index_, std::move(call)); }
+
+bool FakeFrame::begin_document(const std::string& url, std::uint64_t navigation) {
+  if (closed_ || destroyed_) return false;
+  navigation_starting_.raise(static_cast<ICoreWebView2Frame*>(this),
+                             make_com<FakeNavigationStartingEventArgs>(url).Get());
+  context_.journal->change([&](JournalData& data) { data.webviews.at(webview_).frames.at(index_).url = url; });
+  content_loading_.raise(static_cast<ICoreWebView2Frame*>(this), make_com<FakeContentLoadingEventArgs>(navigation).Get());
+  return true;
+}
+
+bool FakeFrame::raise_web_message(const std::string& text) {
+  if (closed_ || destroyed_) return false;
+  const std::string source =
+      context_.journal->read([&](const JournalData& data) { return data.webviews.at(webview_).frames.at(index_).url; });
+  web_message_received_.raise(static_cast<ICoreWebView2Frame*>(this),
+                              make_com<FakeWebMessageReceivedEventArgs>(source, text).Get());
+  return true;
+}
+
+bool FakeFrame::destroy() {
+  if (closed_ || destroyed_) return false;
+  // As in the runtime, the frame counts as destroyed while its Destroyed handlers run.
+  destroyed_ = true;
+  context_.journal->change([&](JournalData& data) { data.webviews.at(webview_).frames.at(index_).destroyed = true; });
+  destroyed_handlers_.raise(static_cast<ICoreWebView2Frame*>(this), static_cast<IUnknown*>(nullptr));
+  navigation_starting_.clear();
+  content_loading_.clear();
+  web_message_received_.clear();
+  destroyed_handlers_.clear();
+  return true;
+}
+
+void FakeFrame::close() {
+  closed_ = true;
+  navigation_starting_.clear();
+  content_loading_.clear();
+  web_message_received_.clear();
+  destroyed_handlers_.clear();
+}
+
+HRESULT FakeFrame::get_Name(LPWSTR* name) {
+  if (!name) return E_POINTER;
+  if (HRESULT failure = S_OK; !usable("get_Name", failure)) return failure;
+  return give_text(name_, name);
+}
+
+HRESULT FakeFrame::add_Destroyed(ICoreWebView2FrameDestroyedEventHandler* handler, EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_Destroyed", failure)) return failure;
+  record("add_Destroyed");
+  return destroyed_handlers_.add(handler, token);
+}
+
+HRESULT FakeFrame::remove_Destroyed(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !may_remove("remove_Destroyed", failure)) return failure;
+  record("remove_Destroyed");
+  return destroyed_handlers_.remove(token);
+}
+
+HRESULT FakeFrame::add_NavigationStarting(ICoreWebView2FrameNavigationStartingEventHandler* handler,
+                                          EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_NavigationStarting", failure)) return failure;
+  record("add_NavigationStarting");
+  return navigation_starting_.add(handler, token);
+}
+
+HRESULT FakeFrame::remove_NavigationStarting(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !may_remove("remove_NavigationStarting", failure)) return failure;
+  record("remove_NavigationStarting");
+  return navigation_starting_.remove(token);
+}
+
+HRESULT FakeFrame::add_ContentLoading(ICoreWebView2FrameContentLoadingEventHandler* handler,
+                                      EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_ContentLoading", failure)) return failure;
+  record("add_ContentLoading");
+  return content_loading_.add(handler, token);
+}
+
+HRESULT FakeFrame::remove_ContentLoading(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !may_remove("remove_ContentLoading", failure)) return failure;
+  record("remove_ContentLoading");
+  return content_loading_.remove(token);
+}
+
+HRESULT FakeFrame::add_WebMessageReceived(ICoreWebView2FrameWebMessageReceivedEventHandler* handler,
+                                          EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_WebMessageReceived", failure)) return failure;
+  record("add_WebMessageReceived");
+  return web_message_received_.add(handler, token);
+}
+
+HRESULT FakeFrame::remove_WebMessageReceived(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !may_remove("remove_WebMessageReceived", failure)) return failure;
+  record("remove_WebMessageReceived");
+  return web_message_received_.remove(token);
+}
+
+HRESULT FakeFrame::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+  if (HRESULT failure = S_OK; !usable("ExecuteScript", failure)) return failure;
+  if (!script) return E_INVALIDARG;
+  context_.journal->change([&](JournalData& data) {
+    auto& frame = data.webviews.at(webview_).frames.at(index_);
+    frame.calls.emplace_back("ExecuteScript");
+    frame.executed_scripts.push_back(text_of(script));
+  });
+  if (handler) {
+    ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> done(handler);
+    context_.mailbox->post([done] { done->Invoke(S_OK, L"null"); });
+  }
+  return S_OK;
+}
+
+}  // namespace orvanta::windows_backend::webview2_double
