@@ -5,15 +5,12 @@
 #include <cctype>
 #include <string>
 
+#include "support/ascii_case.h"
+
 namespace orvanta {
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+std::string lower(std::string_view text) { return ascii_lower(std::string(text)); }
 
 bool is_modifier(const std::string& name) {
   static constexpr std::array<std::string_view, 15> kModifiers = {

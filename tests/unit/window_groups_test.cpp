@@ -10,6 +10,7 @@
 #include "invoke_test_support.h"
 #include "platform/platform.h"
 #include "runtime/running_app.h"
+#include "two_window_app.h"
 
 namespace orvanta {
 namespace {
@@ -58,12 +59,7 @@ class ScriptedPlatform final : public platform::Platform {
 class WindowGroupHandlers : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShellConfig config = shipped_shell_config("https://app.orvanta.io");
-    WindowDefinition second = config.app.windows.front();
-    second.label = "second";
-    config.app.windows.push_back(second);
-    auto built = RunningApp::build(AppLauncher::with_invoke_key("key", testing::sequence_random()),
-                                   build_app_context(std::move(config)), platform_, {});
+    auto built = testing::build_two_window_app(platform_);
     ASSERT_TRUE(built) << built.error();
     app_ = std::move(built).value();
     ASSERT_EQ(app_->run(), 0);

@@ -5,15 +5,12 @@
 #include <cctype>
 #include <utility>
 
+#include "support/ascii_case.h"
+
 namespace orvanta::windows_backend {
 namespace {
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+std::string lower(std::string_view text) { return ascii_lower(std::string(text)); }
 
 // Names of modifiers and keys as Windows menus show them; a name not listed is shown as given.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 46> kWords = {{

@@ -21,6 +21,21 @@ struct DoubleContext {
     journal->misuse(std::string(method) + " called from another thread");
     return false;
   }
+
+  // Whether the runtime would take the call: on the objects' own thread, on an object still open.
+  // A refused call is written down, and failure says what the runtime would answer.
+  bool usable(const char* method, bool closed, HRESULT& failure) const {
+    if (!on_own_thread(method)) {
+      failure = RPC_E_WRONG_THREAD;
+      return false;
+    }
+    if (closed) {
+      journal->misuse(std::string(method) + " called after Close");
+      failure = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+      return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

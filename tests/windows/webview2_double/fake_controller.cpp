@@ -27,16 +27,7 @@ HRESULT FakeController::QueryInterface(REFIID id, void** out) {
 }
 
 bool FakeController::usable(const char* method, HRESULT& failure) {
-  if (!context_.on_own_thread(method)) {
-    failure = RPC_E_WRONG_THREAD;
-    return false;
-  }
-  if (closed_) {
-    context_.journal->misuse(std::string(method) + " called after Close");
-    failure = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    return false;
-  }
-  return true;
+  return context_.usable(method, closed_, failure);
 }
 
 HRESULT FakeController::get_IsVisible(BOOL* visible) {

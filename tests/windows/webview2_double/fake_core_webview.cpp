@@ -22,16 +22,7 @@ HRESULT FakeCoreWebView::QueryInterface(REFIID id, void** out) {
 }
 
 bool FakeCoreWebView::usable(const char* method, HRESULT& failure) {
-  if (!context_.on_own_thread(method)) {
-    failure = RPC_E_WRONG_THREAD;
-    return false;
-  }
-  if (closed_) {
-    context_.journal->misuse(std::string(method) + " called after Close");
-    failure = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    return false;
-  }
-  return true;
+  return context_.usable(method, closed_, failure);
 }
 
 void FakeCoreWebView::record(std::string call) { context_.journal->record(index_, std::move(call)); }

@@ -67,12 +67,21 @@ RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const
                       std::move(headers), std::vector<std::uint8_t>(body.begin(), body.end()), timeout);
 }
 
+// Runs the program with page(view, key) as the page, once the first web view has navigated; the
+// key is the invoke key as the page finds it. Windows still open when page returns are closed.
+ProgramOutcome run_page(const TestProgram& program,
+                        const std::function<void(const WebViewDriver&, const std::string&)>& page) {
+  return run_program(program, [&] {
+    ASSERT_TRUE(program.webview2->wait_for_navigation(60s));
+    const WebViewDriver view = program.webview2->webview();
+    page(view, invoke_key_in(view.document_scripts()));
+  });
+}
+
 TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSession) {
   TestProgram program;
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto calls = view.calls();
     const auto navigate = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return starts_with(c, "Navigate "); });
     ASSERT_NE(navigate, calls.end());
@@ -87,7 +96,7 @@ TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSessio
     EXPECT_EQ(before("AddScriptToExecuteOnDocumentCreated"), static_cast<long>(view.document_scripts().size()));
     EXPECT_EQ(after("AddScriptToExecuteOnDocumentCreated") + after("AddWebResourceRequestedFilter"), 0);
     EXPECT_GE(view.document_scripts().size(), 2u);
-    EXPECT_FALSE(invoke_key_in(view.document_scripts()).empty()) << "the page finds its invoke key";
+    EXPECT_FALSE(key.empty()) << "the page finds its invoke key";
     std::vector<std::string> expected_filters = {std::string("http://") + bridge_names::kRequestChannelHost + "/* ALL"};
     for (const auto& prefix : local_content_prefixes()) expected_filters.push_back(prefix + "* ALL");
     for (const auto& filter : expected_filters) {
@@ -120,9 +129,7 @@ TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
   TestProgram program;
   program.windows = {local_window()};
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     EXPECT_EQ(view.source(), std::string(kLocalOrigin) + "/");
 
     const auto page = view.request("GET", std::string(kLocalOrigin) + "/", {}, {}, 10s);
@@ -135,7 +142,6 @@ TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
     EXPECT_TRUE(starts_with(page.headers[1].second, "text/html")) << page.headers[1].second;
     EXPECT_NE(text_of(page.body).find("</html>"), std::string::npos);
 
-    const std::string key = invoke_key_in(view.document_scripts());
     ASSERT_FALSE(key.empty());
     const auto greeting = invoke(view, key, "greet", {{"name", "Wine"}});
     ASSERT_TRUE(greeting.answered);
@@ -184,10 +190,7 @@ TEST(WindowsWebView, TheRequestChannelAnswersByOriginAndRule) {
       {"unknown content type", "POST", "greet", remote, "text/html", 500, "", "content type text/html is not implemented"},
   };
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
-    const std::string key = invoke_key_in(view.document_scripts());
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     for (const auto& c : cases) {
       const std::string body = "{\"name\":\"remote\"}";
       HeaderList headers = {{"Content-Type", c.content_type},
@@ -224,10 +227,7 @@ TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
   TestProgram program;
   program.windows = {local_window()};
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
-    const std::string key = invoke_key_in(view.document_scripts());
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     const nlohmann::json message = {{"cmd", "greet"},
                                     {"callback", 7},
                                     {"error", 8},
@@ -253,11 +253,8 @@ TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
   TestProgram program;
   program.windows = {local_window()};
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
-    const std::string key = invoke_key_in(view.document_scripts());
     const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
     const auto resize = invoke(view, key, "plugin:event|listen", {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}});
     ASSERT_TRUE(resize.answered);
@@ -322,10 +319,7 @@ TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurr
   TestProgram program;
   program.windows = {local_window()};
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
-    const std::string key = invoke_key_in(view.document_scripts());
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto frame = view.add_frame("remote", "https://frames.example/");
     ASSERT_TRUE(frame.has_value());
 
@@ -354,11 +348,8 @@ TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurr
 TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
   TestProgram program;
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
-    const std::string key = invoke_key_in(view.document_scripts());
     const auto frame = view.add_frame("local", std::string(kLocalOrigin) + "/");
     ASSERT_TRUE(frame.has_value());
 
@@ -400,11 +391,8 @@ TEST(WindowsWebView, APagesMenuBarIsDrawnOnItsWindowAndAChoiceReachesThePage) {
   TestProgram program;
   program.windows = {local_window()};
   const auto webview2 = program.webview2;
-  const auto outcome = run_program(program, [&] {
-    ASSERT_TRUE(webview2->wait_for_navigation(60s));
-    const WebViewDriver view = webview2->webview();
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
-    const std::string key = invoke_key_in(view.document_scripts());
     const nlohmann::json items = {{{"id", "save"}, {"text", "Save"}}, {{"id", "quit"}, {"text", "Leave"}}};
     const auto made = invoke(view, key, "plugin:menu|new", {{"kind", "Menu"}, {"options", {{"items", items}}}});
     ASSERT_EQ(*header(made, bridge_names::kOutcomeHeader), "ok") << text_of(made.body);
