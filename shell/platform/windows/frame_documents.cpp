@@ -7,6 +7,15 @@
 
 namespace orvanta::windows_backend {
 
+DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool top_level) {
+  DocumentFacts facts = labels;
+  auto parsed = parse_url(url);
+  facts.origin = parsed ? parsed->origin() : "null";
+  facts.url = std::move(url);
+  facts.top_level = top_level;
+  return facts;
+}
+
 std::shared_ptr<FrameDocuments> FrameDocuments::watch(ICoreWebView2& webview, EventLoop& loop, DocumentFacts labels,
                                                       std::function<void(platform::WebMessage)> on_message) {
   std::shared_ptr<FrameDocuments> frames(new FrameDocuments(loop, std::move(labels), std::move(on_message)));
@@ -85,11 +94,7 @@ void FrameDocuments::open_document(std::uint64_t id) {
   if (found == frames_.end()) return;
   Frame& frame = found->second;
   frame.document.close();
-  DocumentFacts facts = labels_;
-  facts.url = frame.next_url;
-  auto parsed = parse_url(facts.url);
-  facts.origin = parsed ? parsed->origin() : "null";
-  facts.top_level = false;
+  DocumentFacts facts = document_facts(labels_, frame.next_url, false);
   frame.generation = ++next_generation_;
   CheckedEvaluator evaluate = [weak = weak_from_this(), &loop = loop_, id, generation = frame.generation](
                                   std::string script, EvaluationDone done) {

@@ -16,6 +16,10 @@
 
 namespace orvanta::windows_backend {
 
+// The facts of a document at the URL in a web view whose labels are given: its origin read from
+// the URL ("null" when it has none).
+DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool top_level);
+
 class FrameDocuments : public std::enable_shared_from_this<FrameDocuments> {
  public:
   // labels: the window's and web view's labels that every frame's document carries.

@@ -8,7 +8,6 @@
 #include "platform/windows/web_resource_conversion.h"
 #include "platform/windows/wide_text.h"
 #include "support/ascii_case.h"
-#include "support/url.h"
 
 namespace orvanta::windows_backend {
 namespace {
@@ -28,11 +27,6 @@ std::string failure_text(const std::string& what, HRESULT result) {
 std::wstring user_language() {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   return GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0 ? std::wstring(name) : std::wstring();
-}
-
-std::string origin_of(const std::string& url) {
-  auto parsed = parse_url(url);
-  return parsed ? parsed->origin() : "null";
 }
 
 const std::string* header_value(const WebRequest& request, std::string_view name) {
@@ -180,10 +174,7 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &content_token_);
   if (FAILED(added)) return make_error(failure_text("the document handler could not be added", added));
-  DocumentFacts labels;
-  labels.window_label = request_->definition.label;
-  labels.webview_label = request_->definition.label;
-  frames_ = FrameDocuments::watch(*webview_.Get(), loop_, std::move(labels), request_->webview.on_message);
+  frames_ = FrameDocuments::watch(*webview_.Get(), loop_, labels(), request_->webview.on_message);
   return {};
 }
 
@@ -266,7 +257,9 @@ Result<void> WebViewHost::open_devtools() {
 void WebViewHost::close() {
   if (closed_) return;
   closed_ = true;
-  done_ = nullptr;
+  // A window closed while its web view was still being made: whoever waits for it learns so,
+  // rather than waiting for good.
+  fail("the window was closed before its web view was ready");
   if (webview_) {
     webview_->remove_WebResourceRequested(request_token_);
     webview_->remove_WebMessageReceived(message_token_);
@@ -340,17 +333,20 @@ HRESULT WebViewHost::on_message(ICoreWebView2WebMessageReceivedEventArgs* args) 
   return S_OK;
 }
 
+// What every document of this web view carries: the window's and the web view's labels.
+DocumentFacts WebViewHost::labels() const {
+  DocumentFacts facts;
+  facts.window_label = request_->definition.label;
+  facts.webview_label = request_->definition.label;
+  return facts;
+}
+
 void WebViewHost::open_document() {
   document_.close();
   if (closed_ || !webview_) return;
   LPWSTR source = nullptr;
   webview_->get_Source(&source);
-  DocumentFacts facts;
-  facts.url = take_runtime_text(source);
-  facts.origin = origin_of(facts.url);
-  facts.top_level = true;
-  facts.window_label = request_->definition.label;
-  facts.webview_label = request_->definition.label;
+  DocumentFacts facts = document_facts(labels(), take_runtime_text(source), true);
   const std::uint64_t generation = ++document_generation_;
   CheckedEvaluator evaluate = [weak = weak_from_this(), &loop = loop_, generation](std::string script,
                                                                                     EvaluationDone done) {

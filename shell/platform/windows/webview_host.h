@@ -56,6 +56,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
 
   HRESULT on_request(ICoreWebView2WebResourceRequestedEventArgs* args);
   HRESULT on_message(ICoreWebView2WebMessageReceivedEventArgs* args);
+  DocumentFacts labels() const;
   void open_document();
   void respond(std::uint64_t request_id, WebResponse response);
   Document document_for(const WebRequest& request) const;

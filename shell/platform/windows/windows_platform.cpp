@@ -59,8 +59,9 @@ class WindowsPlatform final : public Platform {
     open.webview = WebViewHost::create(*webview2_, loop_, open.window->handle(), shared_request,
                                        [this, label, done = std::move(done)](Result<void> made) {
                                          // A window whose web view failed goes, so nothing half-made stays.
-                                         if (made) {
-                                           windows_[label].made = true;
+                                         const auto found = windows_.find(label);
+                                         if (made && found != windows_.end()) {
+                                           found->second.made = true;
                                          } else {
                                            forget(label);
                                          }
@@ -145,8 +146,8 @@ class WindowsPlatform final : public Platform {
 
   windows_backend::NativeWindowEvents window_events(const std::string& label) {
     windows_backend::NativeWindowEvents events;
-    // Messages come while the window is being made; pages hear of a window's events once the shell
-    // knows the window.
+    // The web view follows its window from the start; pages hear of a window's events once the
+    // shell knows the window.
     events.on_event = [this, label](const WindowEvent& event) {
       const auto found = windows_.find(label);
       if (found == windows_.end()) return;
