@@ -9,7 +9,10 @@
 //   - 8 MiB of JSON text and 8 MiB of bytes sent by a command through a Channel, against a raw
 //     fetch of the same amount;
 //   - sequential window queries (inner_size, is_maximized) from the local start page, against
-//     invoke("greet") from the same page over the same channel.
+//     invoke("greet") from the same page over the same channel;
+//   - the image group from the local start page: from_bytes of the product's 66,309-byte icon PNG
+//     against a POST of the same bytes to an intercepted URL, and rgba of its 262,144 bytes against
+//     a fetch of as many from one.
 // The floors run in a Chromium of their own with the same flags, driven over the same DevTools
 // pipe code; the bridge runs through the program's real start-up path. All the browsers stay up
 // and their pages take turns: every measurement runs in rounds, the floor and the bridge back to
@@ -26,6 +29,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -71,6 +76,18 @@ async function rateInFlight(call, count, width) {
   const lane = async () => { while (next < count) { next++; await call(next); } };
   await Promise.all(Array.from({ length: width }, lane));
   return count / ((performance.now() - start) / 1000);
+}
+// The same, for calls that time only a part of what they do and resolve to that time in ms.
+async function timedRate(call, count) {
+  for (let i = 0; i < 20; i++) await call(i);
+  const batches = [];
+  for (let done = 0; done < count; done += 20) {
+    let spent = 0;
+    for (let i = 0; i < 20; i++) spent += await call(done + i);
+    batches.push(20 / (spent / 1000));
+  }
+  batches.sort((a, b) => a - b);
+  return batches[batches.length >> 1];
 }
 async function megabytesPerSecond(call, bytes) {
   await call();
@@ -201,14 +218,17 @@ class FloorBrowser {
                         devtools_->send("Page.navigate", {{"url", page_url}}, session_);
                       });
     } else if (method == "Fetch.requestPaused") {
-      const bool large = params["request"].value("url", "").find("/big") != std::string::npos;
+      const std::string url = params["request"].value("url", "");
+      const bool large = url.find("/big") != std::string::npos;
+      const bool pixels = url.find("/rgba") != std::string::npos;
       devtools_->send("Fetch.fulfillRequest",
                       {{"requestId", params["requestId"]},
                        {"responseCode", 200},
                        {"responseHeaders", {{{"name", "Access-Control-Allow-Origin"}, {"value", "*"}},
                                             {{"name", "Access-Control-Allow-Headers"}, {"value", "*"}},
-                                            {{"name", "Content-Type"}, {"value", "application/json"}}}},
-                       {"body", large ? big_base64_ : std::string("Im9rIg==")}},
+                                            {{"name", "Content-Type"}, {"value", "application/json"}}}}},
+                      orvanta::linux_backend::Base64Field{
+                          "body", large ? big_base64_ : pixels ? rgba_base64_ : std::string("Im9rIg==")},
                       event.value("sessionId", ""));
     } else if (method == "Runtime.bindingCalled") {
       const std::string answer = "window.floorAnswer(" + std::to_string(++answers_) + ")";
@@ -219,6 +239,7 @@ class FloorBrowser {
 
   const std::string profile_ = fresh_folder("floor");
   const std::string big_base64_ = orvanta::base64_encode(std::vector<std::uint8_t>(8 * 1024 * 1024, 'x'));
+  const std::string rgba_base64_ = orvanta::base64_encode(std::vector<std::uint8_t>(262'144, 0x7f));
   asio::io_context io_;
   std::unique_ptr<BrowserProcess> browser_;
   std::unique_ptr<DevToolsConnection> devtools_;
@@ -268,7 +289,12 @@ constexpr Line kLines[] = {
     // A query may take at most 1.3 times as long as a greeting: a rate of at least 1 / 1.3 of it.
     {"window inner_size against greet", "innerSize", "local", "/s", ">= 0.77", 9, "local", "greet"},
     {"window is_maximized against greet", "isMaximized", "local", "/s", ">= 0.77", 9, "local", "greet"},
+    {"image from_bytes of the icon PNG", "fromBytes", "local", "/s", ">= 0.7", 9, "floor", "sendIcon"},
+    {"image rgba of its 262,144 bytes", "rgba", "local", "/s", ">= 0.7", 9, "floor", "receiveRgba"},
 };
+
+// The image lines move larger bodies and take fewer round trips.
+constexpr int kImageRoundTrips = 100;
 
 }  // namespace
 
@@ -297,7 +323,13 @@ int main(int argc, char** argv) {
   const std::string helpers = kMeasureHelpers;
   const std::string count = std::to_string(kRoundTrips);
 
+  const std::string image_count = std::to_string(kImageRoundTrips);
   const std::string floor_page = helpers + R"(
+const icon = fetch("/icon.png").then((r) => r.arrayBuffer()).then((bytes) => new Uint8Array(bytes));
+const sendIcon = async () => fetch("http://floor.localhost/sink", { method: "POST", body: await icon,
+    headers: { "Content-Type": "application/octet-stream" } }).then((r) => r.text());
+const receiveRgba = () => fetch("http://floor.localhost/rgba", { method: "POST", body: "{}",
+    headers: { "Content-Type": "application/json" } }).then((r) => r.arrayBuffer());
 window.floorAnswer = () => { const done = window.floorPending; window.floorPending = null; done(); };
 const post = () => fetch("http://floor.localhost/x", { method: "POST", body: "{}",
     headers: { "Content-Type": "application/json", "X-Floor": "1" } }).then((r) => r.json());
@@ -311,6 +343,8 @@ addEventListener("load", () => takeTurns("floor", {
       method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608),
   down: () => megabytesPerSecond(() => fetchBig().then((r) => r.text()), 8388608),
   downBytes: () => megabytesPerSecond(() => fetchBig().then((r) => r.arrayBuffer()), 8388608),
+  sendIcon: () => rate(sendIcon, )" + image_count + R"(),
+  receiveRgba: () => rate(receiveRgba, )" + image_count + R"(),
 }));
 const fetchBig = () => fetch("http://floor.localhost/big", { method: "POST", body: "{}",
     headers: { "Content-Type": "application/json" } });)";
@@ -340,8 +374,22 @@ addEventListener("load", () => takeTurns("message", { binding: () => rate(greet,
   const std::string local_script = "globalThis.benchBase = " + nlohmann::json(origin).dump() + ";\n" + helpers + R"(
 const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
 const greet = () => invoke("greet", { name: "bench" });
+const icon = fetch(benchBase + "/icon.png").then((r) => r.arrayBuffer()).then((bytes) => new Uint8Array(bytes));
+const heldIcon = icon.then((bytes) => invoke("plugin:image|from_bytes", bytes));
+// Only from_bytes is timed; closing the image again is not.
+const fromBytes = async () => {
+  const bytes = await icon;
+  const start = performance.now();
+  const rid = await invoke("plugin:image|from_bytes", bytes);
+  const spent = performance.now() - start;
+  await invoke("plugin:resources|close", { rid });
+  return spent;
+};
+const rgba = async () => invoke("plugin:image|rgba", { rid: await heldIcon });
 if (location.hostname === "orvanta.localhost") addEventListener("load", () => takeTurns("local", {
   greet: () => rate(greet, )" + count + R"(),
+  fromBytes: () => timedRate(fromBytes, )" + image_count + R"(),
+  rgba: () => rate(rgba, )" + image_count + R"(),
   innerSize: () => rate(() => invoke("plugin:window|inner_size", { label: "main" }), )" + count + R"(),
   isMaximized: () => rate(() => invoke("plugin:window|is_maximized", { label: "main" }), )" + count + R"(),
 }));)";
@@ -352,6 +400,11 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
       response.set_content(html, "text/html");
     });
   };
+  server.Get("/icon.png", [](const httplib::Request&, httplib::Response& response) {
+    std::ifstream in(std::filesystem::path(ORVANTA_SOURCE_DIR) / "shell" / "icons" / "icon.png", std::ios::binary);
+    response.set_header("Access-Control-Allow-Origin", "*");
+    response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
+  });
   serve("/floor.html", floor_page, nullptr);
   serve("/bridge.html", bridge_page, nullptr);
   serve("/message.html", message_page, "connect-src 'self'");

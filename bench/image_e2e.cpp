@@ -1,8 +1,9 @@
 // Images from the start page in real Chromium: `from_bytes` of the product's 66,309-byte icon PNG
 // against a raw fetch that sends the same bytes to a loopback server, and `rgba` of its 262,144
 // bytes against a raw fetch that receives as many. The four take turns within every round, so the
-// machine's other work meets them alike. Prints the medians and the ratios raw / command (goal:
-// 0.7 or more).
+// machine's other work meets them alike. Prints the medians and the ratios raw / command. A loopback
+// server is reached past the DevTools pipe, where every body the bridge moves goes as Base64 in
+// JSON; the goal is set against the engine's own intercepted fetches, in bridge_bench.
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,9 +78,9 @@ int main(int argc, char** argv) {
   if (!results) return 1;
   const auto at = [&](const char* name) { return (*results)[name].get<double>(); };
   std::printf("images from the start page (median of %d rounds, ms):\n", rounds);
-  std::printf("  from_bytes of the %zu-byte icon %8.2f   raw fetch sending it %8.2f   ratio %.2f (goal >= 0.7)\n",
+  std::printf("  from_bytes of the %zu-byte icon %8.2f   raw fetch sending it %8.2f   ratio %.2f\n",
               icon.size(), at("fromBytes"), at("sendBytes"), at("sendBytes") / at("fromBytes"));
-  std::printf("  rgba of its 262,144 bytes       %8.2f   raw fetch receiving as many %8.2f   ratio %.2f (goal >= 0.7)\n",
+  std::printf("  rgba of its 262,144 bytes       %8.2f   raw fetch receiving as many %8.2f   ratio %.2f\n",
               at("rgba"), at("receiveBytes"), at("receiveBytes") / at("rgba"));
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/linux/devtools_connection.h"
+#include "platform/linux/post_data_text.h"
 
 namespace orvanta::linux_backend {
 namespace {
@@ -78,7 +80,10 @@ class BrowserEnds {
     connection = std::make_unique<DevToolsConnection>(io, commands[1], messages[0],
                                                       max_message_bytes);
     connection->set_event_handler(
-        [this](json& message) { events.push_back(message.value("method", std::string())); });
+        [this](json& message) {
+          events.push_back(message.value("method", std::string()));
+          received.push_back(message);
+        });
     connection->set_oversize_handler([this](std::string_view head) { heads.emplace_back(head); });
     connection->set_closed_handler([this] { ++closed; });
     connection->start();
@@ -118,6 +123,7 @@ class BrowserEnds {
   int reads_commands = -1;
   int writes_messages = -1;
   std::vector<std::string> events;
+  std::vector<json> received;
   std::vector<std::string> heads;
   int closed = 0;
 
@@ -214,9 +220,16 @@ TEST(DevToolsFraming, CommandsCarryIdsAndRepliesFindThemInAnyOrder) {
     seen.push_back(reply.ok ? reply.result.dump() : "error " + reply.error);
   });
   browser.connection->send("Runtime.enable", json::object(), "S1");
+  // A body goes in as Base64 text, beside the other params or alone.
+  browser.connection->send("Fetch.fulfillRequest", {{"requestId", "R"}}, Base64Field{"body", "QUJD"}, "S1");
+  browser.connection->send("Fetch.fulfillRequest", json::object(), Base64Field{"body", ""}, {});
   browser.connection->close();
   const auto commands = read_commands(browser.reads_commands);
-  ASSERT_EQ(commands.size(), 3u);
+  ASSERT_EQ(commands.size(), 5u);
+  EXPECT_EQ(commands[3]["params"], (json{{"requestId", "R"}, {"body", "QUJD"}}));
+  EXPECT_EQ(commands[3]["sessionId"], "S1");
+  EXPECT_EQ(commands[4]["params"], (json{{"body", ""}}));
+  EXPECT_FALSE(commands[4].contains("sessionId"));
   EXPECT_EQ(commands[0]["method"], "Target.getTargets");
   EXPECT_FALSE(commands[0].contains("sessionId"));
   EXPECT_EQ(commands[1]["sessionId"], "S1");
@@ -305,6 +318,42 @@ TEST(DevToolsFraming, SendBlockingGivesUpWhenThePipeStaysFull) {
 
 TEST(DevToolsFraming, AMessageOverTheLimitIsSkippedWithoutBeingHeld) {
   EXPECT_EXIT(skip_a_huge_message(), ::testing::ExitedWithCode(0), "");
+}
+
+// A request body's text form is emptied before parsing; its Base64 entries and everything else stay.
+TEST(DevToolsMessages, ARequestBodyTextIsEmptiedBeforeParsing) {
+  const std::string head = R"({"method":"Fetch.requestPaused","params":{"requestId":"R","request":{)";
+  struct Case {
+    const char* label;
+    std::string message;
+    std::optional<std::string> scanned;
+  };
+  const Case cases[] = {
+      {"escapes, quotes and backslashes in the text",
+       head + R"("url":"x","postData":"a\u0000\"b\\","postDataEntries":[{"bytes":"AA=="}]}}})",
+       head + R"("url":"x","postData":"","postDataEntries":[{"bytes":"AA=="}]}}})"},
+      {"space around the colon", head + R"("postData" : "abc"}}})", head + R"("postData" : ""}}})"},
+      {"a header of that name is not the body", head + R"("headers":{"postData":"abc"}}}})", std::nullopt},
+      {"the name inside a string is not a key",
+       head + R"("url":"\"postData\":\"abc\"","x":"\"postData\""}}})", std::nullopt},
+      {"a key of params is not the request's", R"({"params":{"postData":"abc"}})", std::nullopt},
+      {"already empty", head + R"("postData":""}}})", std::nullopt},
+      {"not a string", head + R"("postData":12}}})", std::nullopt},
+      {"cut short inside the text", head + R"("postData":"abc)", std::nullopt},
+      {"no body at all", head + R"("url":"x"}}})", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(without_post_data_text(c.message), c.scanned);
+  }
+
+  BrowserEnds browser;
+  browser.write(framed(cases[0].message));
+  ASSERT_EQ(browser.received.size(), 1u);
+  const json& request = browser.received[0]["params"]["request"];
+  EXPECT_EQ(request["postData"], "");
+  EXPECT_EQ(request["postDataEntries"], json::parse(R"([{"bytes":"AA=="}])"));
+  EXPECT_EQ(request["url"], "x");
 }
 
 }  // namespace

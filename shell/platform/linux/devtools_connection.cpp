@@ -9,6 +9,8 @@
 
 #include <asio/post.hpp>
 
+#include "platform/linux/post_data_text.h"
+
 namespace orvanta::linux_backend {
 namespace {
 
@@ -110,7 +112,9 @@ void DevToolsConnection::skip_oversize(std::string_view piece) {
 }
 
 void DevToolsConnection::handle_message(std::string_view text) {
-  auto message = nlohmann::json::parse(text, nullptr, false);
+  // Nothing reads a request body's text form, and parsing it would take most of the time.
+  const auto lighter = without_post_data_text(text);
+  auto message = nlohmann::json::parse(lighter ? std::string_view(*lighter) : text, nullptr, false);
   if (!message.is_object()) return;  // the browser speaks JSON; anything else is ignored
   if (const auto id = message.find("id"); id != message.end() && id->is_number_unsigned()) {
     const auto found = waiting_.find(id->get<std::uint64_t>());
@@ -130,32 +134,56 @@ void DevToolsConnection::handle_message(std::string_view text) {
   if (on_event_) on_event_(message);
 }
 
-std::string DevToolsConnection::command_text(const std::string& method, nlohmann::json params,
-                                             const std::string& session_id,
+std::string DevToolsConnection::command_text(const std::string& method, const nlohmann::json& params,
+                                             const Base64Field* field, const std::string& session_id,
                                              std::uint64_t id) const {
-  nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
-  if (!session_id.empty()) message["sessionId"] = session_id;
-  std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+  const auto dumped = [](const nlohmann::json& value) { return value.dump(-1, ' ', false, kReplace); };
+  std::string text = "{\"id\":" + std::to_string(id) + ",\"method\":" + dumped(method) + ",\"params\":";
+  // The field joins the params as one more member, so they must be an object.
+  text += field && !params.is_object() ? std::string("{}") : dumped(params);
+  if (field) {
+    text.pop_back();  // the closing brace of params
+    text.reserve(text.size() + field->name.size() + field->text.size() + 16);
+    if (text.back() != '{') text += ',';
+    text += dumped(field->name);
+    text += ":\"";
+    text += field->text;
+    text += "\"}";
+  }
+  if (!session_id.empty()) text += ",\"sessionId\":" + dumped(session_id);
+  text += '}';
   text.push_back('\0');
   return text;
 }
 
 void DevToolsConnection::send(const std::string& method, nlohmann::json params,
                               const std::string& session_id, ReplyHandler on_reply) {
+  queue_command(method, params, nullptr, session_id, std::move(on_reply));
+}
+
+void DevToolsConnection::send(const std::string& method, nlohmann::json params, Base64Field field,
+                              const std::string& session_id, ReplyHandler on_reply) {
+  queue_command(method, params, &field, session_id, std::move(on_reply));
+}
+
+void DevToolsConnection::queue_command(const std::string& method, const nlohmann::json& params,
+                                       const Base64Field* field, const std::string& session_id,
+                                       ReplyHandler on_reply) {
   if (closed_) {
     if (on_reply) on_reply(DevToolsReply{false, {}, kClosedText});
     return;
   }
   const std::uint64_t id = next_id_++;
   if (on_reply) waiting_.emplace(id, std::move(on_reply));
-  outgoing_.push_back(command_text(method, std::move(params), session_id, id));
+  outgoing_.push_back(command_text(method, params, field, session_id, id));
   if (!waiting_writable_ && !write_failed_) flush();
 }
 
 void DevToolsConnection::send_blocking(const std::string& method, nlohmann::json params,
                                        std::chrono::milliseconds timeout) {
   if (closed_ || write_failed_) return;
-  outgoing_.push_back(command_text(method, std::move(params), {}, next_id_++));
+  outgoing_.push_back(command_text(method, params, nullptr, {}, next_id_++));
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (write_queued()) {

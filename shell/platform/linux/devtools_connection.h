@@ -33,6 +33,13 @@ struct DevToolsReply {
   std::string error;      // the protocol's error message otherwise
 };
 
+// A command's field whose value is Base64 text: written into the command as it is, since it needs no
+// escaping, where the JSON writer would look at every byte of a large body one by one.
+struct Base64Field {
+  std::string name;
+  std::string text;  // from base64_encode
+};
+
 class DevToolsConnection {
  public:
   using ReplyHandler = std::function<void(const DevToolsReply&)>;
@@ -57,6 +64,9 @@ class DevToolsConnection {
   // Handlers never run inside this call, except on_reply when the connection is already closed.
   void send(const std::string& method, nlohmann::json params, const std::string& session_id = {},
             ReplyHandler on_reply = {});
+  // The same with one more field of params, given as Base64 text.
+  void send(const std::string& method, nlohmann::json params, Base64Field field,
+            const std::string& session_id, ReplyHandler on_reply = {});
 
   // For shutdown, when the event loop no longer runs: writes whatever is queued and then this
   // browser-level command, waiting at most the timeout for the pipe to take them. Gives up quietly
@@ -72,8 +82,11 @@ class DevToolsConnection {
   void take_input(std::string_view data);
   void skip_oversize(std::string_view piece);
   void handle_message(std::string_view text);
-  std::string command_text(const std::string& method, nlohmann::json params,
-                           const std::string& session_id, std::uint64_t id) const;
+  void queue_command(const std::string& method, const nlohmann::json& params, const Base64Field* field,
+                     const std::string& session_id, ReplyHandler on_reply);
+  std::string command_text(const std::string& method, const nlohmann::json& params,
+                           const Base64Field* field, const std::string& session_id,
+                           std::uint64_t id) const;
   std::error_code write_queued();
   void flush();
   void wait_writable();

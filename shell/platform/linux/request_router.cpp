@@ -156,10 +156,10 @@ void RequestRouter::fulfil(const std::string& session_id, const std::string& req
   }
   nlohmann::json params = {{"requestId", request_id},
                            {"responseCode", response.status},
-                           {"responseHeaders", std::move(headers)},
-                           {"body", base64_encode(response.body)}};
+                           {"responseHeaders", std::move(headers)}};
   if (!response.reason.empty()) params["responsePhrase"] = response.reason;
-  devtools_.send("Fetch.fulfillRequest", std::move(params), session_id);
+  devtools_.send("Fetch.fulfillRequest", std::move(params), Base64Field{"body", base64_encode(response.body)},
+                 session_id);
 }
 
 void RequestRouter::refuse_oversized(std::string_view message_head) {
