@@ -134,40 +134,47 @@ void DevToolsConnection::handle_message(std::string_view text) {
   if (on_event_) on_event_(message);
 }
 
-std::string DevToolsConnection::command_text(const std::string& method, const nlohmann::json& params,
+std::string DevToolsConnection::command_text(const std::string& method, nlohmann::json params,
                                              const Base64Field* field, const std::string& session_id,
                                              std::uint64_t id) const {
   constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
-  const auto dumped = [](const nlohmann::json& value) { return value.dump(-1, ' ', false, kReplace); };
-  std::string text = "{\"id\":" + std::to_string(id) + ",\"method\":" + dumped(method) + ",\"params\":";
-  // The field joins the params as one more member, so they must be an object.
-  text += field && !params.is_object() ? std::string("{}") : dumped(params);
-  if (field) {
+  std::string text;
+  if (!field) {
+    nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
+    if (!session_id.empty()) message["sessionId"] = session_id;
+    text = message.dump(-1, ' ', false, kReplace);
+  } else {
+    // The field joins the params as their last member, so they must be an object.
+    nlohmann::json head = {{"id", id}, {"method", method}};
+    text = head.dump(-1, ' ', false, kReplace);
+    text.back() = ',';
+    text += "\"params\":";
+    text += params.is_object() ? params.dump(-1, ' ', false, kReplace) : std::string("{}");
     text.pop_back();  // the closing brace of params
-    text.reserve(text.size() + field->name.size() + field->text.size() + 16);
+    text.reserve(text.size() + field->name.size() + field->text.size() + session_id.size() + 32);
     if (text.back() != '{') text += ',';
-    text += dumped(field->name);
+    text += nlohmann::json(field->name).dump(-1, ' ', false, kReplace);
     text += ":\"";
     text += field->text;
     text += "\"}";
+    if (!session_id.empty()) text += ",\"sessionId\":" + nlohmann::json(session_id).dump(-1, ' ', false, kReplace);
+    text += '}';
   }
-  if (!session_id.empty()) text += ",\"sessionId\":" + dumped(session_id);
-  text += '}';
   text.push_back('\0');
   return text;
 }
 
 void DevToolsConnection::send(const std::string& method, nlohmann::json params,
                               const std::string& session_id, ReplyHandler on_reply) {
-  queue_command(method, params, nullptr, session_id, std::move(on_reply));
+  queue_command(method, std::move(params), nullptr, session_id, std::move(on_reply));
 }
 
 void DevToolsConnection::send(const std::string& method, nlohmann::json params, Base64Field field,
                               const std::string& session_id, ReplyHandler on_reply) {
-  queue_command(method, params, &field, session_id, std::move(on_reply));
+  queue_command(method, std::move(params), &field, session_id, std::move(on_reply));
 }
 
-void DevToolsConnection::queue_command(const std::string& method, const nlohmann::json& params,
+void DevToolsConnection::queue_command(const std::string& method, nlohmann::json params,
                                        const Base64Field* field, const std::string& session_id,
                                        ReplyHandler on_reply) {
   if (closed_) {
@@ -176,14 +183,14 @@ void DevToolsConnection::queue_command(const std::string& method, const nlohmann
   }
   const std::uint64_t id = next_id_++;
   if (on_reply) waiting_.emplace(id, std::move(on_reply));
-  outgoing_.push_back(command_text(method, params, field, session_id, id));
+  outgoing_.push_back(command_text(method, std::move(params), field, session_id, id));
   if (!waiting_writable_ && !write_failed_) flush();
 }
 
 void DevToolsConnection::send_blocking(const std::string& method, nlohmann::json params,
                                        std::chrono::milliseconds timeout) {
   if (closed_ || write_failed_) return;
-  outgoing_.push_back(command_text(method, params, nullptr, {}, next_id_++));
+  outgoing_.push_back(command_text(method, std::move(params), nullptr, {}, next_id_++));
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (write_queued()) {

@@ -82,9 +82,9 @@ class DevToolsConnection {
   void take_input(std::string_view data);
   void skip_oversize(std::string_view piece);
   void handle_message(std::string_view text);
-  void queue_command(const std::string& method, const nlohmann::json& params, const Base64Field* field,
+  void queue_command(const std::string& method, nlohmann::json params, const Base64Field* field,
                      const std::string& session_id, ReplyHandler on_reply);
-  std::string command_text(const std::string& method, const nlohmann::json& params,
+  std::string command_text(const std::string& method, nlohmann::json params,
                            const Base64Field* field, const std::string& session_id,
                            std::uint64_t id) const;
   std::error_code write_queued();
