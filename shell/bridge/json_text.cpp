@@ -17,9 +17,31 @@ std::string floating_point_text(double value) {
   return text;
 }
 
+// Printable ASCII without a quote or a backslash: the JSON text of such a string is the string
+// between quotes.
+bool needs_no_escaping(std::string_view text) {
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<std::string> write_json(const nlohmann::json& value) {
+  // A long text is a common answer (a file's content), and the library's writer puts every byte
+  // through a UTF-8 decoder, about 10 ms a megabyte; a text that needs no escaping is copied.
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (needs_no_escaping(text)) {
+      std::string out;
+      out.reserve(text.size() + 2);
+      out += '"';
+      out += text;
+      out += '"';
+      return out;
+    }
+  }
   try {
     return value.dump();
   } catch (const nlohmann::json::exception& error) {
