@@ -1,10 +1,14 @@
 #pragma once
-// What the end-to-end benches share: the median of their rounds and a fresh profile folder.
+// What the end-to-end benches share: the median of their rounds, a fresh profile folder and the
+// bytes of a file they serve.
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,11 @@ inline std::string fresh_folder(const char* tag) {
   char pattern[64];
   std::snprintf(pattern, sizeof pattern, "/tmp/orvanta-bench-%s-XXXXXX", tag);
   return ::mkdtemp(pattern);
+}
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace orvanta::bench

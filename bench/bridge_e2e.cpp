@@ -29,8 +29,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -43,6 +41,7 @@
 
 namespace {
 
+using orvanta::bench::file_bytes;
 using orvanta::bench::fresh_folder;
 using orvanta::bench::median;
 
@@ -58,16 +57,19 @@ constexpr int kRoundTrips = 400;
 // not decide the figure. A page asks for its next measurement and waits until it is its turn;
 // "done" ends it.
 constexpr const char* kMeasureHelpers = R"(
-async function rate(call, count) {
+async function batchedRate(call, timeBatch, count) {
   for (let i = 0; i < 20; i++) await call(i);
   const batches = [];
-  for (let done = 0; done < count; done += 20) {
-    const start = performance.now();
-    for (let i = 0; i < 20; i++) await call(done + i);
-    batches.push(20 / ((performance.now() - start) / 1000));
-  }
+  for (let done = 0; done < count; done += 20) batches.push(20 / ((await timeBatch(done)) / 1000));
   batches.sort((a, b) => a - b);
   return batches[batches.length >> 1];
+}
+function rate(call, count) {
+  return batchedRate(call, async (done) => {
+    const start = performance.now();
+    for (let i = 0; i < 20; i++) await call(done + i);
+    return performance.now() - start;
+  }, count);
 }
 async function rateInFlight(call, count, width) {
   for (let i = 0; i < 20; i++) await call(i);
@@ -78,16 +80,12 @@ async function rateInFlight(call, count, width) {
   return count / ((performance.now() - start) / 1000);
 }
 // The same, for calls that time only a part of what they do and resolve to that time in ms.
-async function timedRate(call, count) {
-  for (let i = 0; i < 20; i++) await call(i);
-  const batches = [];
-  for (let done = 0; done < count; done += 20) {
+function timedRate(call, count) {
+  return batchedRate(call, async (done) => {
     let spent = 0;
     for (let i = 0; i < 20; i++) spent += await call(done + i);
-    batches.push(20 / (spent / 1000));
-  }
-  batches.sort((a, b) => a - b);
-  return batches[batches.length >> 1];
+    return spent;
+  }, count);
 }
 async function megabytesPerSecond(call, bytes) {
   await call();
@@ -401,9 +399,9 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
     });
   };
   server.Get("/icon.png", [](const httplib::Request&, httplib::Response& response) {
-    std::ifstream in(std::filesystem::path(ORVANTA_SOURCE_DIR) / "shell" / "icons" / "icon.png", std::ios::binary);
     response.set_header("Access-Control-Allow-Origin", "*");
-    response.set_content(std::string(std::istreambuf_iterator<char>(in), {}), "image/png");
+    response.set_content(file_bytes(std::filesystem::path(ORVANTA_SOURCE_DIR) / "shell" / "icons" / "icon.png"),
+                         "image/png");
   });
   serve("/floor.html", floor_page, nullptr);
   serve("/bridge.html", bridge_page, nullptr);

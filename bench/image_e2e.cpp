@@ -8,9 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "bench_figures.h"
 #include "start_page_measurement.h"
 
 namespace {
@@ -47,17 +46,13 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   await fetch("%ORIGIN%/result", { method: "POST", mode: "no-cors", body: JSON.stringify(results) });
 });)";
 
-std::string icon_bytes() {
-  std::ifstream in(std::filesystem::path(ORVANTA_SOURCE_DIR) / "shell" / "icons" / "icon.png", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using orvanta::bench::replaced;
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 60;
-  const std::string icon = icon_bytes();
+  const std::string icon =
+      orvanta::bench::file_bytes(std::filesystem::path(ORVANTA_SOURCE_DIR) / "shell" / "icons" / "icon.png");
   const std::string pixels(262'144, '\x7f');
   const auto results = orvanta::bench::measure_on_start_page(
       replaced(kImageScript, "%ROUNDS%", std::to_string(rounds)), [&](httplib::Server& server) {

@@ -138,19 +138,14 @@ std::string DevToolsConnection::command_text(const std::string& method, nlohmann
                                              const Base64Field* field, const std::string& session_id,
                                              std::uint64_t id) const {
   constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
-  std::string text;
-  if (!field) {
-    nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
-    if (!session_id.empty()) message["sessionId"] = session_id;
-    text = message.dump(-1, ' ', false, kReplace);
-  } else {
-    // The field joins the params as their last member, so they must be an object.
-    nlohmann::json head = {{"id", id}, {"method", method}};
-    text = head.dump(-1, ' ', false, kReplace);
-    text.back() = ',';
-    text += "\"params\":";
-    text += params.is_object() ? params.dump(-1, ' ', false, kReplace) : std::string("{}");
-    text.pop_back();  // the closing brace of params
+  // The field joins the params as one more member, so they must be an object.
+  if (field && !params.is_object()) params = nlohmann::json::object();
+  nlohmann::json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
+  if (!field && !session_id.empty()) message["sessionId"] = session_id;
+  std::string text = message.dump(-1, ' ', false, kReplace);
+  if (field) {
+    // The params come last: the field goes in before their closing brace and the message's.
+    text.resize(text.size() - 2);
     text.reserve(text.size() + field->name.size() + field->text.size() + session_id.size() + 32);
     if (text.back() != '{') text += ',';
     text += nlohmann::json(field->name).dump(-1, ' ', false, kReplace);
