@@ -10,6 +10,12 @@ InvokeOutcome InvokeOutcome::resolved(const nlohmann::json& value) {
   return InvokeOutcome{Kind::ResolvedJson, std::move(text).value(), {}};
 }
 
+InvokeOutcome InvokeOutcome::resolved_text(std::string_view text) {
+  auto written = write_json_string(text);
+  if (!written) return rejected_text(written.error());
+  return InvokeOutcome{Kind::ResolvedJson, std::move(written).value(), {}};
+}
+
 InvokeOutcome InvokeOutcome::resolved_bytes(std::vector<std::uint8_t> bytes) {
   return InvokeOutcome{Kind::ResolvedBytes, {}, std::move(bytes)};
 }

@@ -22,6 +22,8 @@ struct InvokeOutcome {
   // A value the JSON writer cannot write (a string that is not UTF-8) turns into a rejection with
   // the writer's error text, so an owner's mistake still settles the page's promise.
   static InvokeOutcome resolved(const nlohmann::json& value);
+  // Resolved with a JSON string, as resolved() of that string would be.
+  static InvokeOutcome resolved_text(std::string_view text);
   static InvokeOutcome resolved_bytes(std::vector<std::uint8_t> bytes);
   static InvokeOutcome rejected(const nlohmann::json& error);
   // The usual rejection: the error value is a JSON string.

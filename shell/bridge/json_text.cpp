@@ -29,21 +29,27 @@ bool needs_no_escaping(std::string_view text) {
 }  // namespace
 
 Result<std::string> write_json(const nlohmann::json& value) {
-  // A long text is a common answer (a file's content), and the library's writer puts every byte
-  // through a UTF-8 decoder, about 10 ms a megabyte; a text that needs no escaping is copied.
-  if (value.is_string()) {
-    const std::string& text = value.get_ref<const std::string&>();
-    if (needs_no_escaping(text)) {
-      std::string out;
-      out.reserve(text.size() + 2);
-      out += '"';
-      out += text;
-      out += '"';
-      return out;
-    }
-  }
+  if (value.is_string()) return write_json_string(value.get_ref<const std::string&>());
   try {
     return value.dump();
+  } catch (const nlohmann::json::exception& error) {
+    return make_error(error.what());
+  }
+}
+
+Result<std::string> write_json_string(std::string_view text) {
+  // A long text is a common answer (a file's content), and the library's writer puts every byte
+  // through a UTF-8 decoder, about 10 ms a megabyte; a text that needs no escaping is copied.
+  if (needs_no_escaping(text)) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+  }
+  try {
+    return nlohmann::json(std::string(text)).dump();
   } catch (const nlohmann::json::exception& error) {
     return make_error(error.what());
   }

@@ -14,6 +14,9 @@ namespace orvanta {
 // Compact JSON text. Fails with the writer's text when a string in the value is not UTF-8.
 Result<std::string> write_json(const nlohmann::json& value);
 
+// The same as write_json of a JSON string holding the text, without building that value first.
+Result<std::string> write_json_string(std::string_view text);
+
 // The text as a JSON string literal; byte sequences that are not UTF-8 become U+FFFD.
 std::string json_string_literal(std::string_view text);
 

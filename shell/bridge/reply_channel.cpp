@@ -30,6 +30,11 @@ bool ReplyChannel::resolve(const nlohmann::json& value) const {
   return answer(InvokeOutcome::resolved(value));
 }
 
+bool ReplyChannel::resolve_text(std::string_view text) const {
+  if (answered()) return false;
+  return answer(InvokeOutcome::resolved_text(text));
+}
+
 bool ReplyChannel::resolve_bytes(std::vector<std::uint8_t> bytes) const {
   return answer(InvokeOutcome::resolved_bytes(std::move(bytes)));
 }

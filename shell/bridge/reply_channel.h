@@ -25,6 +25,8 @@ class ReplyChannel {
   // Each returns whether this call was the request's answer.
   bool answer(InvokeOutcome outcome) const;
   bool resolve(const nlohmann::json& value) const;
+  // Resolves with a JSON string holding the text.
+  bool resolve_text(std::string_view text) const;
   bool resolve_bytes(std::vector<std::uint8_t> bytes) const;
   bool reject(const nlohmann::json& error) const;
   bool reject_text(std::string_view text) const;

@@ -149,6 +149,19 @@ Result<std::uint32_t> id_header(const std::string* value, std::string_view name)
   return *id;
 }
 
+// A page sends every request from the same origin, so the last one parsed is kept for the next;
+// each thread that reads requests has its own.
+Result<Url> parse_origin(std::string_view text) {
+  thread_local std::string last_text;
+  thread_local std::optional<Url> last_url;
+  if (last_url && text == last_text) return *last_url;
+  auto parsed = parse_url(text);
+  if (!parsed) return parsed;
+  last_text.assign(text);
+  last_url = *parsed;
+  return parsed;
+}
+
 // The media type's text is built only for the failure that names it.
 Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::uint8_t>& body,
                           InvokePayload& payload) {
@@ -163,7 +176,9 @@ Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::ui
       return {};
     }
     try {
-      payload = nlohmann::json::parse(body.begin(), body.end());
+      // Read through plain pointers: the library's reader is slower over vector iterators.
+      const char* text = reinterpret_cast<const char*>(body.data());
+      payload = nlohmann::json::parse(text, text + body.size());
     } catch (const nlohmann::json::exception& error) {
       return make_error(error.what());
     }
@@ -194,7 +209,7 @@ Result<void> read_post(WebRequest& request, std::string_view process_key, Comman
   const std::string* origin = headers.origin;
   if (!origin) return make_error("missing Origin header");
   if (!is_visible_ascii(*origin)) return make_error("Origin header value must be a string");
-  auto origin_url = parse_url(*origin);
+  auto origin_url = parse_origin(*origin);
   if (!origin_url) return make_error("Origin header is not a valid URL");
   parsed.origin = std::move(*origin_url);
 

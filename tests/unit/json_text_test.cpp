@@ -1,8 +1,10 @@
-// The bridge's JSON writer: its quick way for plain texts writes what the library's writer does.
+// The bridge's JSON writer: its quick way for plain texts writes what the library's writer does,
+// whether the text comes in a JSON value or on its own.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "bridge/invoke_outcome.h"
 #include "bridge/json_text.h"
 
 namespace orvanta {
@@ -25,11 +27,26 @@ TEST(JsonText, TextsAreWrittenAsTheLibraryWritesThem) {
     const auto written = write_json(nlohmann::json(text));
     ASSERT_TRUE(written) << written.error();
     EXPECT_EQ(*written, nlohmann::json(text).dump());
+    const auto from_text = write_json_string(text);
+    ASSERT_TRUE(from_text) << from_text.error();
+    EXPECT_EQ(*from_text, *written);
   }
   // Bytes that are not UTF-8 still fail with the library's text.
   const auto broken = write_json(nlohmann::json(std::string("\xff")));
   ASSERT_FALSE(broken);
   EXPECT_NE(broken.error().find("invalid UTF-8 byte"), std::string::npos) << broken.error();
+  const auto broken_text = write_json_string("\xff");
+  ASSERT_FALSE(broken_text);
+  EXPECT_EQ(broken_text.error(), broken.error());
+}
+
+TEST(JsonText, ATextAnswerIsTheAnswerOfItsJsonString) {
+  for (const std::string text : {"Hello, Ada!", "a \"quote\"", "\xc3\xa9", "\xff"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(InvokeOutcome::resolved_text(text), InvokeOutcome::resolved(nlohmann::json(text)));
+  }
+  // Not UTF-8: the owner's mistake still settles the promise, as a rejection.
+  EXPECT_TRUE(InvokeOutcome::resolved_text("\xff").is_rejected());
 }
 
 }  // namespace

@@ -187,6 +187,29 @@ TEST_F(RequestChannelTest, ReadsIdsAndPayloadsByMediaType) {
   }
 }
 
+// The last origin read is kept for the next request; each request must still get its own.
+TEST_F(RequestChannelTest, EachRequestCarriesItsOwnOrigin) {
+  const std::pair<const char*, const char*> sequence[] = {
+      {"https://app.orvanta.io", "https://app.orvanta.io/"},
+      {"http://orvanta.localhost", "http://orvanta.localhost/"},
+      {"http://orvanta.localhost", "http://orvanta.localhost/"},
+      {"not a url", nullptr},
+      {"https://app.orvanta.io:8443", "https://app.orvanta.io:8443/"},
+      {"https://app.orvanta.io", "https://app.orvanta.io/"},
+  };
+  for (const auto& [origin, href] : sequence) {
+    SCOPED_TRACE(origin);
+    auto parsed = parse_request_channel_post(post(with("Origin", origin)), kKey);
+    if (!href) {
+      ASSERT_FALSE(parsed);
+      EXPECT_EQ(parsed.error(), "Origin header is not a valid URL");
+      continue;
+    }
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->origin.href(), href);
+  }
+}
+
 TEST_F(RequestChannelTest, DecodesTheCommandFromThePath) {
   const std::pair<const char*, const char*> cases[] = {
       {"http://ipc.localhost/greet", "greet"},

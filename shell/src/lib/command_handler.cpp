@@ -18,7 +18,7 @@ bool handle_command(CommandRequest request) {
   if (!name) {
     request.reply.reject_text(name.error());
   } else {
-    request.reply.resolve(greet(*name));
+    request.reply.resolve_text(greet(*name));
   }
   return true;
 }
