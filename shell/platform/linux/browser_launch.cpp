@@ -91,7 +91,7 @@ Result<void> hand_window_to_browser(const platform::WindowRequest& request,
   add_profile_and_sandbox(arguments, profile);
   for (auto& argument : split_arguments(request.browser_arguments)) arguments.push_back(argument);
   arguments.push_back("--app=" + page);
-  auto relay = BrowserProcess::spawn(*chromium, arguments);
+  auto relay = BrowserProcess::spawn(*chromium, arguments, BrowserProcess::Errors::discarded);
   if (!relay) return make_error(relay.error());
   // It is done within moments; reaped in the background so it leaves no zombie.
   BrowserProcess::let_go(std::move(relay).value());

@@ -29,8 +29,8 @@ void close_if_open(int& fd) {
   // Move the pipe ends out of the way first so the dup2 calls below cannot clobber one another.
   const int in_high = ::fcntl(browser_in, F_DUPFD, 10);
   const int out_high = ::fcntl(browser_out, F_DUPFD, 10);
-  const int err_high = ::fcntl(stderr_out, F_DUPFD, 10);
   const int null_fd = ::open("/dev/null", O_RDWR);
+  const int err_high = ::fcntl(stderr_out >= 0 ? stderr_out : null_fd, F_DUPFD, 10);
   if (in_high < 0 || out_high < 0 || err_high < 0 || null_fd < 0) ::_exit(127);
   ::dup2(null_fd, 0);
   ::dup2(null_fd, 1);
@@ -70,17 +70,17 @@ BrowserProcess::BrowserProcess(ChildExit exit, int command_fd, int event_fd, int
     : exit_(std::move(exit)), command_fd_(command_fd), event_fd_(event_fd), stderr_fd_(stderr_fd) {}
 
 Result<std::unique_ptr<BrowserProcess>> BrowserProcess::spawn(
-    const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+    const std::filesystem::path& executable, const std::vector<std::string>& arguments, Errors errors) {
   int to_browser[2];
   int from_browser[2];
-  int error_pipe[2];
+  int error_pipe[2] = {-1, -1};
   if (::pipe2(to_browser, O_CLOEXEC) != 0) return make_error(errno_text("pipe"));
   if (::pipe2(from_browser, O_CLOEXEC) != 0) {
     ::close(to_browser[0]);
     ::close(to_browser[1]);
     return make_error(errno_text("pipe"));
   }
-  if (::pipe2(error_pipe, O_CLOEXEC) != 0) {
+  if (errors == Errors::piped && ::pipe2(error_pipe, O_CLOEXEC) != 0) {
     for (int fd : {to_browser[0], to_browser[1], from_browser[0], from_browser[1]}) ::close(fd);
     return make_error(errno_text("pipe"));
   }
@@ -101,7 +101,7 @@ Result<std::unique_ptr<BrowserProcess>> BrowserProcess::spawn(
     const auto error = errno_text("fork");
     for (int fd : {to_browser[0], to_browser[1], from_browser[0], from_browser[1], error_pipe[0],
                    error_pipe[1]}) {
-      ::close(fd);
+      if (fd >= 0) ::close(fd);
     }
     return make_error(error);
   }
@@ -111,14 +111,16 @@ Result<std::unique_ptr<BrowserProcess>> BrowserProcess::spawn(
   ::setpgid(pid, pid);  // also here, so the group exists before we might signal it
   ::close(to_browser[0]);
   ::close(from_browser[1]);
-  ::close(error_pipe[1]);
+  if (error_pipe[1] >= 0) ::close(error_pipe[1]);
   auto exit = ChildExit::watch(pid);
   if (!exit) {
     ::kill(-pid, SIGKILL);
     ::kill(pid, SIGKILL);
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    for (int fd : {to_browser[1], from_browser[0], error_pipe[0]}) ::close(fd);
+    for (int fd : {to_browser[1], from_browser[0], error_pipe[0]}) {
+      if (fd >= 0) ::close(fd);
+    }
     return make_error(exit.error());
   }
   return std::unique_ptr<BrowserProcess>(

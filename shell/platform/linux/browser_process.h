@@ -22,8 +22,12 @@ std::optional<std::filesystem::path> find_chromium(const std::string& path_varia
 
 class BrowserProcess {
  public:
+  // What becomes of the child's standard error: a pipe for us to read, or nothing. A child whose
+  // pipe we would close early must not have one: its next report would end it by SIGPIPE.
+  enum class Errors { piped, discarded };
   static Result<std::unique_ptr<BrowserProcess>> spawn(const std::filesystem::path& executable,
-                                                       const std::vector<std::string>& arguments);
+                                                       const std::vector<std::string>& arguments,
+                                                       Errors errors = Errors::piped);
   ~BrowserProcess();
   BrowserProcess(const BrowserProcess&) = delete;
   BrowserProcess& operator=(const BrowserProcess&) = delete;
@@ -43,7 +47,8 @@ class BrowserProcess {
   void kill_group() const;
 
   // For a process that ends by itself (a second start that hands its window to the running
-  // browser): our pipe ends close now, and it is reaped in the background when it ends.
+  // browser, spawned with its errors discarded): our pipe ends close now, and it is reaped in the
+  // background when it ends.
   static void let_go(std::unique_ptr<BrowserProcess> process);
 
  private:
