@@ -6,11 +6,29 @@
 
 namespace orvanta::linux_backend {
 
+namespace {
+
+// Counts the answers still to come; the last one runs what waits for them all.
+struct Outstanding {
+  int answers = 1;  // the sender's own, dropped once everything is sent
+  std::function<void()> prepared;
+  void answered() {
+    if (--answers == 0 && prepared) prepared();
+  }
+};
+
+}  // namespace
+
 void prepare_session(DevToolsConnection& devtools, const std::string& session_id,
-                     const SessionSetup& setup, const std::shared_ptr<std::string>& failure) {
-  const auto note = [failure](std::string step) {
-    return [failure, step = std::move(step)](const DevToolsReply& reply) {
+                     const SessionSetup& setup, const std::shared_ptr<std::string>& failure,
+                     std::function<void()> prepared) {
+  const auto outstanding = std::make_shared<Outstanding>();
+  outstanding->prepared = std::move(prepared);
+  const auto note = [failure, outstanding](std::string step) {
+    ++outstanding->answers;
+    return [failure, outstanding, step = std::move(step)](const DevToolsReply& reply) {
       if (!reply.ok && failure->empty()) *failure = step + ": " + reply.error;
+      outstanding->answered();
     };
   };
   const auto send = [&](const char* method, nlohmann::json params) {
@@ -47,8 +65,8 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
     send("Emulation.setDefaultBackgroundColorOverride",
          {{"color", {{"r", c.red}, {"g", c.green}, {"b", c.blue}, {"a", c.alpha / 255.0}}}});
   }
-  // The page's own scripts are turned off at its first navigation: the window's launch page needs
-  // them to be measured. A child frame has no launch page.
+  // The page's own scripts are turned off at its first navigation: until then the window's builder
+  // reads its first document through scripts. A child frame has no builder.
   if (definition.javascript_disabled && !setup.is_page) {
     send("Emulation.setScriptExecutionDisabled", {{"value", true}});
   }
@@ -56,6 +74,7 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
   // Child frames of other sites run in targets of their own; each arrives paused, is prepared the
   // same way, and only then runs.
   send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
+  outstanding->answered();
 }
 
 }  // namespace orvanta::linux_backend

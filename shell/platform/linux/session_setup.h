@@ -4,6 +4,7 @@
 // the user agent and the script setting, and auto-attach for its own child frames. The page also
 // gets the script that reports the window's own events.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,11 @@ struct SessionSetup {
   EngineHooks* hooks = nullptr;
 };
 
-// Failures are noted in *failure, the first one naming its step; commands on one session run in
-// order, so a caller need only wait for its own last command to know.
+// Failures are noted in *failure, the first one naming its step. The browser answers a session's
+// commands as each is done, not in the order they were sent, so prepared (when given) runs once
+// every one of them is answered.
 void prepare_session(DevToolsConnection& devtools, const std::string& session_id,
-                     const SessionSetup& setup, const std::shared_ptr<std::string>& failure);
+                     const SessionSetup& setup, const std::shared_ptr<std::string>& failure,
+                     std::function<void()> prepared = {});
 
 }  // namespace orvanta::linux_backend
