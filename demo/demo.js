@@ -37,6 +37,7 @@ async function checkIn() {
     innerHeight,
     title: document.title,
     timeOrigin: performance.timeOrigin,
+    historyLength: history.length,
     bridge: Boolean(bridge()),
   };
   try {

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include "shell_fixture.h"
+#include "virtual_display.h"
 
 namespace orvanta::e2e {
 namespace {
@@ -24,6 +25,9 @@ TEST_F(Startup, MainWindowOpensTheRemoteAddressAtItsSizeAndClosingItEndsWithZero
   EXPECT_EQ((*report)["href"], origin() + "/#/square");
   EXPECT_EQ((*report)["innerWidth"], 1280);
   EXPECT_EQ((*report)["innerHeight"], 720);
+  // The page is the window's first and only history entry, with the bridge's scripts in place.
+  EXPECT_EQ((*report)["historyLength"], 1);
+  EXPECT_EQ((*report)["bridge"], true);
   // The page asked to close its window, as a user would; the last window gone ends the program.
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
   EXPECT_EQ(program->error_output(), "");
@@ -47,6 +51,32 @@ TEST_F(Startup, WindowsAreCreatedInConfigurationOrderAndOnlyWhenAskedFor) {
   EXPECT_EQ((*two)["innerHeight"], 480);
   EXPECT_FALSE(next_checkin(2s)) << "the definition with create off opened a window";
   // A quit request ends the program with 0 and takes the browser with it.
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+// On a display the browser draws a frame around each page; the page still gets the definition's
+// size, the first window (which waits for its page while the browser starts) and a later one alike.
+TEST_F(Startup, OnADisplayEachPageGetsItsDefinitionsSizeInsideTheBrowsersFrame) {
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << display.failure();
+  auto program = launch({{"headed", true},
+                         {"windows",
+                          {{{"label", "first"}, {"url", origin() + "/?window=first"}, {"width", 1000}, {"height", 700}},
+                           {{"label", "second"}, {"url", origin() + "/?window=second"}, {"width", 640},
+                            {"height", 480}}}}},
+                        {{"DISPLAY", display.name()}});
+  auto one = next_checkin(60s);
+  auto two = next_checkin(60s);
+  ASSERT_TRUE(one && two) << program->error_output();
+  if ((*one)["href"] != origin() + "/?window=first") std::swap(one, two);
+  EXPECT_EQ((*one)["href"], origin() + "/?window=first");
+  EXPECT_EQ((*one)["innerWidth"], 1000);
+  EXPECT_EQ((*one)["innerHeight"], 700);
+  EXPECT_EQ((*two)["innerWidth"], 640);
+  EXPECT_EQ((*two)["innerHeight"], 480);
+  EXPECT_EQ((*one)["historyLength"], 1);
+  EXPECT_EQ((*two)["historyLength"], 1);
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "platform/linux/browser_launch.h"
+#include "platform/linux/launch_listener.h"
 #include "platform/linux/launch_page.h"
 #include "platform/linux/message_binding.h"
 #include "platform/linux/session_setup.h"
@@ -26,28 +27,41 @@ void ChromiumEngine::create_window(platform::WindowRequest request,
                                    std::function<void(Result<void>)> done) {
   const unsigned number = ++windows_opened_;
   auto shared_request = std::make_shared<const platform::WindowRequest>(std::move(request));
-  auto finished = [this, number, icon = shared_request->icon,
+  auto first_page = first_page_for(*shared_request, number);
+  auto finished = [this, number, marker = first_page.marker, icon = shared_request->icon,
                    done = std::move(done)](Result<WindowBuilder::Built> built) {
     builders_.erase(number);
     if (!built) return done(make_error(built.error()));
     windows_.emplace(built->target_id, *built);
-    if (icons_ && icon) icons_->keep(browser_->pid(), launch_page_marker(number), *icon);
+    if (icons_ && icon) icons_->keep(browser_->pid(), marker, *icon);
     done({});
   };
   if (!browser_) {
     profile_ = shared_request->data_folder;
-    // The launch page is the browser's first page, so the builder exists before the browser does.
-    const auto page = launch_page_url(shared_request->definition.title, number);
-    if (auto started = start_browser(*shared_request, page); !started) {
+    // The first page is the browser's start page, so the builder exists before the browser does.
+    if (auto started = start_browser(*shared_request, first_page.address); !started) {
       return finished(make_error(started.error()));
     }
   }
-  auto builder = std::make_shared<WindowBuilder>(
-      WindowBuilder::Parts{io_, *devtools_, *targets_, frame_, hooks_}, shared_request, number,
-      std::move(finished));
+  auto builder = std::make_shared<WindowBuilder>(WindowBuilder::Parts{io_, *devtools_, *targets_, hooks_},
+                                                 shared_request, std::move(first_page), std::move(finished));
   builders_[number] = builder;
   builder->start();
   if (number > 1) open_window(builder, *shared_request);
+}
+
+// The browser's first window asks its page of a listener of ours while it starts; a window opened
+// later, one whose page cannot wait there, or one whose listener could not open starts on a
+// launch page, which only takes longer.
+WindowBuilder::FirstPage ChromiumEngine::first_page_for(const platform::WindowRequest& request, unsigned number) {
+  if (!browser_ && can_wait_at_listener(request)) {
+    if (auto listener = LaunchListener::open(io_)) {
+      (*listener)->start();
+      return WindowBuilder::FirstPage{(*listener)->address(), (*listener)->marker(), *listener};
+    }
+  }
+  return WindowBuilder::FirstPage{launch_page_url(request.definition.title, number), launch_page_marker(number),
+                                  nullptr};
 }
 
 Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& request,
@@ -79,7 +93,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
 void ChromiumEngine::open_window(const std::shared_ptr<WindowBuilder>& builder,
                                  const platform::WindowRequest& request) {
   if (options_.headless) {
-    devtools_->send("Target.createTarget", {{"url", builder->launch_page()}, {"newWindow", true}}, {},
+    devtools_->send("Target.createTarget", {{"url", builder->first_page().address}, {"newWindow", true}}, {},
                     [weak = std::weak_ptr<WindowBuilder>(builder)](const DevToolsReply& reply) {
                       if (const auto waiting = weak.lock(); waiting && !reply.ok) {
                         waiting->fail("Target.createTarget", reply.error);
@@ -87,7 +101,7 @@ void ChromiumEngine::open_window(const std::shared_ptr<WindowBuilder>& builder,
                     });
     return;
   }
-  if (auto handed = hand_window_to_browser(request, profile_, builder->launch_page()); !handed) {
+  if (auto handed = hand_window_to_browser(request, profile_, builder->first_page().address); !handed) {
     builder->fail("opening a window", handed.error());
   }
 }

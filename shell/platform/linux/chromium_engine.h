@@ -48,6 +48,7 @@ class ChromiumEngine {
   void shutdown();
 
  private:
+  WindowBuilder::FirstPage first_page_for(const platform::WindowRequest& request, unsigned number);
   Result<void> start_browser(const platform::WindowRequest& request, const std::string& first_page);
   void open_window(const std::shared_ptr<WindowBuilder>& builder, const platform::WindowRequest& request);
   void read_browser_errors();
@@ -81,7 +82,6 @@ class ChromiumEngine {
   std::map<unsigned, std::shared_ptr<WindowBuilder>> builders_;  // by window number
   std::map<std::string, WindowBuilder::Built> windows_;          // by target id
   std::map<std::string, ClientArea> client_areas_;               // by the page's session id
-  WindowFrame frame_;
   std::function<void(const std::string&)> on_destroyed_;
   std::function<void(const platform::WindowEvent&)> on_window_event_;
   std::function<bool(const std::string&)> on_close_requested_;

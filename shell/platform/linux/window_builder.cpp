@@ -2,51 +2,30 @@
 
 #include <algorithm>
 
-#include "platform/linux/launch_page.h"
 #include "platform/linux/session_setup.h"
 
 namespace orvanta::linux_backend {
 namespace {
 
 constexpr auto kWindowTimeout = std::chrono::seconds(30);
-constexpr int kMeasureAttempts = 20;
-constexpr int kInsistingMeasurements = 5;
 constexpr int kLaunchPageAttempts = 1000;
+constexpr int kScreenAttempts = 100;
 
-// Waits in the page until the window has taken the requested outer size and the page has followed
-// it (or a moment has passed), then reports the page's size and the screen's work area. The outer
-// size can change before the page's own size does, so a side whose outer size changed counts as
-// settled only once the page's size on that side differs from before the resize. While `insist`
-// holds, an unsettled window answers null and is measured again: sizes read before a slow resize
-// lands would count the old window as frame. A window manager may never give the exact size, so
-// in the end whatever the window has is measured.
-std::string measure_script(int width, int height, const WindowBuilder::Sizes& before, bool insist) {
-  return "(async (w, h, ow, oh, iw, ih, insist) => {"
-         " const settled = () => outerWidth === w && outerHeight === h &&"
-         " (w === ow || innerWidth !== iw) && (h === oh || innerHeight !== ih);"
-         " for (let i = 0; i < 60 && !settled(); i++) await new Promise(r => setTimeout(r, 16));"
-         " if (insist && !settled()) return null;"
-         " return [innerWidth, innerHeight, screen.availWidth, screen.availHeight]; })(" +
-         std::to_string(width) + ", " + std::to_string(height) + ", " + std::to_string(before.outer_width) +
-         ", " + std::to_string(before.outer_height) + ", " + std::to_string(before.inner_width) + ", " +
-         std::to_string(before.inner_height) + ", " + (insist ? "true" : "false") + ")";
-}
+// The launch page has loaded and may be replaced.
+constexpr const char* kLaunchPageLoaded = "location.protocol === 'data:' && document.readyState === 'complete'";
 
-// The launch page, once loaded, reports the window's sizes before any resize.
-constexpr const char* kLaunchPageSizes =
-    "location.protocol === 'data:' && document.readyState === 'complete'"
-    " ? [outerWidth, outerHeight, innerWidth, innerHeight] : null";
+// The screen's work area, asked of whichever document the window shows.
+constexpr const char* kScreenArea = "[screen.availWidth, screen.availHeight]";
 
 int rounded(double value) { return static_cast<int>(value + 0.5); }
 
 }  // namespace
 
 WindowBuilder::WindowBuilder(Parts parts, std::shared_ptr<const platform::WindowRequest> request,
-                             unsigned window_number, Done done)
+                             FirstPage first_page, Done done)
     : parts_(parts),
       request_(std::move(request)),
-      launch_page_(launch_page_url(request_->definition.title, window_number)),
-      marker_(launch_page_marker(window_number)),
+      first_page_(std::move(first_page)),
       done_(std::move(done)),
       timeout_(parts.io, kWindowTimeout) {}
 
@@ -60,7 +39,7 @@ void WindowBuilder::start() {
 
 bool WindowBuilder::claims(const nlohmann::json& target_info) const {
   return done_ && target_id_.empty() && target_info.value("type", "") == "page" &&
-         target_info.value("url", "").find(marker_) != std::string::npos;
+         target_info.value("url", "").find(first_page_.marker) != std::string::npos;
 }
 
 std::function<void(const DevToolsReply&)> WindowBuilder::then(
@@ -82,34 +61,127 @@ void WindowBuilder::attach(const std::string& target_id) {
                        }));
 }
 
-// Installs everything the web view needs before its first navigation. Commands on one session run
-// in order, so only the last reply has to be awaited; any failure fails the window.
+// Installs everything the web view needs before its first navigation, while the window is sized
+// and placed; the page comes once both are done. Any failure fails the window.
 void WindowBuilder::prepare_webview() {
   parts_.targets.add_session(session_id_, TargetRegistry::Session{target_id_, request_, true});
   auto failure = std::make_shared<std::string>();
-  prepare_session(parts_.devtools, session_id_, SessionSetup{request_, true, false, parts_.hooks}, failure);
+  prepare_session(parts_.devtools, session_id_, SessionSetup{request_, true, false, parts_.hooks}, failure,
+                  [self = weak_from_this(), failure] {
+                    const auto builder = self.lock();
+                    if (!builder || !builder->done_) return;
+                    if (!failure->empty()) return builder->fail("preparing the web view", *failure);
+                    builder->webview_prepared_ = true;
+                    builder->open_page_when_ready();
+                  });
   parts_.devtools.send("Browser.getWindowForTarget", {{"targetId", target_id_}}, {},
-                       then([this, failure](const DevToolsReply& reply) {
-                         if (!failure->empty()) return fail("preparing the web view", *failure);
+                       then([this](const DevToolsReply& reply) {
                          if (!reply.ok) return fail("Browser.getWindowForTarget", reply.error);
                          window_id_ = reply.result.value("windowId", 0);
-                         await_launch_page(0);
+                         size_window();
                        }));
 }
 
-// A new window starts on an empty document that its launch page then replaces; sizing and the
-// first navigation wait for the launch page, or the replacement would cancel them.
+// The browser fits the window around the page, whatever frame it draws.
+void WindowBuilder::size_window() {
+  const auto& definition = request_->definition;
+  parts_.devtools.send("Browser.setContentsSize",
+                       {{"windowId", window_id_},
+                        {"width", rounded(definition.width)},
+                        {"height", rounded(definition.height)}},
+                       {}, then([this](const DevToolsReply& reply) {
+                         if (!reply.ok) return fail("Browser.setContentsSize", reply.error);
+                         place_window();
+                       }));
+}
+
+void WindowBuilder::place_window() {
+  const auto& definition = request_->definition;
+  if (definition.has_position()) return move_window(rounded(*definition.x), rounded(*definition.y));
+  if (definition.center) return center_window(0);
+  apply_window_state();
+}
+
+// The work area comes from a document; the window may still be between its first two, so a
+// missing script context is simply asked again.
+void WindowBuilder::center_window(int attempt) {
+  parts_.devtools.send(
+      "Runtime.evaluate", {{"expression", kScreenArea}, {"returnByValue", true}}, session_id_,
+      then([this, attempt](const DevToolsReply& reply) {
+        const auto area = reply.result.value("result", nlohmann::json::object()).value("value", nlohmann::json());
+        if (reply.ok && area.is_array() && area.size() == 2 && area[0].is_number() && area[1].is_number()) {
+          return center_in(area[0].get<int>(), area[1].get<int>());
+        }
+        if (attempt >= kScreenAttempts) {
+          return fail("reading the screen", reply.ok ? reply.result.dump() : reply.error);
+        }
+        retry_after(std::chrono::milliseconds(10), [this, attempt] { center_window(attempt + 1); });
+      }));
+}
+
+void WindowBuilder::center_in(int avail_width, int avail_height) {
+  parts_.devtools.send("Browser.getWindowBounds", {{"windowId", window_id_}}, {},
+                       then([this, avail_width, avail_height](const DevToolsReply& reply) {
+                         if (!reply.ok) return fail("Browser.getWindowBounds", reply.error);
+                         const auto outer = reply.result.value("bounds", nlohmann::json::object());
+                         move_window(std::max(0, (avail_width - outer.value("width", 0)) / 2),
+                                     std::max(0, (avail_height - outer.value("height", 0)) / 2));
+                       }));
+}
+
+void WindowBuilder::move_window(int left, int top) {
+  parts_.devtools.send("Browser.setWindowBounds",
+                       {{"windowId", window_id_}, {"bounds", {{"left", left}, {"top", top}}}}, {},
+                       then([this](const DevToolsReply& reply) {
+                         if (!reply.ok) return fail("Browser.setWindowBounds", reply.error);
+                         apply_window_state();
+                       }));
+}
+
+void WindowBuilder::apply_window_state() {
+  const auto& definition = request_->definition;
+  const char* state = definition.fullscreen ? "fullscreen" : definition.maximized ? "maximized" : nullptr;
+  const auto placed = [this] {
+    window_placed_ = true;
+    open_page_when_ready();
+  };
+  if (!state) return placed();
+  parts_.devtools.send("Browser.setWindowBounds",
+                       {{"windowId", window_id_}, {"bounds", {{"windowState", state}}}}, {},
+                       then([this, placed](const DevToolsReply& reply) {
+                         if (!reply.ok) return fail("Browser.setWindowBounds", reply.error);
+                         placed();
+                       }));
+}
+
+void WindowBuilder::open_page_when_ready() {
+  if (webview_prepared_ && window_placed_) open_page();
+}
+
+// The held first request is redirected to the start address, so the window's history starts
+// with the page itself and a script may close its own window as in any other single-page window.
+void WindowBuilder::open_page() {
+  if (!first_page_.listener) return await_launch_page(0);
+  if (request_->definition.javascript_disabled) {
+    parts_.devtools.send("Emulation.setScriptExecutionDisabled", {{"value", true}}, session_id_);
+  }
+  auto built = Built{request_->definition.label, target_id_, session_id_, window_id_};
+  first_page_.listener->release(request_->start_url, [self = weak_from_this(), built](Result<void> answered) {
+    const auto builder = self.lock();
+    if (!builder || !builder->done_) return;
+    if (!answered) return builder->fail("opening the page", answered.error());
+    builder->finish(built);
+  });
+}
+
+// A window opened later starts on an empty document that its launch page then replaces; the
+// first navigation waits for the launch page, or the replacement would cancel it.
 void WindowBuilder::await_launch_page(int attempt) {
   parts_.devtools.send(
-      "Runtime.evaluate",
-      {{"expression", kLaunchPageSizes}, {"returnByValue", true}},
-      session_id_, then([this, attempt](const DevToolsReply& reply) {
-        const auto sizes = reply.result.value("result", nlohmann::json::object())
-                               .value("value", nlohmann::json());
-        const auto whole = [](const nlohmann::json& value) { return value.is_number_integer(); };
-        if (reply.ok && sizes.is_array() && sizes.size() == 4 && std::all_of(sizes.begin(), sizes.end(), whole)) {
-          before_ = Sizes{sizes[0].get<int>(), sizes[1].get<int>(), sizes[2].get<int>(), sizes[3].get<int>()};
-          return size_window();
+      "Runtime.evaluate", {{"expression", kLaunchPageLoaded}, {"returnByValue", true}}, session_id_,
+      then([this, attempt](const DevToolsReply& reply) {
+        if (reply.ok && reply.result.value("result", nlohmann::json::object()).value("value", false) == true) {
+          return navigate();
         }
         if (attempt >= kLaunchPageAttempts) {
           return fail("loading the launch page", reply.ok ? "it did not load" : reply.error);
@@ -127,87 +199,7 @@ void WindowBuilder::retry_after(std::chrono::milliseconds delay, std::function<v
   });
 }
 
-void WindowBuilder::size_window() {
-  const auto& definition = request_->definition;
-  const auto& frame = parts_.frame;
-  const int width = rounded(definition.width) + (frame ? frame->first : 0);
-  const int height = rounded(definition.height) + (frame ? frame->second : 0);
-  nlohmann::json bounds = {{"width", width}, {"height", height}};
-  if (definition.has_position()) {
-    bounds["left"] = rounded(*definition.x);
-    bounds["top"] = rounded(*definition.y);
-  }
-  parts_.devtools.send("Browser.setWindowBounds", {{"windowId", window_id_}, {"bounds", bounds}}, {},
-                       then([this, width, height](const DevToolsReply& reply) {
-                         if (!reply.ok) return fail("Browser.setWindowBounds", reply.error);
-                         measure_window(width, height, 0);
-                       }));
-}
-
-// Should the page's script context go away under the measurement, it is simply asked again.
-void WindowBuilder::measure_window(int width, int height, int attempt) {
-  parts_.devtools.send(
-      "Runtime.evaluate",
-      {{"expression", measure_script(width, height, before_, attempt < kInsistingMeasurements)},
-       {"awaitPromise", true},
-       {"returnByValue", true}},
-      session_id_, then([this, width, height, attempt](const DevToolsReply& measured) {
-        const auto value = measured.result.value("result", nlohmann::json::object())
-                               .value("value", nlohmann::json::array());
-        if (measured.ok && value.is_array() && value.size() == 4 && value[0].is_number()) {
-          return correct_frame(value[0].get<int>(), value[1].get<int>(), value[2].get<int>(),
-                               value[3].get<int>());
-        }
-        if (attempt >= kMeasureAttempts) {
-          return fail("measuring the window", measured.ok ? measured.result.dump() : measured.error);
-        }
-        retry_after(std::chrono::milliseconds(25),
-                    [this, width, height, attempt] { measure_window(width, height, attempt + 1); });
-      }));
-}
-
-// The page must get the definition's client size; whatever the window's own frame takes is added
-// to the outer size once, measured on the first window.
-void WindowBuilder::correct_frame(int inner_width, int inner_height, int avail_width, int avail_height) {
-  const auto& definition = request_->definition;
-  const int want_width = rounded(definition.width);
-  const int want_height = rounded(definition.height);
-  const int extra_width = want_width - inner_width;
-  const int extra_height = want_height - inner_height;
-  auto& frame = parts_.frame;
-  if (!frame) frame = std::make_pair(0, 0);
-  const bool resize = extra_width != 0 || extra_height != 0;
-  frame->first += extra_width;
-  frame->second += extra_height;
-  nlohmann::json bounds = {{"width", want_width + frame->first}, {"height", want_height + frame->second}};
-  if (definition.center && !definition.has_position()) {
-    bounds["left"] = std::max(0, (avail_width - bounds["width"].get<int>()) / 2);
-    bounds["top"] = std::max(0, (avail_height - bounds["height"].get<int>()) / 2);
-  } else if (!resize) {
-    apply_window_state();
-    return;
-  }
-  parts_.devtools.send("Browser.setWindowBounds", {{"windowId", window_id_}, {"bounds", bounds}}, {},
-                       then([this](const DevToolsReply& reply) {
-                         if (!reply.ok) return fail("Browser.setWindowBounds", reply.error);
-                         apply_window_state();
-                       }));
-}
-
-void WindowBuilder::apply_window_state() {
-  const auto& definition = request_->definition;
-  const char* state = definition.fullscreen ? "fullscreen" : definition.maximized ? "maximized" : nullptr;
-  if (!state) return navigate();
-  parts_.devtools.send("Browser.setWindowBounds",
-                       {{"windowId", window_id_}, {"bounds", {{"windowState", state}}}}, {},
-                       then([this](const DevToolsReply& reply) {
-                         if (!reply.ok) return fail("Browser.setWindowBounds", reply.error);
-                         navigate();
-                       }));
-}
-
-// The first navigation replaces the launch page, so the window's history starts with the page
-// itself and a script may close its own window as in any other single-page window.
+// The first navigation replaces the launch page, so here too the history starts with the page.
 void WindowBuilder::navigate() {
   auto navigated = then([this](const DevToolsReply& reply) {
     if (!reply.ok) return fail("navigating", reply.error);

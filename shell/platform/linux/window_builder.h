@@ -1,13 +1,13 @@
 #pragma once
 // Builds one application window with its web view, step by step: it finds the window's target by
-// the marker in its launch page, attaches, prepares the web view, sizes the window so the page gets
-// the definition's size, applies its state and starts the first navigation. Each window has its
-// own builder, so windows made at the same time do not disturb each other.
+// the marker in its first page's address, attaches, prepares the web view, gives the page the
+// definition's size, places the window, applies its state and lets the page come: the listener
+// that holds the browser's first request redirects it, or the launch page is replaced. Each
+// window has its own builder, so windows made at the same time do not disturb each other.
 
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,15 +17,12 @@
 
 #include "platform/linux/devtools_connection.h"
 #include "platform/linux/engine_hooks.h"
+#include "platform/linux/launch_listener.h"
 #include "platform/linux/target_registry.h"
 #include "platform/platform.h"
 #include "support/result.h"
 
 namespace orvanta::linux_backend {
-
-// The width and height that a window's own frame takes around its page, once measured; shared by
-// the builders of one browser.
-using WindowFrame = std::optional<std::pair<int, int>>;
 
 class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
  public:
@@ -36,29 +33,27 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
     int window_id = 0;  // the browser's id of the window
   };
   using Done = std::function<void(Result<Built>)>;
-  // The window's outer size and its page's size, in CSS pixels.
-  struct Sizes {
-    int outer_width = 0;
-    int outer_height = 0;
-    int inner_width = 0;
-    int inner_height = 0;
+  // Where the window starts: the address it opens on, the marker that address carries, and the
+  // listener that holds it when there is one (otherwise it is a launch page).
+  struct FirstPage {
+    std::string address;
+    std::string marker;
+    std::shared_ptr<LaunchListener> listener;
   };
 
   struct Parts {
     asio::io_context& io;
     DevToolsConnection& devtools;
     TargetRegistry& targets;
-    WindowFrame& frame;
     EngineHooks* hooks = nullptr;
   };
 
-  // The window's first page: a data URL carrying its title and its marker.
-  WindowBuilder(Parts parts, std::shared_ptr<const platform::WindowRequest> request,
-                unsigned window_number, Done done);
+  WindowBuilder(Parts parts, std::shared_ptr<const platform::WindowRequest> request, FirstPage first_page,
+                Done done);
 
   // The window must be ready within a time limit from here on.
   void start();
-  const std::string& launch_page() const { return launch_page_; }
+  const FirstPage& first_page() const { return first_page_; }
   // Whether a new page target is this window's, still waiting to be found.
   bool claims(const nlohmann::json& target_info) const;
   void attach(const std::string& target_id);
@@ -68,11 +63,15 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
 
  private:
   void prepare_webview();
-  void await_launch_page(int attempt);
   void size_window();
-  void measure_window(int width, int height, int attempt);
-  void correct_frame(int inner_width, int inner_height, int avail_width, int avail_height);
+  void place_window();
+  void center_window(int attempt);
+  void center_in(int avail_width, int avail_height);
+  void move_window(int left, int top);
   void apply_window_state();
+  void open_page_when_ready();
+  void open_page();
+  void await_launch_page(int attempt);
   void navigate();
   void retry_after(std::chrono::milliseconds delay, std::function<void()> step);
   void finish(Result<Built> outcome);
@@ -81,14 +80,14 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
 
   Parts parts_;
   std::shared_ptr<const platform::WindowRequest> request_;
-  std::string launch_page_;
-  std::string marker_;
+  FirstPage first_page_;
   Done done_;
   asio::steady_timer timeout_;
   std::string target_id_;
   std::string session_id_;
   int window_id_ = 0;
-  Sizes before_;  // measured on the launch page, before the first resize
+  bool webview_prepared_ = false;
+  bool window_placed_ = false;
 };
 
 }  // namespace orvanta::linux_backend
