@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
     }
     loaded.notify();
   });
+  // Only the start page reports, not the launch page before it.
   const std::string report_load =
-      "addEventListener('load', () => setTimeout(() => fetch('" + origin +
+      "if (location.protocol !== 'data:') addEventListener('load', () => setTimeout(() => fetch('" + origin +
       "/bench/load', {method: 'POST', mode: 'no-cors', body: String(performance.now())})));";
   std::vector<double> scheme_ms;
   std::vector<double> plain_ms;
@@ -158,8 +159,10 @@ int main(int argc, char** argv) {
     for (const bool embedded : {true, false}) {
       const std::string home = fresh_folder("page");
       const std::string url = embedded ? "index.html" : "http://127.0.0.1:" + std::to_string(files_port) + "/index.html";
+      // A window with a user agent of its own opens on the launch page, as one on the embedded
+      // start page always does, so both take the same road to their page.
       const nlohmann::json config = {{"remoteOrigin", origin},
-                                     {"windows", {{{"url", url}}}},
+                                     {"windows", {{{"url", url}, {"userAgent", "OrvantaBench/1.0"}}}},
                                      {"testScripts", {report_load}},
                                      {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}};
       orvanta::e2e::ProgramRun program(ORVANTA_HARNESS_PROGRAM, {},
