@@ -57,7 +57,7 @@ WindowBuilder::FirstPage ChromiumEngine::first_page_for(const platform::WindowRe
   if (!browser_ && can_wait_at_listener(request)) {
     if (auto listener = LaunchListener::open(io_)) {
       (*listener)->start();
-      return WindowBuilder::FirstPage{(*listener)->address(), (*listener)->marker(), *listener};
+      return WindowBuilder::FirstPage{(*listener)->address(), std::string((*listener)->marker()), *listener};
     }
   }
   return WindowBuilder::FirstPage{launch_page_url(request.definition.title, number), launch_page_marker(number),

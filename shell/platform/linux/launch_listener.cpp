@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <asio/read_until.hpp>
+#include <asio/streambuf.hpp>
 #include <asio/write.hpp>
 
 #include "platform/request_route_match.h"
@@ -83,7 +84,7 @@ Result<std::shared_ptr<LaunchListener>> LaunchListener::open(asio::io_context& i
 }
 
 LaunchListener::LaunchListener(asio::io_context& io, std::string path)
-    : acceptor_(io), path_(std::move(path)), marker_(path_.substr(1)) {}
+    : acceptor_(io), path_(std::move(path)) {}
 
 LaunchListener::~LaunchListener() { close(); }
 

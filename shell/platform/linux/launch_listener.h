@@ -14,7 +14,6 @@
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
-#include <asio/streambuf.hpp>
 
 #include "platform/platform.h"
 #include "support/result.h"
@@ -38,7 +37,7 @@ class LaunchListener : public std::enable_shared_from_this<LaunchListener> {
   // The one address it answers.
   const std::string& address() const { return address_; }
   // Part of the address that the window's target URL and its X11 class name carry.
-  const std::string& marker() const { return marker_; }
+  std::string_view marker() const { return std::string_view(path_).substr(1); }
   void start();
   // Answers the browser's request (now, or when it arrives) with a redirect to the start address;
   // answered runs once that is written. No connection is taken after that.
@@ -55,7 +54,6 @@ class LaunchListener : public std::enable_shared_from_this<LaunchListener> {
 
   asio::ip::tcp::acceptor acceptor_;
   std::string path_;
-  std::string marker_;
   std::string address_;
   std::set<std::shared_ptr<Connection>> connections_;
   std::shared_ptr<Connection> held_;

@@ -165,12 +165,11 @@ void WindowBuilder::open_page() {
   if (request_->definition.javascript_disabled) {
     parts_.devtools.send("Emulation.setScriptExecutionDisabled", {{"value", true}}, session_id_);
   }
-  auto built = Built{request_->definition.label, target_id_, session_id_, window_id_};
-  first_page_.listener->release(request_->start_url, [self = weak_from_this(), built](Result<void> answered) {
+  first_page_.listener->release(request_->start_url, [self = weak_from_this()](Result<void> answered) {
     const auto builder = self.lock();
     if (!builder || !builder->done_) return;
     if (!answered) return builder->fail("opening the page", answered.error());
-    builder->finish(built);
+    builder->finish(builder->built());
   });
 }
 
@@ -207,7 +206,7 @@ void WindowBuilder::navigate() {
       return fail("navigating", reply.result["exceptionDetails"].value("text", "script error"));
     }
     if (reply.result.contains("errorText")) return fail("navigating", reply.result.value("errorText", ""));
-    finish(Built{request_->definition.label, target_id_, session_id_, window_id_});
+    finish(built());
   });
   if (request_->definition.javascript_disabled) {
     parts_.devtools.send("Emulation.setScriptExecutionDisabled", {{"value", true}}, session_id_);
@@ -216,6 +215,10 @@ void WindowBuilder::navigate() {
   }
   const std::string expression = "location.replace(" + nlohmann::json(request_->start_url).dump() + ")";
   parts_.devtools.send("Runtime.evaluate", {{"expression", expression}}, session_id_, std::move(navigated));
+}
+
+WindowBuilder::Built WindowBuilder::built() const {
+  return Built{request_->definition.label, target_id_, session_id_, window_id_};
 }
 
 void WindowBuilder::fail(const std::string& step, const std::string& error) {

@@ -74,6 +74,7 @@ class WindowBuilder : public std::enable_shared_from_this<WindowBuilder> {
   void await_launch_page(int attempt);
   void navigate();
   void retry_after(std::chrono::milliseconds delay, std::function<void()> step);
+  Built built() const;
   void finish(Result<Built> outcome);
   // A reply handler that runs step only while this builder is still at work.
   std::function<void(const DevToolsReply&)> then(std::function<void(const DevToolsReply&)> step);
