@@ -258,11 +258,15 @@
   await guard('request channel', async () => {
     const size = internals.callbacks.size;
     const channel = new api.core.Channel();
+    // A setter the page puts on every object's prototype must not take the copied members.
+    let trapped = false;
+    Object.defineProperty(Object.prototype, 'trap', { set() { trapped = true; }, configurable: true });
     const echo = await internals.invoke('plugin:test|echo', {
-      a: 1, m: new Map([['k', 1]]), u: new Uint8Array([1, 2]), b: new Uint8Array([3]).buffer, ch: channel, n: null,
+      t: { trap: 2 }, a: 1, m: new Map([['k', 1]]), u: new Uint8Array([1, 2]), b: new Uint8Array([3]).buffer, ch: channel, n: null,
       d: { toJSON: (key) => `dated ${key}` }, l: [new Map([['x', new Uint8Array([2])]]), undefined], p: JSON.parse('{"__proto__": 5}'),
     }, { headers: { 'content-type': 'text/evil', 'X-Extra': 'kept', 'Orvanta-Callback': '1' } });
-    check('JSON payload', echo.contentType === 'application/json' && same(echo.json, { a: 1, m: { k: 1 }, u: [1, 2], b: [3], ch: `${names.channelPrefix}${channel.id}`, n: null,
+    delete Object.prototype.trap;
+    check('JSON payload', echo.contentType === 'application/json' && !trapped && same(echo.json, { t: { trap: 2 }, a: 1, m: { k: 1 }, u: [1, 2], b: [3], ch: `${names.channelPrefix}${channel.id}`, n: null,
       d: 'dated d', l: [{ x: [2] }, null], p: JSON.parse('{"__proto__": 5}') }),
       echo);
     check('bridge headers override the caller\'s', echo.extra === 'kept' && /^\d+$/.test(echo.callback) &&

@@ -37,6 +37,7 @@
   const is_array = Array.isArray;
   const object_keys = Object.keys;
   const object_from_entries = Object.fromEntries;
+  const set_prototype_of = Object.setPrototypeOf;
   const Map_ = Map;
   const Uint8Array_ = Uint8Array;
   const ArrayBuffer_ = ArrayBuffer;
@@ -101,7 +102,9 @@
         ready[at] = item === null || typeof item !== 'object' ? item : json_ready(item, '' + at, ancestors);
       }
     } else {
-      ready = { __proto__: null };
+      // A literal with a null prototype is a dictionary to the engine, which its JSON writer walks
+      // several times slower; an ordinary object whose prototype is then taken away stays fast.
+      ready = set_prototype_of({}, null);
       const keys = object_keys(value);
       for (let at = 0; at < keys.length; at++) {
         ready[keys[at]] = json_ready(value[keys[at]], keys[at], ancestors);
