@@ -3,7 +3,9 @@
 //     that POSTs to an intercepted URL answered directly with no bridge logic;
 //   - the same with 16 invocations in flight;
 //   - sequential round trips over the message channel, against a bare binding answered by a
-//     script evaluation;
+//     script evaluation; beside it, that bare binding sending the bridge's message text and
+//     answered by the bridge's answer script (no bridge logic), which shows how much of the gap
+//     the texts themselves cost the engine;
 //   - an 8 MiB JSON answer (the greeting of an 8 MiB name, so 8 MiB go up and come back) against
 //     a raw fetch that sends and receives the same amounts;
 //   - 8 MiB of JSON text and 8 MiB of bytes sent by a command through a Channel, against a raw
@@ -212,6 +214,7 @@ class FloorBrowser {
                         session_ = reply.result.value("sessionId", "");
                         devtools_->send("Runtime.enable", nlohmann::json::object(), session_);
                         devtools_->send("Runtime.addBinding", {{"name", "floorBinding"}}, session_);
+                        devtools_->send("Runtime.addBinding", {{"name", "floorTextsBinding"}}, session_);
                         devtools_->send("Fetch.enable", {{"patterns", {{{"urlPattern", "http://floor.localhost/*"}}}}}, session_);
                         devtools_->send("Page.navigate", {{"url", page_url}}, session_);
                       });
@@ -229,10 +232,19 @@ class FloorBrowser {
                           "body", large ? big_base64_ : pixels ? rgba_base64_ : std::string("Im9rIg==")},
                       event.value("sessionId", ""));
     } else if (method == "Runtime.bindingCalled") {
-      const std::string answer = "window.floorAnswer(" + std::to_string(++answers_) + ")";
+      std::string answer = "window.floorAnswer(" + std::to_string(++answers_) + ")";
+      if (params.value("name", "") == "floorTextsBinding") answer = texts_answer(params.value("payload", ""));
       devtools_->send("Runtime.evaluate", {{"expression", answer}, {"contextId", params["executionContextId"]}},
                       event.value("sessionId", ""));
     }
+  }
+
+  // The bridge's answer to a greeting, for the callback the message names.
+  static std::string texts_answer(const std::string& message) {
+    const auto parsed = nlohmann::json::parse(message, nullptr, false);
+    const auto callback = parsed.is_object() ? parsed.value("callback", 0u) : 0u;
+    return "window.floorTexts.runCallback(" + std::to_string(callback) +
+           ", \"Hello, bench! You've been greeted from C++!\")";
   }
 
   const std::string profile_ = fresh_folder("floor");
@@ -281,6 +293,7 @@ constexpr Line kLines[] = {
     {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
     {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
     {"message channel, sequential", "binding", "message", "/s", ">= 0.90", 15},
+    {"  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 15, "floor", "binding"},
     {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
@@ -332,11 +345,21 @@ window.floorAnswer = () => { const done = window.floorPending; window.floorPendi
 const post = () => fetch("http://floor.localhost/x", { method: "POST", body: "{}",
     headers: { "Content-Type": "application/json", "X-Floor": "1" } }).then((r) => r.json());
 const bind = () => new Promise((resolve) => { window.floorPending = resolve; floorBinding("{}"); });
+// The bridge's message for a greeting, key and all, and a callback table as small as the bridge's.
+const textsCallbacks = new Map();
+window.floorTexts = { runCallback: (id, data) => textsCallbacks.get(id)(data) };
+const bindTexts = () => new Promise((resolve) => {
+  const callback = (Math.random() * 2 ** 32) >>> 0;
+  textsCallbacks.set(callback, (data) => { textsCallbacks.delete(callback); resolve(data); });
+  floorTextsBinding(JSON.stringify({ cmd: "greet", callback, error: 2718281828, payload: { name: "bench" },
+    options: { customProtocolIpcBlocked: true }, __ORVANTA_INVOKE_KEY__: "0123456789abcdef0123456789abcdef" }));
+});
 const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
 addEventListener("load", () => takeTurns("floor", {
   fetch: () => rate(post, )" + count + R"(),
   fetch16: () => rateInFlight(post, )" + count + R"(, 16),
   binding: () => rate(bind, )" + count + R"(),
+  bindingTexts: () => rate(bindTexts, )" + count + R"(),
   big: () => megabytesPerSecond(() => fetch("http://floor.localhost/big", {
       method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608),
   down: () => megabytesPerSecond(() => fetchBig().then((r) => r.text()), 8388608),
