@@ -141,7 +141,7 @@ std::size_t ChannelDataQueue::bytes() const {
   return state_->bytes;
 }
 
-bool handle_channel_fetch(CommandRequest request, ChannelDataQueue& queue) {
+bool handle_channel_fetch(CommandRequest&& request, ChannelDataQueue& queue) {
   if (request.command != "fetch") return false;
   const std::string* header = find_header(request.headers, bridge_names::kChannelDataHeader);
   const auto data_id = header ? parse_decimal_u32(*header) : std::nullopt;

@@ -55,6 +55,6 @@ class ChannelDataQueue {
 // The channel group's handler: its one command, "fetch", answers the payload named by the
 // channel-data header if the requesting document owns it, with "missing channel id header" or
 // "data not found" otherwise.
-bool handle_channel_fetch(CommandRequest request, ChannelDataQueue& queue);
+bool handle_channel_fetch(CommandRequest&& request, ChannelDataQueue& queue);
 
 }  // namespace orvanta

@@ -51,7 +51,9 @@ struct CommandRequest {
 using RequestSink = std::function<void(CommandRequest&& request)>;
 
 // An owner of commands: returns whether it took the request. One that took it answers through
-// the request's reply channel, now or later; one that did not leaves the answer to the dispatcher.
-using CommandHandler = std::function<bool(CommandRequest request)>;
+// the request's reply channel, now or later, and may take values out of the request; one that did
+// not leaves the answer to the dispatcher. Taken by reference, like the sink above: a request that
+// went by value would be moved twice on its way into every owner.
+using CommandHandler = std::function<bool(CommandRequest&& request)>;
 
 }  // namespace orvanta

@@ -39,7 +39,7 @@ ShellPlugin opener_plugin(SystemHandOff system) {
     state->app = &app;
     return {};
   };
-  plugin.handler = [state](CommandRequest request) {
+  plugin.handler = [state](CommandRequest&& request) {
     if (!is_opener_command(request.command)) return false;
     // The hand-off waits for the system's opener; the main thread must not. When the program
     // exits, the pool stops that wait, and the answer goes nowhere.

@@ -36,7 +36,7 @@ ShellPlugin app_group(const AppContext& context) {
   };
   group.handler = [app, name = context.package.name,
                    version = context.package.version.to_string(),
-                   identifier = context.config.identifier](CommandRequest request) {
+                   identifier = context.config.identifier](CommandRequest&& request) {
     if (request.command == "name") return request.reply.resolve(name), true;
     if (request.command == "version") return request.reply.resolve(version), true;
     if (request.command == "identifier") return request.reply.resolve(identifier), true;
@@ -72,7 +72,7 @@ std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
 // The channel group answers the fetch of streamed data; its name cannot clash with a plugin's.
 ShellPlugin channel_group(std::shared_ptr<ChannelDataQueue> queue) {
   ShellPlugin group = named_group(bridge_names::kChannelPluginName);
-  group.handler = [queue = std::move(queue)](CommandRequest request) {
+  group.handler = [queue = std::move(queue)](CommandRequest&& request) {
     return handle_channel_fetch(std::move(request), *queue);
   };
   return group;

@@ -8,7 +8,7 @@
 namespace orvanta {
 
 // The launcher's default: takes nothing, so every bare command is "not found".
-inline bool handle_no_command(CommandRequest) {
+inline bool handle_no_command(CommandRequest&&) {
   return false;
 }
 

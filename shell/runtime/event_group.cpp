@@ -70,7 +70,7 @@ ShellPlugin event_group() {
     *app = &running;
     return {};
   };
-  group.handler = [app](CommandRequest request) {
+  group.handler = [app](CommandRequest&& request) {
     const std::string& command = request.command;
     if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to") return false;
     RunningApp& running = **app;

@@ -107,7 +107,7 @@ ShellPlugin menu_group() {
     });
     return {};
   };
-  group.handler = [shown](CommandRequest request) {
+  group.handler = [shown](CommandRequest&& request) {
     if (!is_menu_command(request.command)) return false;
     RunningApp& app = *shown->app;
     if (is_menu_showing_command(request.command) && app.platform().shows_menus()) {

@@ -34,7 +34,7 @@ ShellPlugin path_group(const AppContext& context) {
     *app = &running;
     return {};
   };
-  group.handler = [app, rules, identifier = context.config.identifier](CommandRequest request) {
+  group.handler = [app, rules, identifier = context.config.identifier](CommandRequest&& request) {
     if (!is_path_command(request.command)) return false;
     const PathCommandContext path_context{rules, (*app)->platform().folders(), identifier,
                                           current_folder};

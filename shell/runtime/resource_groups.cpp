@@ -21,7 +21,7 @@ ShellPlugin table_group(const char* name,
     *table = &app.resources();
     return {};
   };
-  group.handler = [table, handle = std::move(handle)](CommandRequest request) {
+  group.handler = [table, handle = std::move(handle)](CommandRequest&& request) {
     return handle(request, **table);
   };
   return group;

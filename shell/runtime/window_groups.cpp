@@ -172,7 +172,7 @@ ShellPlugin query_group(const char* name) {
     *app = &running;
     return {};
   };
-  group.handler = [app, name = std::string(name)](CommandRequest request) {
+  group.handler = [app, name = std::string(name)](CommandRequest&& request) {
     const WindowCommand* entry = find_window_command(name, request.command);
     if (!entry) return false;
     RunningApp& running = **app;

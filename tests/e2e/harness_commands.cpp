@@ -131,7 +131,7 @@ Result<void> channel_answer(const CommandRequest& request) {
 }
 
 // Answers with the value once the delay has passed, from a worker thread, as a slow command does.
-bool answer_later(CommandRequest request) {
+bool answer_later(CommandRequest&& request) {
   auto delay = json_argument(request.payload, request.command, "ms");
   if (!delay || !(*delay)->is_number_unsigned() || (*delay)->get<unsigned>() > 60000) {
     request.reply.reject_text(argument_error(request.command, "ms", "expected milliseconds, at most 60000").text);
@@ -146,7 +146,7 @@ bool answer_later(CommandRequest request) {
   return true;
 }
 
-bool handle_harness_command(CommandRequest request) {
+bool handle_harness_command(CommandRequest&& request) {
   if (request.command == "harness_later") return answer_later(std::move(request));
   if (request.command == "harness_queue") {
     // Queues a payload for the calling document and tells it the data id, as a channel would

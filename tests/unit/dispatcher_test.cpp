@@ -46,13 +46,13 @@ class TablePolicy : public AccessPolicy {
 class DispatcherTest : public ::testing::Test {
  protected:
   DispatcherTest() {
-    plugins["window"] = [this](CommandRequest request) {
+    plugins["window"] = [this](CommandRequest&& request) {
       seen_by_window.push_back(request.command);
       if (request.command != "title") return false;
       request.reply.resolve("Orvanta");
       return true;
     };
-    plugins[bridge_names::kChannelPluginName] = [this](CommandRequest request) {
+    plugins[bridge_names::kChannelPluginName] = [this](CommandRequest&& request) {
       return handle_channel_fetch(std::move(request), *queue);
     };
   }

@@ -61,7 +61,7 @@ TEST(AppLauncher, DrawsAFreshTwentyCharacterKeyPerLauncher) {
   auto launcher = AppLauncher::with_invoke_key("k", testing::sequence_random());
   CommandRequest greet_request;
   greet_request.command = "greet";
-  EXPECT_FALSE(launcher.command_handler()(greet_request));
+  EXPECT_FALSE(launcher.command_handler()(std::move(greet_request)));
 }
 
 TEST(AppLauncher, AFailingRandomSourceFailsTheLauncher) {

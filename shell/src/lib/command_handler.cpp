@@ -11,7 +11,7 @@ std::string greet(std::string_view name) {
   return greeting;
 }
 
-bool handle_command(CommandRequest request) {
+bool handle_command(CommandRequest&& request) {
   if (request.command != "greet") return false;
   // greet takes its name as it stands, and its type error says so.
   auto name = string_argument(request.payload, "greet", "name", "a borrowed string");

@@ -9,7 +9,7 @@
 namespace orvanta {
 
 // Takes `greet` and answers it; every other name is left to the dispatcher.
-bool handle_command(CommandRequest request);
+bool handle_command(CommandRequest&& request);
 
 // "Hello, <name>! You've been greeted from C++!"; the name goes in as it came.
 std::string greet(std::string_view name);
