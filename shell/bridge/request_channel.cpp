@@ -95,15 +95,26 @@ class MediaTypeReader {
   std::string_view parameters_;
 };
 
+// The first position from `from` on whose character is one of `stops`; the library's
+// find_first_of searches the stop set once for every character.
+std::size_t find_stop(std::string_view text, std::size_t from, std::string_view stops) {
+  for (std::size_t at = from; at < text.size(); ++at) {
+    for (const char stop : stops) {
+      if (text[at] == stop) return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // The path of the request URL without its leading "/"; no query, no fragment.
 std::string_view url_path_rest(std::string_view url) {
   std::size_t start = 0;
   if (const auto scheme_end = url.find("://"); scheme_end != std::string_view::npos) {
-    start = url.find_first_of("/?#", scheme_end + 3);
+    start = find_stop(url, scheme_end + 3, "/?#");
     if (start == std::string_view::npos) return {};
   }
   std::string_view path = url.substr(start);
-  path = path.substr(0, path.find_first_of("?#"));
+  path = path.substr(0, find_stop(path, 0, "?#"));
   if (path.starts_with('/')) path.remove_prefix(1);
   return path;
 }
@@ -150,16 +161,18 @@ Result<std::uint32_t> id_header(const std::string* value, std::string_view name)
 }
 
 // A page sends every request from the same origin, so the last one parsed is kept for the next;
-// each thread that reads requests has its own.
-Result<Url> parse_origin(std::string_view text) {
+// each thread that reads requests has its own. Whether the text is a URL; the URL goes to `origin`.
+bool parse_origin(std::string_view text, Url& origin) {
   thread_local std::string last_text;
   thread_local std::optional<Url> last_url;
-  if (last_url && text == last_text) return *last_url;
-  auto parsed = parse_url(text);
-  if (!parsed) return parsed;
-  last_text.assign(text);
-  last_url = *parsed;
-  return parsed;
+  if (!last_url || text != last_text) {
+    auto parsed = parse_url(text);
+    if (!parsed) return false;
+    last_text.assign(text);
+    last_url = std::move(*parsed);
+  }
+  origin = *last_url;
+  return true;
 }
 
 // The media type's text is built only for the failure that names it.
@@ -209,9 +222,7 @@ Result<void> read_post(WebRequest& request, std::string_view process_key, Comman
   const std::string* origin = headers.origin;
   if (!origin) return make_error("missing Origin header");
   if (!is_visible_ascii(*origin)) return make_error("Origin header value must be a string");
-  auto origin_url = parse_origin(*origin);
-  if (!origin_url) return make_error("Origin header is not a valid URL");
-  parsed.origin = std::move(*origin_url);
+  if (!parse_origin(*origin, parsed.origin)) return make_error("Origin header is not a valid URL");
 
   auto callback = id_header(headers.callback, bridge_names::kCallbackHeader);
   if (!callback) return make_error(callback.error());
