@@ -243,10 +243,17 @@ TEST(DevToolsFraming, CommandsCarryIdsAndRepliesFindThemInAnyOrder) {
   answering.connection->send("B", json::object(), {}, [&](const DevToolsReply& reply) {
     seen.push_back(reply.ok ? reply.result.dump() : "error " + reply.error);
   });
+  answering.connection->send("C", json::object(), {}, [&](const DevToolsReply& reply) {
+    seen.push_back(reply.ok ? reply.result.dump() : "error " + reply.error);
+  });
+  // Replies nobody waits for are dropped without holding up what follows; a reply whose id does
+  // not come first still finds its command.
   answering.write(framed(R"({"id":2,"error":{"code":-32000,"message":"No target"}})") +
-                  framed(R"({"id":99,"result":{}})") +
+                  framed(R"({"id":99,"result":{}})") + framed(R"({"id":98})") + event("Page.loadEventFired") +
+                  framed(R"({"result":{"late":true},"id":3})") +
                   framed(R"({"id":1,"result":{"targetInfos":[]}})"));
-  EXPECT_EQ(seen, (std::vector<std::string>{"error No target", R"({"targetInfos":[]})"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"error No target", R"({"late":true})", R"({"targetInfos":[]})"}));
+  EXPECT_EQ(answering.events, std::vector<std::string>{"Page.loadEventFired"});
 }
 
 TEST(DevToolsFraming, SendBlockingWritesAfterWhatIsQueuedWithoutTheLoop) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 
 #include <asio/post.hpp>
 
@@ -15,6 +16,21 @@ namespace orvanta::linux_backend {
 namespace {
 
 constexpr const char* kClosedText = "the web view runtime closed its connection";
+
+// The id of a message that begins as a reply does, `{"id":<digits>,` or `{"id":<digits>}`.
+std::optional<std::uint64_t> leading_reply_id(std::string_view text) {
+  constexpr std::string_view kStart = R"({"id":)";
+  if (!text.starts_with(kStart)) return std::nullopt;
+  std::uint64_t id = 0;
+  std::size_t at = kStart.size();
+  const std::size_t digits_start = at;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    if (at - digits_start == 19) return std::nullopt;  // beyond what a 64-bit id can hold
+    id = id * 10 + static_cast<std::uint64_t>(text[at] - '0');
+  }
+  if (at == digits_start || at == text.size() || (text[at] != ',' && text[at] != '}')) return std::nullopt;
+  return id;
+}
 
 }  // namespace
 
@@ -112,6 +128,10 @@ void DevToolsConnection::skip_oversize(std::string_view piece) {
 }
 
 void DevToolsConnection::handle_message(std::string_view text) {
+  // Most replies answer commands that nothing waits for (an answer evaluated in a page, a fulfilled
+  // request); the browser writes a reply's id first, so such a reply is dropped unparsed. A reply
+  // laid out otherwise is parsed below and dropped there.
+  if (const auto id = leading_reply_id(text); id && !waiting_.contains(*id)) return;
   // Nothing reads a request body's text form, and parsing it would take most of the time.
   const auto lighter = without_post_data_text(text);
   auto message = nlohmann::json::parse(lighter ? std::string_view(*lighter) : text, nullptr, false);
