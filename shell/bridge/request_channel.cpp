@@ -1,5 +1,6 @@
 #include "bridge/request_channel.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -95,15 +96,11 @@ class MediaTypeReader {
   std::string_view parameters_;
 };
 
-// The first position from `from` on whose character is one of `stops`; the library's
-// find_first_of searches the stop set once for every character.
+// The first position from `from` on whose character is one of `stops`. The string's own
+// find_first_of searches the stop set with memchr once for every character; the algorithm compares.
 std::size_t find_stop(std::string_view text, std::size_t from, std::string_view stops) {
-  for (std::size_t at = from; at < text.size(); ++at) {
-    for (const char stop : stops) {
-      if (text[at] == stop) return at;
-    }
-  }
-  return std::string_view::npos;
+  const auto found = std::find_first_of(text.begin() + from, text.end(), stops.begin(), stops.end());
+  return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
 }
 
 // The path of the request URL without its leading "/"; no query, no fragment.

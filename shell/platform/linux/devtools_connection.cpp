@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <optional>
 
@@ -21,14 +22,10 @@ constexpr const char* kClosedText = "the web view runtime closed its connection"
 std::optional<std::uint64_t> leading_reply_id(std::string_view text) {
   constexpr std::string_view kStart = R"({"id":)";
   if (!text.starts_with(kStart)) return std::nullopt;
+  const char* const end = text.data() + text.size();
   std::uint64_t id = 0;
-  std::size_t at = kStart.size();
-  const std::size_t digits_start = at;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    if (at - digits_start == 19) return std::nullopt;  // beyond what a 64-bit id can hold
-    id = id * 10 + static_cast<std::uint64_t>(text[at] - '0');
-  }
-  if (at == digits_start || at == text.size() || (text[at] != ',' && text[at] != '}')) return std::nullopt;
+  const auto [next, error] = std::from_chars(text.data() + kStart.size(), end, id);
+  if (error != std::errc() || next == end || (*next != ',' && *next != '}')) return std::nullopt;
   return id;
 }
 
