@@ -107,13 +107,29 @@ class WebViewDriver {
                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Whether the new document was started in time.
   bool start_document(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The same navigation in two parts: NavigationStarting alone, then the rest of its events.
+  bool begin_navigation(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool commit_navigation(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The main frame's navigation events, in the order raised.
+  std::vector<std::string> navigation_events() const;
+  // The URL of the document each executed script ran in, in the order of executed_scripts().
+  std::vector<std::string> script_documents() const;
 
   // Child frames. add_frame answers the new frame's index, none when it could not be made in time.
   // The others answer whether the frame (still on the page) did it in time.
   std::optional<std::size_t> add_frame(const std::string& name, const std::string& url,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // A frame inside the frame parent, told of by the parent's FrameCreated only.
+  std::optional<std::size_t> add_nested_frame(std::size_t parent, const std::string& name, const std::string& url,
+                                              std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   bool frame_navigate(std::size_t frame, const std::string& url,
                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The frame's navigation in two parts: NavigationStarting, then ContentLoading.
+  bool frame_begin_navigation(std::size_t frame, const std::string& url,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool frame_commit_navigation(std::size_t frame, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Scripts executed in the frame before its document started loading, which ran nowhere.
+  std::vector<std::string> frame_unrun_scripts(std::size_t frame) const;
   bool frame_post_message(std::size_t frame, const std::string& text,
                           const std::optional<std::string>& then_navigate_to = std::nullopt,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
