@@ -207,6 +207,32 @@ bool WebViewDriver::start_document(const std::string& url, std::chrono::millisec
   return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_document(url); }, timeout);
 }
 
+bool WebViewDriver::post_message_then_navigate(const std::string& text, const std::string& source_url,
+                                               const std::string& next_url, std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [text, source_url, next_url, raised](FakeCoreWebView& webview) {
+        *raised = webview.raise_web_message(text, source_url);
+        if (*raised) webview.begin_navigation(next_url);
+      },
+      timeout);
+  return ran && *raised;
+}
+
+bool WebViewDriver::frame_post_message_then_begin_navigation(std::size_t frame, const std::string& text,
+                                                             const std::string& next_url,
+                                                             std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [frame, text, next_url, raised](FakeCoreWebView& webview) {
+        *raised = webview.raise_frame_message(frame, text) && webview.begin_frame_navigation(frame, next_url);
+      },
+      timeout);
+  return ran && *raised;
+}
+
 bool WebViewDriver::begin_navigation(const std::string& url, std::chrono::milliseconds timeout) const {
   return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_navigation(url); }, timeout);
 }

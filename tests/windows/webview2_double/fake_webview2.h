@@ -105,6 +105,11 @@ class WebViewDriver {
   // Whether the message was raised in time.
   bool post_message(const std::string& text, const std::string& source_url,
                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // A text the page posted, and in the same turn of the loop the start of its next navigation
+  // (NavigationStarting only), so the navigation has begun before anything the handler posted to
+  // the loop (an answer) can run.
+  bool post_message_then_navigate(const std::string& text, const std::string& source_url, const std::string& next_url,
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Whether the new document was started in time.
   bool start_document(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // The same navigation in two parts: NavigationStarting alone, then the rest of its events.
@@ -128,6 +133,9 @@ class WebViewDriver {
   bool frame_begin_navigation(std::size_t frame, const std::string& url,
                               std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   bool frame_commit_navigation(std::size_t frame, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The same for a frame: its message, then its NavigationStarting in the same turn.
+  bool frame_post_message_then_begin_navigation(std::size_t frame, const std::string& text, const std::string& next_url,
+                                                std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Scripts executed in the frame before its document started loading, which ran nowhere.
   std::vector<std::string> frame_unrun_scripts(std::size_t frame) const;
   bool frame_post_message(std::size_t frame, const std::string& text,
