@@ -5,10 +5,16 @@
 // its message loop.
 //
 // The fakes answer only what the backend calls (every other method E_NOTIMPL, every other
-// interface E_NOINTERFACE, among them ICoreWebView2_22, ICoreWebView2Environment10 and
-// ICoreWebView2Controller4, so the backend's fallbacks run). The web view answers ICoreWebView2_4
-// for its child frames (FrameCreated), each an ICoreWebView2Frame2 with its name, Destroyed,
-// NavigationStarting, ContentLoading, WebMessageReceived and ExecuteScript. As the
+// interface E_NOINTERFACE, among them ICoreWebView2Environment10 and ICoreWebView2Controller4, so
+// the backend's fallbacks run). The web view answers up to ICoreWebView2_22 (filters by request
+// source kind; a worker's request is raised on every web view of the user-data folder whose filter
+// takes its kind), ICoreWebView2_4 for its child frames (FrameCreated, top-level iframes only),
+// each an ICoreWebView2Frame7 with its name, Destroyed, NavigationStarting, ContentLoading,
+// WebMessageReceived, ExecuteScript (before the frame's ContentLoading it runs nothing and still
+// completes with "null") and FrameCreated for the frames inside it. The main frame raises
+// NavigationStarting, SourceChanged, ContentLoading, HistoryChanged, DOMContentLoaded and
+// NavigationCompleted in that order; a script executed after NavigationStarting is recorded as run
+// in the new document (script_documents()). As the
 // runtime does, they belong to the thread that called create_environment, complete every
 // asynchronous call later from that thread's message loop (never inside the call), and hand out
 // strings the caller frees with CoTaskMemFree. A call from another thread fails with
