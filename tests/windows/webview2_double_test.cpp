@@ -121,8 +121,8 @@ struct MiniHost {
 
   void prepare(ProgramThread& program) {
     controller->get_CoreWebView2(&webview);
-    // Of the newer interfaces only the frames' ICoreWebView2_4 is answered; the others are refused,
-    // so a backend takes its fallbacks.
+    // Of the newer interfaces the frames' ICoreWebView2_4 and the source-kind filters'
+    // ICoreWebView2_22 are answered; the others are refused, so a backend takes its fallbacks.
     ComPtr<IUnknown> newer;
     const auto ask = [&](IUnknown* object, REFIID id) {
       return object->QueryInterface(id, reinterpret_cast<void**>(newer.ReleaseAndGetAddressOf()));
@@ -258,7 +258,7 @@ TEST_F(WebView2DoubleTest, RecordsTheEnvironmentAndEveryPreparationBeforeTheFirs
   EXPECT_EQ(webview.bounds().right, 1280);
   // The later-completed handlers ran from the loop, before the navigation they preceded.
   EXPECT_EQ(host_.script_ids, (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(host_.newer_interfaces, (std::vector<HRESULT>{S_OK, E_NOINTERFACE, E_NOINTERFACE, E_NOINTERFACE}));
+  EXPECT_EQ(host_.newer_interfaces, (std::vector<HRESULT>{S_OK, S_OK, E_NOINTERFACE, E_NOINTERFACE}));
   EXPECT_TRUE(provider_->misuses().empty());
 }
 
@@ -422,6 +422,115 @@ TEST_F(WebView2DoubleTest, AChildFrameHasDocumentsAndMessagesOfItsOwnUntilItIsDe
   program_->later([this, &executed] { executed.set_value(host_.frame->ExecuteScript(L"1", nullptr)); });
   EXPECT_EQ(executed.get_future().get(), HRESULT_FROM_WIN32(ERROR_INVALID_STATE));
   EXPECT_EQ(provider_->misuses(), (std::vector<std::string>{"ExecuteScript called on a destroyed frame"}));
+}
+
+// What the double plays of the runtime's documented behaviour, one row each, with the page of
+// Microsoft's WebView2 reference (reference/win32/...) or the feedback tracker's issue it follows.
+TEST_F(WebView2DoubleTest, PlaysTheRuntimesDocumentedBehaviours) {
+  program_->later([this] { watch_frames(host_); });
+  const WebViewDriver webview = provider_->webview();
+  ASSERT_TRUE(webview.wait_for_call([](const std::string& call) { return call == "add_FrameCreated"; }, 5s));
+  const auto on_program = [this](const std::function<void()>& work) {
+    std::promise<void> done;
+    program_->later([&] {
+      work();
+      done.set_value();
+    });
+    done.get_future().wait();
+  };
+  struct Behaviour {
+    const char* what;
+    const char* source;
+    std::function<void()> check;
+  };
+  const std::vector<Behaviour> behaviours = {
+      {"a navigation's events come in their order", "icorewebview2#add_navigationstarting, concepts/navigation-events",
+       [&] {
+         ASSERT_TRUE(webview.start_document("http://orvanta.localhost/second.html"));
+         const auto events = webview.navigation_events();
+         ASSERT_GE(events.size(), 6u);
+         EXPECT_EQ(std::vector<std::string>(events.end() - 6, events.end()),
+                   (std::vector<std::string>{"NavigationStarting", "SourceChanged", "ContentLoading", "HistoryChanged",
+                                             "DOMContentLoaded", "NavigationCompleted"}));
+       }},
+      {"a script executed once NavigationStarting was raised runs in the new document", "icorewebview2#executescript",
+       [&] {
+         ASSERT_TRUE(webview.begin_navigation("http://orvanta.localhost/third.html"));
+         on_program([&] { host_.webview->ExecuteScript(L"late()", nullptr); });
+         ASSERT_FALSE(webview.script_documents().empty());
+         EXPECT_EQ(webview.script_documents().back(), "http://orvanta.localhost/third.html");
+         EXPECT_TRUE(webview.commit_navigation());
+       }},
+      {"a frame's script before its ContentLoading runs nowhere, yet completes with S_OK and \"null\"",
+       "icorewebview2frame2#executescript",
+       [&] {
+         ASSERT_EQ(webview.add_frame("loading", "https://frames.example/"), std::optional<std::size_t>(0));
+         ASSERT_TRUE(webview.frame_begin_navigation(0, "https://frames.example/next"));
+         auto completed = std::make_shared<std::promise<std::pair<HRESULT, std::string>>>();
+         on_program([&] {
+           host_.frame->ExecuteScript(L"early()", callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+                                                      [completed](HRESULT result, LPCWSTR value) {
+                                                        completed->set_value({result, text_of(value)});
+                                                        return S_OK;
+                                                      })
+                                                      .Get());
+         });
+         auto outcome = completed->get_future();
+         ASSERT_EQ(outcome.wait_for(5s), std::future_status::ready);
+         EXPECT_EQ(outcome.get(), std::make_pair(S_OK, std::string("null")));
+         EXPECT_EQ(webview.frame_unrun_scripts(0), std::vector<std::string>{"early()"});
+         EXPECT_TRUE(webview.frame_executed_scripts(0).empty());
+         EXPECT_TRUE(webview.frame_commit_navigation(0));
+       }},
+      {"a frame inside a frame is told of by its parent's FrameCreated only",
+       "icorewebview2frame7#add_framecreated, concepts/frames, feedback tracker #3216 and #2836",
+       [&] {
+         auto nested = std::make_shared<std::vector<std::string>>();
+         on_program([&] {
+           ComPtr<ICoreWebView2Frame7> parent;
+           ASSERT_TRUE(SUCCEEDED(host_.frame.As(&parent)));
+           EventRegistrationToken token{};
+           parent->add_FrameCreated(callback<ICoreWebView2FrameChildFrameCreatedEventHandler>(
+                                        [nested](ICoreWebView2Frame*, ICoreWebView2FrameCreatedEventArgs* args) {
+                                          ComPtr<ICoreWebView2Frame> child;
+                                          LPWSTR name = nullptr;
+                                          if (SUCCEEDED(args->get_Frame(&child)) && SUCCEEDED(child->get_Name(&name))) {
+                                            nested->push_back(take_text(name));
+                                          }
+                                          return S_OK;
+                                        })
+                                        .Get(),
+                                    &token);
+         });
+         const auto events_before = host_.frame_events.size();
+         ASSERT_EQ(webview.add_nested_frame(0, "inner", "https://inner.example/"), std::optional<std::size_t>(1));
+         on_program([] {});
+         EXPECT_EQ(*nested, std::vector<std::string>{"inner"});
+         EXPECT_EQ(host_.frame_events.size(), events_before) << "the web view's FrameCreated told of a nested frame";
+       }},
+      {"a worker's request reaches only filters given its source kind", "icorewebview2_22",
+       [&] {
+         PageRequest request;
+         request.url = "http://ipc.localhost/worker";
+         request.source_kind = COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER;
+         EXPECT_FALSE(webview.request(request, 5s).raised) << "AddWebResourceRequestedFilter took a worker's request";
+         on_program([&] {
+           ComPtr<ICoreWebView2_22> with_sources;
+           ASSERT_TRUE(SUCCEEDED(host_.webview.As(&with_sources)));
+           with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
+               L"http://ipc.localhost/*", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+               COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER);
+         });
+         const auto answer = webview.request(request, 5s);
+         EXPECT_EQ(answer.raised_on, 1u);
+         EXPECT_EQ(answer.status, 201);
+       }},
+  };
+  for (const auto& behaviour : behaviours) {
+    SCOPED_TRACE(std::string(behaviour.what) + " (" + behaviour.source + ")");
+    behaviour.check();
+  }
+  EXPECT_TRUE(provider_->misuses().empty()) << provider_->misuses().front();
 }
 
 struct WildcardCase {

@@ -1,6 +1,7 @@
 #include "platform/windows/frame_documents.h"
 
 #include "platform/windows/com_object.h"
+#include "platform/windows/message_sender.h"
 #include "platform/windows/script_execution.h"
 #include "platform/windows/web_resource_conversion.h"
 #include "support/url.h"
@@ -51,10 +52,9 @@ void FrameDocuments::add(ICoreWebView2Frame* created) {
           [weak, id](ICoreWebView2Frame*, ICoreWebView2NavigationStartingEventArgs* args) {
             LPWSTR uri = nullptr;
             auto self = weak.lock();
-            if (self && args && SUCCEEDED(args->get_Uri(&uri))) {
-              const std::string url = take_runtime_text(uri);
-              if (auto found = self->frames_.find(id); found != self->frames_.end()) found->second.next_url = url;
-            }
+            if (!self) return S_OK;
+            std::string url = args && SUCCEEDED(args->get_Uri(&uri)) ? take_runtime_text(uri) : std::string();
+            self->end_document(id, std::move(url));
             return S_OK;
           })
           .Get(),
@@ -73,8 +73,11 @@ void FrameDocuments::add(ICoreWebView2Frame* created) {
             LPWSTR raw = nullptr;
             if (!self || !args || FAILED(args->TryGetWebMessageAsString(&raw))) return S_OK;
             std::string text = take_runtime_text(raw);
+            LPWSTR source = nullptr;
+            if (FAILED(args->get_Source(&source))) return S_OK;
             const auto found = self->frames_.find(id);
-            if (found != self->frames_.end() && found->second.document.alive() && self->on_message_) {
+            if (found != self->frames_.end() && sent_by(found->second.document, take_runtime_text(source)) &&
+                self->on_message_) {
               self->on_message_(platform::WebMessage{std::move(text), found->second.document});
             }
             return S_OK;
@@ -86,7 +89,30 @@ void FrameDocuments::add(ICoreWebView2Frame* created) {
                            return S_OK;
                          }).Get(),
                          &entry.destroyed);
+  // Frames inside this one are told of by this frame alone.
+  if (SUCCEEDED(created->QueryInterface(IID_PPV_ARGS(&entry.with_children)))) {
+    entry.with_children->add_FrameCreated(
+        callback<ICoreWebView2FrameChildFrameCreatedEventHandler>(
+            [weak](ICoreWebView2Frame*, ICoreWebView2FrameCreatedEventArgs* args) {
+              ComPtr<ICoreWebView2Frame> child;
+              if (auto self = weak.lock(); self && args && SUCCEEDED(args->get_Frame(&child)) && child) {
+                self->add(child.Get());
+              }
+              return S_OK;
+            })
+            .Get(),
+        &entry.children);
+  }
   frames_.emplace(id, std::move(entry));
+}
+
+void FrameDocuments::end_document(std::uint64_t id, std::string next_url) {
+  const auto found = frames_.find(id);
+  if (found == frames_.end()) return;
+  Frame& frame = found->second;
+  frame.document.close();
+  frame.generation = ++next_generation_;
+  frame.next_url = std::move(next_url);
 }
 
 void FrameDocuments::open_document(std::uint64_t id) {
@@ -133,6 +159,7 @@ void FrameDocuments::remove(std::uint64_t id) {
   frame.frame->remove_ContentLoading(frame.content);
   frame.frame->remove_WebMessageReceived(frame.message);
   frame.frame->remove_Destroyed(frame.destroyed);
+  if (frame.with_children) frame.with_children->remove_FrameCreated(frame.children);
   frame.document.close();
   frames_.erase(found);
 }

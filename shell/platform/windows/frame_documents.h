@@ -1,8 +1,11 @@
 #pragma once
 // The child frames of a web view, each with its current document. Runtimes with frame events
-// (ICoreWebView2_4 and later) tell of each frame a page makes: a message from a frame comes from
-// that frame's document, and scripts for that document run in the frame, only while it is current.
-// Without frame events the shell knows the main frame alone.
+// (ICoreWebView2_4 and later) tell of each frame a page makes, and those with ICoreWebView2Frame7
+// of each frame inside a frame, through its parent: a message from a frame comes from that frame's
+// document, and scripts for that document run in the frame, only while it is current. A frame's
+// document ends when its next navigation starts: until the next ContentLoading the runtime runs
+// no script in the frame, though it reports each as done. Without frame events the shell knows
+// the main frame alone.
 
 #include <cstdint>
 #include <functional>
@@ -35,15 +38,17 @@ class FrameDocuments : public std::enable_shared_from_this<FrameDocuments> {
  private:
   struct Frame {
     ComPtr<ICoreWebView2Frame2> frame;
+    ComPtr<ICoreWebView2Frame7> with_children;  // none on runtimes without nested frame events
     std::string next_url;  // where the frame is navigating, for the document that comes next
     Document document;
     std::uint64_t generation = 0;
-    EventRegistrationToken navigation{}, content{}, message{}, destroyed{};
+    EventRegistrationToken navigation{}, content{}, message{}, destroyed{}, children{};
   };
 
   FrameDocuments(EventLoop& loop, DocumentFacts labels, std::function<void(platform::WebMessage)> on_message);
   void add(ICoreWebView2Frame* frame);
   void open_document(std::uint64_t id);
+  void end_document(std::uint64_t id, std::string next_url);
   void remove(std::uint64_t id);
   void execute(std::uint64_t id, std::uint64_t generation, std::string script, EvaluationDone done);
 

@@ -3,6 +3,8 @@
 #include "platform/request_route_match.h"
 #include "platform/windows/com_object.h"
 #include "platform/windows/environment_options.h"
+#include "platform/windows/message_sender.h"
+#include "platform/windows/request_channel_arrival.h"
 #include "platform/windows/script_execution.h"
 #include "platform/windows/system_error_text.h"
 #include "platform/windows/web_resource_conversion.h"
@@ -174,12 +176,33 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &content_token_);
   if (FAILED(added)) return make_error(failure_text("the document handler could not be added", added));
+  // A script executed once NavigationStarting has been raised runs in the next document, so the
+  // current one ends here, before anything meant for it can reach its successor.
+  added = webview_->add_NavigationStarting(
+      callback<ICoreWebView2NavigationStartingEventHandler>(
+          [weak](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*) {
+            if (auto self = weak.lock()) self->end_document();
+            return S_OK;
+          }).Get(),
+      &starting_token_);
+  if (FAILED(added)) return make_error(failure_text("the navigation handler could not be added", added));
+  // A navigation that brought no document (cancelled, a download, a 204) leaves the page in place:
+  // it gets a document anew, and what was meant for the old one stays lost.
+  added = webview_->add_NavigationCompleted(
+      callback<ICoreWebView2NavigationCompletedEventHandler>(
+          [weak](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
+            auto self = weak.lock();
+            if (self && !self->document_.alive()) self->open_document();
+            return S_OK;
+          }).Get(),
+      &completed_token_);
+  if (FAILED(added)) return make_error(failure_text("the navigation handler could not be added", added));
   frames_ = FrameDocuments::watch(*webview_.Get(), loop_, labels(), request_->webview.on_message);
   return {};
 }
 
 // Each route prefix, followed by anything. Runtimes that can filter by the kind of request source
-// are asked for every source, so requests from workers are routed too.
+// are asked for documents' requests here, and for workers' on one web view of the profile only.
 Result<void> WebViewHost::add_filters() {
   ComPtr<ICoreWebView2_22> with_sources;
   const bool by_source = SUCCEEDED(webview_.As(&with_sources));
@@ -189,12 +212,34 @@ Result<void> WebViewHost::add_filters() {
       const HRESULT added =
           by_source ? with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
                           pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
-                          COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL)
+                          COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT)
                     : webview_->AddWebResourceRequestedFilter(pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
       if (FAILED(added)) return make_error(failure_text("the request filter for " + prefix + " could not be added", added));
     }
   }
+  if (by_source) {
+    const std::wstring folder = request_->data_folder ? request_->data_folder->wstring() : std::wstring();
+    const std::wstring profile = (request_->definition.incognito ? L"private:" : L"profile:") + folder;
+    worker_requests_ = WorkerRequestTaker::join(profile, [weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->add_worker_filters();
+    });
+  }
   return {};
+}
+
+// A web view that fails to take them leaves workers' requests to the network, as older runtimes do.
+void WebViewHost::add_worker_filters() {
+  ComPtr<ICoreWebView2_22> with_sources;
+  if (closed_ || !webview_ || FAILED(webview_.As(&with_sources))) return;
+  const auto kinds = static_cast<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS>(
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER |
+      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER);
+  for (const auto& route : request_->webview.routes) {
+    for (const auto& prefix : route.url_prefixes) {
+      with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
+          to_wide(prefix + "*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL, kinds);
+    }
+  }
 }
 
 // The scripts are registered in order; the first navigation waits until the runtime has taken
@@ -264,7 +309,11 @@ void WebViewHost::close() {
     webview_->remove_WebResourceRequested(request_token_);
     webview_->remove_WebMessageReceived(message_token_);
     webview_->remove_ContentLoading(content_token_);
+    webview_->remove_NavigationStarting(starting_token_);
+    webview_->remove_NavigationCompleted(completed_token_);
   }
+  // Another web view of the profile takes the workers' requests from here on.
+  worker_requests_.reset();
   for (auto& [id, pending] : pending_) pending.deferral->Complete();
   pending_.clear();
   document_.close();
@@ -281,17 +330,33 @@ HRESULT WebViewHost::on_request(ICoreWebView2WebResourceRequestedEventArgs* args
   WebRequest request = web_request_from(record.Get());
   const platform::RequestRoute* route = platform::route_for(request_->webview.routes, request.url);
   if (!route) return S_OK;
+  ComPtr<IStream> content;
+  const bool content_missing = SUCCEEDED(record->get_Content(&content)) && !content;
+  if (arrived_incomplete(request, content_missing)) {
+    if (auto made = web_resource_response(environment_.Get(), message_channel_fallback())) {
+      args->put_Response(made->Get());
+    }
+    return S_OK;
+  }
   ComPtr<ICoreWebView2Deferral> deferral;
   if (FAILED(args->GetDeferral(&deferral)) || !deferral) return S_OK;
   request.document = document_for(request);
   const std::uint64_t id = next_request_id_++;
   pending_.emplace(id, PendingRequest{args, deferral});
-  route->handler(std::move(request), [weak = weak_from_this(), &loop = loop_, id](WebResponse response) {
+  // The route runs commands, and a command may show modal UI; neither belongs inside the
+  // runtime's handler, so the request is routed from the loop.
+  loop_.post([weak = weak_from_this(), route, request = std::move(request), id]() mutable {
+    if (auto self = weak.lock(); self && !self->closed_) self->route(*route, std::move(request), id);
+  });
+  return S_OK;
+}
+
+void WebViewHost::route(const platform::RequestRoute& route, WebRequest request, std::uint64_t id) {
+  route.handler(std::move(request), [weak = weak_from_this(), &loop = loop_, id](WebResponse response) {
     loop.post([weak, id, response = std::move(response)]() mutable {
       if (auto self = weak.lock()) self->respond(id, std::move(response));
     });
   });
-  return S_OK;
 }
 
 void WebViewHost::respond(std::uint64_t request_id, WebResponse response) {
@@ -327,7 +392,9 @@ HRESULT WebViewHost::on_message(ICoreWebView2WebMessageReceivedEventArgs* args) 
   // The bridge sends text only; anything else posted to the runtime is not its message.
   if (closed_ || FAILED(args->TryGetWebMessageAsString(&raw))) return S_OK;
   std::string text = take_runtime_text(raw);
-  if (request_->webview.on_message && document_.alive()) {
+  LPWSTR source = nullptr;
+  if (FAILED(args->get_Source(&source))) return S_OK;
+  if (request_->webview.on_message && sent_by(document_, take_runtime_text(source))) {
     request_->webview.on_message(platform::WebMessage{std::move(text), document_});
   }
   return S_OK;
@@ -339,6 +406,11 @@ DocumentFacts WebViewHost::labels() const {
   facts.window_label = request_->definition.label;
   facts.webview_label = request_->definition.label;
   return facts;
+}
+
+void WebViewHost::end_document() {
+  document_.close();
+  ++document_generation_;
 }
 
 void WebViewHost::open_document() {

@@ -2,8 +2,9 @@
 // The WebView2 web view that fills one window. It is made from the window's request and prepared
 // before its first navigation: settings, every document script in order, the request filters and
 // the handlers for requests and messages. Each new document of the main frame is a Document of its
-// own; scripts are executed in it only while it is the frame's current one. Everything runs on the
-// loop's thread; other threads reach the web view through the loop.
+// own; scripts are executed in it only while it is the frame's current one, which it stops being
+// as soon as the next navigation starts. Everything runs on the loop's thread; other threads reach
+// the web view through the loop.
 
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/windows/frame_documents.h"
 #include "platform/windows/webview2_api.h"
 #include "platform/windows/webview2_provider.h"
+#include "platform/windows/worker_requests.h"
 #include "runtime/event_loop.h"
 #include "support/result.h"
 
@@ -49,6 +51,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   Result<void> prepare();
   void apply_settings();
   Result<void> add_filters();
+  void add_worker_filters();
   Result<void> add_handlers();
   void add_document_scripts();
   void navigate();
@@ -58,6 +61,8 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   HRESULT on_message(ICoreWebView2WebMessageReceivedEventArgs* args);
   DocumentFacts labels() const;
   void open_document();
+  void end_document();
+  void route(const platform::RequestRoute& route, WebRequest request, std::uint64_t id);
   void respond(std::uint64_t request_id, WebResponse response);
   Document document_for(const WebRequest& request) const;
   void execute(std::uint64_t generation, std::string script, EvaluationDone done);
@@ -72,6 +77,9 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   EventRegistrationToken request_token_{};
   EventRegistrationToken message_token_{};
   EventRegistrationToken content_token_{};
+  EventRegistrationToken starting_token_{};
+  EventRegistrationToken completed_token_{};
+  std::unique_ptr<WorkerRequestTaker> worker_requests_;
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
   Document document_;  // the main frame's current document

@@ -13,12 +13,21 @@ FakeCoreWebView::FakeCoreWebView(DoubleContext context, std::size_t index)
     : context_(std::move(context)), index_(index), settings_(make_com<FakeSettings>(context_, index)) {}
 
 HRESULT FakeCoreWebView::QueryInterface(REFIID id, void** out) {
-  if (out && (id == IID_ICoreWebView2 || id == IID_ICoreWebView2_2 || id == IID_ICoreWebView2_3)) {
-    *out = static_cast<ICoreWebView2_4*>(this);
-    AddRef();
-    return S_OK;
+  static const IID* const kEarlierVersions[] = {
+      &IID_ICoreWebView2,    &IID_ICoreWebView2_2,  &IID_ICoreWebView2_3,  &IID_ICoreWebView2_4,
+      &IID_ICoreWebView2_5,  &IID_ICoreWebView2_6,  &IID_ICoreWebView2_7,  &IID_ICoreWebView2_8,
+      &IID_ICoreWebView2_9,  &IID_ICoreWebView2_10, &IID_ICoreWebView2_11, &IID_ICoreWebView2_12,
+      &IID_ICoreWebView2_13, &IID_ICoreWebView2_14, &IID_ICoreWebView2_15, &IID_ICoreWebView2_16,
+      &IID_ICoreWebView2_17, &IID_ICoreWebView2_18, &IID_ICoreWebView2_19, &IID_ICoreWebView2_20,
+      &IID_ICoreWebView2_21};
+  for (const IID* version : kEarlierVersions) {
+    if (out && id == *version) {
+      *out = static_cast<ICoreWebView2_22*>(this);
+      AddRef();
+      return S_OK;
+    }
   }
-  return ComObject::QueryInterface(id, out);
+  return WebViewLaterVersions::QueryInterface(id, out);
 }
 
 bool FakeCoreWebView::usable(const char* method, HRESULT& failure) {
@@ -28,33 +37,66 @@ bool FakeCoreWebView::usable(const char* method, HRESULT& failure) {
 void FakeCoreWebView::record(std::string call) { context_.journal->record(index_, std::move(call)); }
 
 void FakeCoreWebView::begin_document(const std::string& url) {
-  if (closed_) return;
-  const std::uint64_t navigation = ++last_navigation_;
-  context_.journal->change([&](JournalData& data) { data.webviews.at(index_).source = url; });
-  content_loading_.raise(this, make_com<FakeContentLoadingEventArgs>(navigation).Get());
-  navigation_completed_.raise(this, make_com<FakeNavigationCompletedEventArgs>(navigation).Get());
-  context_.journal->change([&](JournalData& data) { ++data.webviews.at(index_).documents_started; });
+  begin_navigation(url);
+  commit_navigation();
 }
 
-void FakeCoreWebView::raise_web_resource_requested(const PageRequest& request, std::uint64_t number) {
-  const bool matched = !closed_ && context_.journal->read([&](const JournalData& data) {
-    const auto& filters = data.webviews.at(index_).filters;
-    return std::any_of(filters.begin(), filters.end(), [&](const ResourceFilter& filter) {
-      return filter.matches(request.url, request.context);
-    });
-  });
+// The events of one navigation come in this order (icorewebview2#add_navigationstarting, the
+// navigation events of concepts/navigation-events).
+void FakeCoreWebView::begin_navigation(const std::string& url) {
+  if (closed_) return;
+  ++last_navigation_;
+  pending_url_ = url;
+  context_.journal->change([&](JournalData& data) { data.webviews.at(index_).navigation_events.push_back("NavigationStarting"); });
+  navigation_starting_.raise(this, make_com<FakeNavigationStartingEventArgs>(url, last_navigation_).Get());
+}
+
+bool FakeCoreWebView::commit_navigation() {
+  if (closed_ || !pending_url_) return false;
+  const std::string url = *std::exchange(pending_url_, std::nullopt);
+  const std::uint64_t navigation = last_navigation_;
+  const auto note = [&](const char* event) {
+    context_.journal->change([&](JournalData& data) { data.webviews.at(index_).navigation_events.push_back(event); });
+  };
+  context_.journal->change([&](JournalData& data) { data.webviews.at(index_).source = url; });
+  note("SourceChanged");
+  source_changed_.raise(this, make_com<FakeSourceChangedEventArgs>().Get());
+  note("ContentLoading");
+  content_loading_.raise(this, make_com<FakeContentLoadingEventArgs>(navigation).Get());
+  note("HistoryChanged");
+  history_changed_.raise(this, static_cast<IUnknown*>(nullptr));
+  note("DOMContentLoaded");
+  dom_content_loaded_.raise(this, make_com<FakeDOMContentLoadedEventArgs>(navigation).Get());
+  note("NavigationCompleted");
+  navigation_completed_.raise(this, make_com<FakeNavigationCompletedEventArgs>(navigation).Get());
+  context_.journal->change([&](JournalData& data) { ++data.webviews.at(index_).documents_started; });
+  return true;
+}
+
+bool FakeCoreWebView::raise_web_resource_requested(const PageRequest& request, std::uint64_t number) {
+  if (!takes_request(request)) return false;
   // Raised is known at once, so a test that times out still learns whether the backend was asked.
-  context_.journal->change([&](JournalData& data) { data.requests[number].response.raised = matched; });
-  if (!matched || web_resource_requested_.empty()) {
-    context_.journal->change([&](JournalData& data) { data.requests[number].finished = true; });
-    return;
-  }
+  context_.journal->change([&](JournalData& data) {
+    data.requests[number].response.raised = true;
+    ++data.requests[number].response.raised_on;
+  });
+  if (web_resource_requested_.empty()) return false;
   auto arguments = make_com<FakeWebResourceRequestedEventArgs>(
       context_, number,
       make_com<FakeWebResourceRequest>(request.url, request.method, request.headers, request.body),
       request.context);
   web_resource_requested_.raise(this, arguments.Get());
   arguments->handlers_returned();
+  return true;
+}
+
+bool FakeCoreWebView::takes_request(const PageRequest& request) const {
+  return !closed_ && context_.journal->read([&](const JournalData& data) {
+    const auto& filters = data.webviews.at(index_).filters;
+    return std::any_of(filters.begin(), filters.end(), [&](const ResourceFilter& filter) {
+      return filter.matches(request.url, request.context, request.source_kind);
+    });
+  });
 }
 
 bool FakeCoreWebView::web_messages_enabled() const {
@@ -75,19 +117,43 @@ FakeFrame* FakeCoreWebView::frame_at(std::size_t frame) const {
   return frame < frames_.size() ? frames_[frame].Get() : nullptr;
 }
 
-std::optional<std::size_t> FakeCoreWebView::add_frame(const std::string& name, const std::string& url) {
+// ICoreWebView2_4's FrameCreated tells of top-level iframes only; a frame inside a frame is told
+// of by its parent's ICoreWebView2Frame7::add_FrameCreated (concepts/frames; feedback tracker
+// #3216, #2836).
+std::optional<std::size_t> FakeCoreWebView::add_frame(const std::string& name, const std::string& url,
+                                                      std::optional<std::size_t> parent) {
   if (closed_) return std::nullopt;
+  FakeFrame* parent_frame = parent ? frame_at(*parent) : nullptr;
+  if (parent && (!parent_frame || !parent_frame->live())) return std::nullopt;
   const std::size_t frame = frames_.size();
-  context_.journal->change([&](JournalData& data) { data.webviews.at(index_).frames.push_back(FrameRecord{name, {}, {}, {}, false}); });
+  context_.journal->change([&](JournalData& data) {
+    FrameRecord record;
+    record.name = name;
+    record.parent = parent;
+    data.webviews.at(index_).frames.push_back(std::move(record));
+  });
   frames_.push_back(make_com<FakeFrame>(context_, index_, frame, name));
-  frame_created_.raise(this, make_com<FakeFrameCreatedEventArgs>(frames_.back()).Get());
+  if (parent_frame) {
+    parent_frame->raise_child_created(frames_.back().Get());
+  } else {
+    frame_created_.raise(this, make_com<FakeFrameCreatedEventArgs>(frames_.back()).Get());
+  }
   begin_frame_document(frame, url);
   return frame;
 }
 
 bool FakeCoreWebView::begin_frame_document(std::size_t frame, const std::string& url) {
+  return begin_frame_navigation(frame, url) && commit_frame_navigation(frame);
+}
+
+bool FakeCoreWebView::begin_frame_navigation(std::size_t frame, const std::string& url) {
   FakeFrame* found = frame_at(frame);
-  return found && found->begin_document(url, ++last_navigation_);
+  return found && found->begin_navigation(url, ++last_navigation_);
+}
+
+bool FakeCoreWebView::commit_frame_navigation(std::size_t frame) {
+  FakeFrame* found = frame_at(frame);
+  return found && found->commit_navigation();
 }
 
 bool FakeCoreWebView::raise_frame_message(std::size_t frame, const std::string& text) {
@@ -102,6 +168,10 @@ bool FakeCoreWebView::destroy_frame(std::size_t frame) {
 
 void FakeCoreWebView::close() {
   closed_ = true;
+  navigation_starting_.clear();
+  source_changed_.clear();
+  history_changed_.clear();
+  dom_content_loaded_.clear();
   content_loading_.clear();
   navigation_completed_.clear();
   web_resource_requested_.clear();
@@ -129,8 +199,12 @@ HRESULT FakeCoreWebView::Navigate(LPCWSTR uri) {
   if (!uri || !*uri) return E_INVALIDARG;
   std::string url = text_of(uri);
   record("Navigate " + url);
+  // Navigate only starts a navigation: its events come later, each part in a turn of its own.
   ComPtr<FakeCoreWebView> self(this);
-  context_.mailbox->post([self, url] { self->begin_document(url); });
+  context_.mailbox->post([self, url] {
+    self->begin_navigation(url);
+    self->context_.mailbox->post([self] { self->commit_navigation(); });
+  });
   return S_OK;
 }
 
@@ -180,10 +254,13 @@ HRESULT FakeCoreWebView::AddScriptToExecuteOnDocumentCreated(
 HRESULT FakeCoreWebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
   if (HRESULT failure = S_OK; !usable("ExecuteScript", failure)) return failure;
   if (!script) return E_INVALIDARG;
+  // A script executed once NavigationStarting has been raised runs in the new document
+  // (icorewebview2#executescript).
   context_.journal->change([&](JournalData& data) {
     auto& webview = data.webviews.at(index_);
     webview.calls.emplace_back("ExecuteScript");
     webview.executed_scripts.push_back(text_of(script));
+    webview.script_documents.push_back(pending_url_ ? *pending_url_ : webview.source);
   });
   if (handler) {
     ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> done(handler);
@@ -228,13 +305,77 @@ HRESULT FakeCoreWebView::AddWebResourceRequestedFilter(const LPCWSTR uri,
                                                        const COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   if (HRESULT failure = S_OK; !usable("AddWebResourceRequestedFilter", failure)) return failure;
   if (!uri) return E_INVALIDARG;
-  ResourceFilter filter{text_of(uri), context};
+  const std::string text = text_of(uri);
+  return add_filter(text, context, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT,
+                    "AddWebResourceRequestedFilter " + text + " " + context_name(context));
+}
+
+HRESULT FakeCoreWebView::AddWebResourceRequestedFilterWithRequestSourceKinds(
+    LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+  if (HRESULT failure = S_OK; !usable("AddWebResourceRequestedFilterWithRequestSourceKinds", failure)) return failure;
+  if (!uri) return E_INVALIDARG;
+  const std::string text = text_of(uri);
+  return add_filter(text, context, kinds,
+                    "AddWebResourceRequestedFilterWithRequestSourceKinds " + text + " " + context_name(context) + " " +
+                        source_kinds_name(kinds));
+}
+
+HRESULT FakeCoreWebView::add_filter(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                                    COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds, const std::string& call) {
   context_.journal->change([&](JournalData& data) {
     auto& webview = data.webviews.at(index_);
-    webview.calls.push_back("AddWebResourceRequestedFilter " + filter.uri + " " + context_name(context));
-    webview.filters.push_back(std::move(filter));
+    webview.calls.push_back(call);
+    webview.filters.push_back(ResourceFilter{uri, context, kinds});
   });
   return S_OK;
+}
+
+HRESULT FakeCoreWebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_NavigationStarting", failure)) return failure;
+  record("add_NavigationStarting");
+  return navigation_starting_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_NavigationStarting(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_NavigationStarting", failure)) return failure;
+  record("remove_NavigationStarting");
+  return navigation_starting_.remove(token);
+}
+
+HRESULT FakeCoreWebView::add_SourceChanged(ICoreWebView2SourceChangedEventHandler* handler, EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_SourceChanged", failure)) return failure;
+  record("add_SourceChanged");
+  return source_changed_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_SourceChanged(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_SourceChanged", failure)) return failure;
+  record("remove_SourceChanged");
+  return source_changed_.remove(token);
+}
+
+HRESULT FakeCoreWebView::add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* handler, EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_HistoryChanged", failure)) return failure;
+  record("add_HistoryChanged");
+  return history_changed_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_HistoryChanged(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_HistoryChanged", failure)) return failure;
+  record("remove_HistoryChanged");
+  return history_changed_.remove(token);
+}
+
+HRESULT FakeCoreWebView::add_DOMContentLoaded(ICoreWebView2DOMContentLoadedEventHandler* handler, EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_DOMContentLoaded", failure)) return failure;
+  record("add_DOMContentLoaded");
+  return dom_content_loaded_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_DOMContentLoaded(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_DOMContentLoaded", failure)) return failure;
+  record("remove_DOMContentLoaded");
+  return dom_content_loaded_.remove(token);
 }
 
 HRESULT FakeCoreWebView::add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler,

@@ -14,43 +14,58 @@
 #include "event_handlers.h"
 #include "fake_frame.h"
 #include "fake_settings.h"
+#include "later_interfaces.h"
 #include "page_request.h"
 #include "platform/windows/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 
-class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
+class FakeCoreWebView final : public WebViewLaterVersions {
  public:
   FakeCoreWebView(DoubleContext context, std::size_t index);
 
   // The page's side, called on the web view's thread.
+  // A whole navigation to a new document, every event in the runtime's order.
   void begin_document(const std::string& url);
-  void raise_web_resource_requested(const PageRequest& request, std::uint64_t number);
+  // Its first part: NavigationStarting only. The old document still shows, but the runtime counts
+  // it as leaving: a script executed now runs in the new document.
+  void begin_navigation(const std::string& url);
+  // The rest of a begun navigation: SourceChanged, ContentLoading, HistoryChanged,
+  // DOMContentLoaded, NavigationCompleted; false when none was begun.
+  bool commit_navigation();
+  // Whether a handler of this web view was given the request.
+  bool raise_web_resource_requested(const PageRequest& request, std::uint64_t number);
   bool raise_web_message(const std::string& text, const std::string& source);
   // The page made a child frame: FrameCreated, then the frame's first document at url. Its index,
   // or none once the web view is closed.
-  std::optional<std::size_t> add_frame(const std::string& name, const std::string& url);
+  // With a parent frame, the new frame is that frame's child: only the parent's FrameCreated
+  // (ICoreWebView2Frame7) tells of it, never the web view's.
+  std::optional<std::size_t> add_frame(const std::string& name, const std::string& url,
+                                       std::optional<std::size_t> parent = std::nullopt);
+  // The first part of a frame's navigation (its NavigationStarting), and the rest (ContentLoading).
+  bool begin_frame_navigation(std::size_t frame, const std::string& url);
+  bool commit_frame_navigation(std::size_t frame);
   // A new document in that frame; false when there is no such frame or it is gone.
   bool begin_frame_document(std::size_t frame, const std::string& url);
   bool raise_frame_message(std::size_t frame, const std::string& text);
   bool destroy_frame(std::size_t frame);
   void close();
 
-  // ICoreWebView2_4 extends ICoreWebView2_3, _2 and ICoreWebView2, which the runtime answers for too.
+  // ICoreWebView2_22 extends _21 down to ICoreWebView2, which the runtime answers for too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override;
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override;
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
   HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler, EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_ContentLoading(EventRegistrationToken token) override;
-  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken token) override;
+  HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler, EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
@@ -102,8 +117,8 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
   HRESULT STDMETHODCALLTYPE add_WebResourceResponseReceived(ICoreWebView2WebResourceResponseReceivedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE remove_WebResourceResponseReceived(EventRegistrationToken) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE NavigateWithWebResourceRequest(ICoreWebView2WebResourceRequest*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE add_DOMContentLoaded(ICoreWebView2DOMContentLoadedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE remove_DOMContentLoaded(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE add_DOMContentLoaded(ICoreWebView2DOMContentLoadedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_DOMContentLoaded(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE get_CookieManager(ICoreWebView2CookieManager**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_Environment(ICoreWebView2Environment**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE TrySuspend(ICoreWebView2TrySuspendCompletedHandler*) override { return E_NOTIMPL; }
@@ -116,12 +131,21 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
   HRESULT STDMETHODCALLTYPE remove_FrameCreated(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_DownloadStarting(ICoreWebView2DownloadStartingEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE remove_DownloadStarting(EventRegistrationToken) override { return E_NOTIMPL; }
+  // ICoreWebView2_22: filters by the kind of request source.
+  HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) override;
+  HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilterWithRequestSourceKinds(
+      LPCWSTR, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS) override { return E_NOTIMPL; }
 
  private:
   // Whether a call may go on: on the web view's thread and before Close. A call that may not is
   // answered with the runtime's error, returned through failure.
   bool usable(const char* method, HRESULT& failure);
   void record(std::string call);
+  HRESULT add_filter(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
+                     COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds, const std::string& call);
+  // Whether a filter of this web view takes the request (its URI, context and source kind).
+  bool takes_request(const PageRequest& request) const;
   // The page cannot post at all once the backend turned web messages off, from any frame.
   bool web_messages_enabled() const;
   // The frame with this index; nullptr for none.
@@ -133,6 +157,11 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
   bool closed_ = false;
   std::uint64_t last_script_id_ = 0;
   std::uint64_t last_navigation_ = 0;
+  std::optional<std::string> pending_url_;  // of a navigation begun and not yet committed
+  EventHandlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;
+  EventHandlers<ICoreWebView2SourceChangedEventHandler> source_changed_;
+  EventHandlers<ICoreWebView2HistoryChangedEventHandler> history_changed_;
+  EventHandlers<ICoreWebView2DOMContentLoadedEventHandler> dom_content_loaded_;
   EventHandlers<ICoreWebView2ContentLoadingEventHandler> content_loading_;
   EventHandlers<ICoreWebView2NavigationCompletedEventHandler> navigation_completed_;
   EventHandlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;

@@ -57,4 +57,22 @@ HRESULT FakeFrameCreatedEventArgs::get_Frame(ICoreWebView2Frame** value) {
 
 HRESULT FakeNavigationStartingEventArgs::get_Uri(LPWSTR* value) { return give_text(uri_, value); }
 
+HRESULT FakeNavigationStartingEventArgs::get_NavigationId(UINT64* value) {
+  if (!value) return E_POINTER;
+  *value = navigation_;
+  return S_OK;
+}
+
+HRESULT FakeSourceChangedEventArgs::get_IsNewDocument(BOOL* value) {
+  if (!value) return E_POINTER;
+  *value = TRUE;
+  return S_OK;
+}
+
+HRESULT FakeDOMContentLoadedEventArgs::get_NavigationId(UINT64* value) {
+  if (!value) return E_POINTER;
+  *value = navigation_;
+  return S_OK;
+}
+
 }  // namespace orvanta::windows_backend::webview2_double

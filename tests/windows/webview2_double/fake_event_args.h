@@ -49,6 +49,22 @@ class FakeNavigationCompletedEventArgs final
   std::uint64_t navigation_;
 };
 
+// A new document: the double's navigations always bring one.
+class FakeSourceChangedEventArgs final : public ComObject<ICoreWebView2SourceChangedEventArgs> {
+ public:
+  HRESULT STDMETHODCALLTYPE get_IsNewDocument(BOOL* value) override;
+};
+
+class FakeDOMContentLoadedEventArgs final : public ComObject<ICoreWebView2DOMContentLoadedEventArgs> {
+ public:
+  explicit FakeDOMContentLoadedEventArgs(std::uint64_t navigation) : navigation_(navigation) {}
+
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override;
+
+ private:
+  std::uint64_t navigation_;
+};
+
 class FakeFrameCreatedEventArgs final : public ComObject<ICoreWebView2FrameCreatedEventArgs> {
  public:
   explicit FakeFrameCreatedEventArgs(ComPtr<ICoreWebView2Frame> frame) : frame_(std::move(frame)) {}
@@ -62,7 +78,8 @@ class FakeFrameCreatedEventArgs final : public ComObject<ICoreWebView2FrameCreat
 // Only the URI: the double's navigations are never redirected, cancelled or started by a user.
 class FakeNavigationStartingEventArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
  public:
-  explicit FakeNavigationStartingEventArgs(std::string uri) : uri_(std::move(uri)) {}
+  FakeNavigationStartingEventArgs(std::string uri, std::uint64_t navigation)
+      : uri_(std::move(uri)), navigation_(navigation) {}
 
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override;
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL*) override { return E_NOTIMPL; }
@@ -70,10 +87,11 @@ class FakeNavigationStartingEventArgs final : public ComObject<ICoreWebView2Navi
   HRESULT STDMETHODCALLTYPE get_RequestHeaders(ICoreWebView2HttpRequestHeaders**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_Cancel(BOOL*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_Cancel(BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* value) override;
 
  private:
   std::string uri_;
+  std::uint64_t navigation_;
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -6,12 +6,17 @@
 namespace orvanta::windows_backend::webview2_double {
 
 HRESULT FakeFrame::QueryInterface(REFIID id, void** out) {
-  if (out && id == IID_ICoreWebView2Frame) {
-    *out = static_cast<ICoreWebView2Frame*>(this);
-    AddRef();
-    return S_OK;
+  static const IID* const kEarlierVersions[] = {&IID_ICoreWebView2Frame,  &IID_ICoreWebView2Frame2,
+                                                &IID_ICoreWebView2Frame3, &IID_ICoreWebView2Frame4,
+                                                &IID_ICoreWebView2Frame5, &IID_ICoreWebView2Frame6};
+  for (const IID* version : kEarlierVersions) {
+    if (out && id == *version) {
+      *out = static_cast<ICoreWebView2Frame7*>(this);
+      AddRef();
+      return S_OK;
+    }
   }
-  return ComObject::QueryInterface(id, out);
+  return FrameLaterVersions::QueryInterface(id, out);
 }
 
 bool FakeFrame::may_remove(const char* method, HRESULT& failure) {
@@ -32,13 +37,29 @@ bool FakeFrame::usable(const char* method, HRESULT& failure) {
 
 void FakeFrame::record(std::string call) { context_.journal->record_frame(webview_, index_, std::move(call)); }
 
-bool FakeFrame::begin_document(const std::string& url, std::uint64_t navigation) {
+bool FakeFrame::begin_navigation(const std::string& url, std::uint64_t navigation) {
   if (closed_ || destroyed_) return false;
+  loading_ = true;
+  pending_url_ = url;
+  pending_navigation_ = navigation;
   navigation_starting_.raise(static_cast<ICoreWebView2Frame*>(this),
-                             make_com<FakeNavigationStartingEventArgs>(url).Get());
-  context_.journal->change([&](JournalData& data) { data.webviews.at(webview_).frames.at(index_).url = url; });
-  content_loading_.raise(static_cast<ICoreWebView2Frame*>(this), make_com<FakeContentLoadingEventArgs>(navigation).Get());
+                             make_com<FakeNavigationStartingEventArgs>(url, navigation).Get());
   return true;
+}
+
+bool FakeFrame::commit_navigation() {
+  if (closed_ || destroyed_ || !loading_ || pending_navigation_ == 0) return false;
+  loading_ = false;
+  context_.journal->change([&](JournalData& data) { data.webviews.at(webview_).frames.at(index_).url = pending_url_; });
+  content_loading_.raise(static_cast<ICoreWebView2Frame*>(this),
+                         make_com<FakeContentLoadingEventArgs>(pending_navigation_).Get());
+  return true;
+}
+
+void FakeFrame::raise_child_created(ICoreWebView2Frame* child) {
+  if (closed_ || destroyed_) return;
+  child_created_.raise(static_cast<ICoreWebView2Frame*>(this),
+                       make_com<FakeFrameCreatedEventArgs>(ComPtr<ICoreWebView2Frame>(child)).Get());
 }
 
 bool FakeFrame::raise_web_message(const std::string& text) {
@@ -60,6 +81,7 @@ bool FakeFrame::destroy() {
   content_loading_.clear();
   web_message_received_.clear();
   destroyed_handlers_.clear();
+  child_created_.clear();
   return true;
 }
 
@@ -69,6 +91,7 @@ void FakeFrame::close() {
   content_loading_.clear();
   web_message_received_.clear();
   destroyed_handlers_.clear();
+  child_created_.clear();
 }
 
 HRESULT FakeFrame::get_Name(LPWSTR* name) {
@@ -131,16 +154,31 @@ HRESULT FakeFrame::remove_WebMessageReceived(EventRegistrationToken token) {
 HRESULT FakeFrame::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
   if (HRESULT failure = S_OK; !usable("ExecuteScript", failure)) return failure;
   if (!script) return E_INVALIDARG;
+  // Before the frame's ContentLoading the script does not run, yet the call completes with S_OK
+  // and "null" as if it had (icorewebview2frame2#executescript).
   context_.journal->change([&](JournalData& data) {
     auto& frame = data.webviews.at(webview_).frames.at(index_);
     frame.calls.emplace_back("ExecuteScript");
-    frame.executed_scripts.push_back(text_of(script));
+    (loading_ ? frame.unrun_scripts : frame.executed_scripts).push_back(text_of(script));
   });
   if (handler) {
     ComPtr<ICoreWebView2ExecuteScriptCompletedHandler> done(handler);
     context_.mailbox->post([done] { done->Invoke(S_OK, L"null"); });
   }
   return S_OK;
+}
+
+HRESULT FakeFrame::add_FrameCreated(ICoreWebView2FrameChildFrameCreatedEventHandler* handler,
+                                    EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_FrameCreated", failure)) return failure;
+  record("add_FrameCreated");
+  return child_created_.add(handler, token);
+}
+
+HRESULT FakeFrame::remove_FrameCreated(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !may_remove("remove_FrameCreated", failure)) return failure;
+  record("remove_FrameCreated");
+  return child_created_.remove(token);
 }
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -1,5 +1,6 @@
 #pragma once
-// A child frame of a web view (an iframe of its page), as ICoreWebView2Frame2 gives it. Its calls
+// A child frame of a web view (an iframe of its page, or an iframe inside one), as
+// ICoreWebView2Frame7 gives it. Its calls
 // are recorded as the frame's own; the driver raises the frame's side (a new document, a message,
 // its removal) through the web view that made it, on the web view's thread. Once the frame is
 // destroyed, or its web view closed, a call fails as the runtime's do and is written down as a
@@ -11,19 +12,25 @@
 
 #include "double_context.h"
 #include "event_handlers.h"
+#include "later_interfaces.h"
 #include "platform/windows/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 
-class FakeFrame final : public ComObject<ICoreWebView2Frame2> {
+class FakeFrame final : public FrameLaterVersions {
  public:
   FakeFrame(DoubleContext context, std::size_t webview, std::size_t index, std::string name)
       : context_(std::move(context)), webview_(webview), index_(index), name_(std::move(name)) {}
 
   // The frame's side, called on the web view's thread.
   // Each is false when the frame is gone (destroyed, or its web view closed), and then does nothing.
-  // NavigationStarting with the URL, then ContentLoading: the frame has a new document.
-  bool begin_document(const std::string& url, std::uint64_t navigation);
+  // NavigationStarting with the URL: the frame's document is leaving.
+  bool begin_navigation(const std::string& url, std::uint64_t navigation);
+  // Then ContentLoading: the frame has its new document. False when no navigation was begun.
+  bool commit_navigation();
+  // A frame made inside this one: this frame's FrameCreated (ICoreWebView2Frame7).
+  void raise_child_created(ICoreWebView2Frame* child);
+  bool live() const { return !closed_ && !destroyed_; }
   // A text the frame's current document posted.
   bool raise_web_message(const std::string& text);
   // The frame left its page: Destroyed, and every later call is refused.
@@ -31,7 +38,7 @@ class FakeFrame final : public ComObject<ICoreWebView2Frame2> {
   // Its web view was closed: the handlers are let go, and no event is raised.
   void close();
 
-  // ICoreWebView2Frame2 extends ICoreWebView2Frame, which the runtime answers for too.
+  // ICoreWebView2Frame7 extends _6 down to ICoreWebView2Frame, which the runtime answers for too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
 
   HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* name) override;
@@ -56,6 +63,9 @@ class FakeFrame final : public ComObject<ICoreWebView2Frame2> {
   HRESULT STDMETHODCALLTYPE PostWebMessageAsString(LPCWSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2FrameWebMessageReceivedEventHandler* handler, EventRegistrationToken* token) override;
   HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override;
+  // ICoreWebView2Frame7: frames made inside this one.
+  HRESULT STDMETHODCALLTYPE add_FrameCreated(ICoreWebView2FrameChildFrameCreatedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_FrameCreated(EventRegistrationToken token) override;
 
  private:
   // Whether a call may go on: on the web view's thread, while the frame and its web view live.
@@ -70,10 +80,15 @@ class FakeFrame final : public ComObject<ICoreWebView2Frame2> {
   std::string name_;
   bool destroyed_ = false;
   bool closed_ = false;
+  // From NavigationStarting to ContentLoading the frame has no document to run a script in.
+  bool loading_ = true;
+  std::string pending_url_;
+  std::uint64_t pending_navigation_ = 0;
   EventHandlers<ICoreWebView2FrameNavigationStartingEventHandler> navigation_starting_;
   EventHandlers<ICoreWebView2FrameContentLoadingEventHandler> content_loading_;
   EventHandlers<ICoreWebView2FrameWebMessageReceivedEventHandler> web_message_received_;
   EventHandlers<ICoreWebView2FrameDestroyedEventHandler> destroyed_handlers_;
+  EventHandlers<ICoreWebView2FrameChildFrameCreatedEventHandler> child_created_;
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -144,7 +144,11 @@ void FakeWebResourceRequestedEventArgs::finish() {
   RecordedResponse recorded = response_ ? read_response(response_.Get()) : RecordedResponse{};
   recorded.raised = true;
   context_.journal->change([&](JournalData& data) {
-    data.requests[number_] = RequestOutcome{true, std::move(recorded)};
+    RequestOutcome& outcome = data.requests[number_];
+    // A worker's request raised on several web views keeps the first answer.
+    if (outcome.finished) return;
+    recorded.raised_on = outcome.response.raised_on;
+    outcome = RequestOutcome{true, std::move(recorded)};
   });
 }
 

@@ -147,11 +147,33 @@ RecordedResponse WebViewDriver::request(const PageRequest& request,
   // The response may come long after the raise (through a deferral), so only the raise is run
   // here, and the wait is on the journal.
   const auto started = std::chrono::steady_clock::now();
-  const bool raised = act(
-      state_, index_,
-      [request, number](FakeCoreWebView& webview) { webview.raise_web_resource_requested(request, number); },
-      timeout);
-  if (!raised) return {};
+  // A worker's request goes to every web view of the profile, that is of the user-data folder
+  // that the environments share (icorewebview2_22); a document's to its own web view.
+  std::vector<std::size_t> targets{index_};
+  if (request.source_kind != COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT) {
+    targets = state_->journal->read([&](const JournalData& data) {
+      std::vector<std::size_t> same_profile;
+      if (index_ >= data.webviews.size()) return same_profile;
+      for (std::size_t at = 0; at < data.webviews.size(); ++at) {
+        if (data.webviews[at].user_data_folder == data.webviews[index_].user_data_folder) same_profile.push_back(at);
+      }
+      return same_profile;
+    });
+  }
+  const auto asked = std::make_shared<bool>(false);
+  for (const std::size_t target : targets) {
+    const bool ran = act(
+        state_, target,
+        [request, number, asked](FakeCoreWebView& webview) {
+          if (webview.raise_web_resource_requested(request, number)) *asked = true;
+        },
+        timeout);
+    if (!ran) return {};
+  }
+  // No handler was given it: the request goes to the network, which the double does not play.
+  if (!*asked) {
+    state_->journal->change([&](JournalData& data) { data.requests[number].finished = true; });
+  }
   const auto left = std::max(std::chrono::milliseconds(0),
                              timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::steady_clock::now() - started));
@@ -183,6 +205,83 @@ bool WebViewDriver::post_message(const std::string& text, const std::string& sou
 
 bool WebViewDriver::start_document(const std::string& url, std::chrono::milliseconds timeout) const {
   return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_document(url); }, timeout);
+}
+
+bool WebViewDriver::post_message_then_navigate(const std::string& text, const std::string& source_url,
+                                               const std::string& next_url, std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [text, source_url, next_url, raised](FakeCoreWebView& webview) {
+        *raised = webview.raise_web_message(text, source_url);
+        if (*raised) webview.begin_navigation(next_url);
+      },
+      timeout);
+  return ran && *raised;
+}
+
+bool WebViewDriver::frame_post_message_then_begin_navigation(std::size_t frame, const std::string& text,
+                                                             const std::string& next_url,
+                                                             std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [frame, text, next_url, raised](FakeCoreWebView& webview) {
+        *raised = webview.raise_frame_message(frame, text) && webview.begin_frame_navigation(frame, next_url);
+      },
+      timeout);
+  return ran && *raised;
+}
+
+bool WebViewDriver::begin_navigation(const std::string& url, std::chrono::milliseconds timeout) const {
+  return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_navigation(url); }, timeout);
+}
+
+bool WebViewDriver::commit_navigation(std::chrono::milliseconds timeout) const {
+  const auto committed = std::make_shared<bool>(false);
+  const bool ran =
+      act(state_, index_, [committed](FakeCoreWebView& webview) { *committed = webview.commit_navigation(); }, timeout);
+  return ran && *committed;
+}
+
+std::vector<std::string> WebViewDriver::navigation_events() const {
+  return look([](const WebViewRecord& webview) { return webview.navigation_events; });
+}
+
+std::vector<std::string> WebViewDriver::script_documents() const {
+  return look([](const WebViewRecord& webview) { return webview.script_documents; });
+}
+
+std::optional<std::size_t> WebViewDriver::add_nested_frame(std::size_t parent, const std::string& name,
+                                                           const std::string& url,
+                                                           std::chrono::milliseconds timeout) const {
+  const auto made = std::make_shared<std::optional<std::size_t>>();
+  const bool ran = act(
+      state_, index_,
+      [parent, name, url, made](FakeCoreWebView& webview) { *made = webview.add_frame(name, url, parent); }, timeout);
+  return ran ? *made : std::nullopt;
+}
+
+bool WebViewDriver::frame_begin_navigation(std::size_t frame, const std::string& url,
+                                           std::chrono::milliseconds timeout) const {
+  const auto started = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [frame, url, started](FakeCoreWebView& webview) { *started = webview.begin_frame_navigation(frame, url); },
+      timeout);
+  return ran && *started;
+}
+
+bool WebViewDriver::frame_commit_navigation(std::size_t frame, std::chrono::milliseconds timeout) const {
+  const auto committed = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_, [frame, committed](FakeCoreWebView& webview) { *committed = webview.commit_frame_navigation(frame); },
+      timeout);
+  return ran && *committed;
+}
+
+std::vector<std::string> WebViewDriver::frame_unrun_scripts(std::size_t frame) const {
+  return look_at_frame(frame, [](const FrameRecord& record) { return record.unrun_scripts; });
 }
 
 std::optional<std::size_t> WebViewDriver::add_frame(const std::string& name, const std::string& url,
@@ -274,13 +373,14 @@ HRESULT FakeWebView2::create_environment(const wchar_t* user_data_folder,
   EnvironmentRecord record{text_of(user_data_folder),
                            option_text(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments),
                            option_text(options, &ICoreWebView2EnvironmentOptions::get_Language)};
-  state_->journal->change([&](JournalData& data) { data.environments.push_back(std::move(record)); });
+  state_->journal->change([&](JournalData& data) { data.environments.push_back(record); });
 
   const std::weak_ptr<DoubleState> weak_state = state_;
   ComPtr<ICoreWebView2Environment> environment = make_com<FakeEnvironment>(
-      context, [weak_state](std::size_t index, ComPtr<FakeCoreWebView> webview) {
+      context, [weak_state, folder = record.user_data_folder](std::size_t index, ComPtr<FakeCoreWebView> webview) {
         const auto state = weak_state.lock();
         if (!state) return;
+        state->journal->change([&](JournalData& data) { data.webviews.at(index).user_data_folder = folder; });
         std::lock_guard lock(state->mutex);
         if (state->webviews.size() <= index) state->webviews.resize(index + 1);
         state->webviews[index] = std::move(webview);

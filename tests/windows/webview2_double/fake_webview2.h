@@ -5,10 +5,16 @@
 // its message loop.
 //
 // The fakes answer only what the backend calls (every other method E_NOTIMPL, every other
-// interface E_NOINTERFACE, among them ICoreWebView2_22, ICoreWebView2Environment10 and
-// ICoreWebView2Controller4, so the backend's fallbacks run). The web view answers ICoreWebView2_4
-// for its child frames (FrameCreated), each an ICoreWebView2Frame2 with its name, Destroyed,
-// NavigationStarting, ContentLoading, WebMessageReceived and ExecuteScript. As the
+// interface E_NOINTERFACE, among them ICoreWebView2Environment10 and ICoreWebView2Controller4, so
+// the backend's fallbacks run). The web view answers up to ICoreWebView2_22 (filters by request
+// source kind; a worker's request is raised on every web view of the user-data folder whose filter
+// takes its kind), ICoreWebView2_4 for its child frames (FrameCreated, top-level iframes only),
+// each an ICoreWebView2Frame7 with its name, Destroyed, NavigationStarting, ContentLoading,
+// WebMessageReceived, ExecuteScript (before the frame's ContentLoading it runs nothing and still
+// completes with "null") and FrameCreated for the frames inside it. The main frame raises
+// NavigationStarting, SourceChanged, ContentLoading, HistoryChanged, DOMContentLoaded and
+// NavigationCompleted in that order; a script executed after NavigationStarting is recorded as run
+// in the new document (script_documents()). As the
 // runtime does, they belong to the thread that called create_environment, complete every
 // asynchronous call later from that thread's message loop (never inside the call), and hand out
 // strings the caller frees with CoTaskMemFree. A call from another thread fails with
@@ -105,15 +111,39 @@ class WebViewDriver {
   // Whether the message was raised in time.
   bool post_message(const std::string& text, const std::string& source_url,
                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // A text the page posted, and in the same turn of the loop the start of its next navigation
+  // (NavigationStarting only), so the navigation has begun before anything the handler posted to
+  // the loop (an answer) can run.
+  bool post_message_then_navigate(const std::string& text, const std::string& source_url, const std::string& next_url,
+                                  std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   // Whether the new document was started in time.
   bool start_document(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The same navigation in two parts: NavigationStarting alone, then the rest of its events.
+  bool begin_navigation(const std::string& url, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool commit_navigation(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The main frame's navigation events, in the order raised.
+  std::vector<std::string> navigation_events() const;
+  // The URL of the document each executed script ran in, in the order of executed_scripts().
+  std::vector<std::string> script_documents() const;
 
   // Child frames. add_frame answers the new frame's index, none when it could not be made in time.
   // The others answer whether the frame (still on the page) did it in time.
   std::optional<std::size_t> add_frame(const std::string& name, const std::string& url,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // A frame inside the frame parent, told of by the parent's FrameCreated only.
+  std::optional<std::size_t> add_nested_frame(std::size_t parent, const std::string& name, const std::string& url,
+                                              std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   bool frame_navigate(std::size_t frame, const std::string& url,
                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The frame's navigation in two parts: NavigationStarting, then ContentLoading.
+  bool frame_begin_navigation(std::size_t frame, const std::string& url,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool frame_commit_navigation(std::size_t frame, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The same for a frame: its message, then its NavigationStarting in the same turn.
+  bool frame_post_message_then_begin_navigation(std::size_t frame, const std::string& text, const std::string& next_url,
+                                                std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Scripts executed in the frame before its document started loading, which ran nowhere.
+  std::vector<std::string> frame_unrun_scripts(std::size_t frame) const;
   bool frame_post_message(std::size_t frame, const std::string& text,
                           const std::optional<std::string>& then_navigate_to = std::nullopt,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;

@@ -31,6 +31,7 @@ struct EnvironmentRecord {
 // How the backend answered one WebResourceRequested.
 struct RecordedResponse {
   bool raised = false;    // a filter matched the request, so the event was raised
+  std::size_t raised_on = 0;  // on how many web views (a worker's request may reach several)
   bool answered = false;  // a response was put, and the deferral taken (if any) completed, in time
   int status = 0;
   std::string reason;
@@ -44,7 +45,10 @@ struct FrameRecord {
   std::string url;                 // of the frame's current document
   std::vector<std::string> calls;  // every call that changes something, in order
   std::vector<std::string> executed_scripts;
+  // Scripts executed before the frame's document had started loading, which ran nowhere.
+  std::vector<std::string> unrun_scripts;
   bool destroyed = false;
+  std::optional<std::size_t> parent;  // the frame it is nested in; none for a top-level iframe
 };
 
 // One controller and its web view, by the order CreateCoreWebView2Controller was called.
@@ -54,6 +58,9 @@ struct WebViewRecord {
   std::vector<std::string> document_scripts;
   std::vector<ResourceFilter> filters;
   std::vector<std::string> executed_scripts;
+  std::vector<std::string> script_documents;  // the URL of the document each of them ran in
+  std::vector<std::string> navigation_events;  // the main frame's, in the order they were raised
+  std::string user_data_folder;  // of its environment
   RECT bounds{};
   bool visible = true;
   std::optional<COREWEBVIEW2_COLOR> background;

@@ -17,6 +17,9 @@ struct PageRequest {
   HeaderList headers;  // in order
   std::vector<std::uint8_t> body;  // none: the request's content is null
   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH;
+  // A service or shared worker's request belongs to no one web view: the runtime raises it on
+  // every web view of the profile whose filter takes that kind (icorewebview2_22).
+  COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source_kind = COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -5,11 +5,12 @@
 
 namespace orvanta::windows_backend::webview2_double {
 
-bool ResourceFilter::matches(std::string_view request_uri,
-                             COREWEBVIEW2_WEB_RESOURCE_CONTEXT request_context) const {
+bool ResourceFilter::matches(std::string_view request_uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT request_context,
+                             COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS request_kind) const {
   const bool context_fits =
       context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL || context == request_context;
-  return context_fits && wildcard_match(uri, request_uri);
+  const bool kind_fits = (static_cast<unsigned>(kinds) & static_cast<unsigned>(request_kind)) != 0;
+  return context_fits && kind_fits && wildcard_match(uri, request_uri);
 }
 
 bool wildcard_match(std::string_view pattern, std::string_view text) {
@@ -58,6 +59,21 @@ std::string context_name(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
     if (value == context) return name;
   }
   return std::to_string(static_cast<int>(context));
+}
+
+std::string source_kinds_name(COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds) {
+  if (kinds == COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_ALL) return "ALL";
+  static constexpr std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS, const char*>, 3> kNames{{
+      {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT, "DOCUMENT"},
+      {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER, "SHARED_WORKER"},
+      {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER, "SERVICE_WORKER"},
+  }};
+  std::string text;
+  for (const auto& [value, name] : kNames) {
+    if ((static_cast<unsigned>(kinds) & static_cast<unsigned>(value)) == 0) continue;
+    text += (text.empty() ? "" : "|") + std::string(name);
+  }
+  return text.empty() ? "NONE" : text;
 }
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -186,7 +186,6 @@ TEST(WindowsWebView, TheRequestChannelAnswersByOriginAndRule) {
        "\"Command plugin:window|title not allowed by ACL\""},
       {"local app query", "POST", "plugin:app|version", kLocalOrigin, "application/json", 200, "ok", "\"1.0.2\""},
       {"GET", "GET", "greet", remote, "application/json", 405, "", "only POST and OPTIONS are allowed"},
-      {"no origin", "POST", "greet", std::nullopt, "application/json", 500, "", "missing Origin header"},
       {"unknown content type", "POST", "greet", remote, "text/html", 500, "", "content type text/html is not implemented"},
   };
   const auto webview2 = program.webview2;
@@ -382,6 +381,174 @@ TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
     EXPECT_EQ(*header(orphan, bridge_names::kOutcomeHeader), "error");
     EXPECT_EQ(text_of(orphan.body), "\"the document is gone\"");
     PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// What the page's bridge does with an answer whose body cannot be read as its content type: it
+// sends the same message again over the message channel.
+bool makes_the_page_fall_back(const RecordedResponse& answer) {
+  const std::string* type = header(answer, "Content-Type");
+  const std::string* allowed = header(answer, "Access-Control-Allow-Origin");
+  return answer.answered && type && *type == "application/json" && allowed && *allowed == "*" &&
+         header(answer, bridge_names::kOutcomeHeader) == nullptr &&
+         nlohmann::json::parse(text_of(answer.body), nullptr, false).is_discarded();
+}
+
+// The runtime may hand over a request before the network stack has added its Origin header, and a
+// POST's content may arrive as null: the shell guesses neither, and the page's bridge sends the
+// message again over the message channel, where the sender is known.
+TEST(WindowsWebView, ARequestChannelPostWithoutItsOriginOrItsBodyIsSentAgainOverTheMessageChannel) {
+  struct Case {
+    std::string name;
+    bool with_origin;
+    bool with_body;
+  };
+  const std::vector<Case> cases = {{"no origin", false, true}, {"no body", true, false}, {"neither", false, false}};
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    for (const auto& c : cases) {
+      const std::string body = "{\"name\":\"Wine\"}";
+      HeaderList headers = {{"Content-Type", "application/json"},
+                            {bridge_names::kCallbackHeader, "1"},
+                            {bridge_names::kErrorHeader, "2"},
+                            {bridge_names::kInvokeKeyHeader, key}};
+      if (c.with_origin) headers.emplace_back("Origin", kLocalOrigin);
+      const auto answer = view.request("POST", std::string("http://") + bridge_names::kRequestChannelHost + "/greet",
+                                       headers,
+                                       c.with_body ? std::vector<std::uint8_t>(body.begin(), body.end())
+                                                   : std::vector<std::uint8_t>{},
+                                       10s);
+      EXPECT_TRUE(makes_the_page_fall_back(answer)) << c.name << ": " << answer.status << " " << text_of(answer.body);
+    }
+    // A whole POST is still answered on the request channel.
+    const auto whole = invoke(view, key, "greet", {{"name", "Wine"}});
+    EXPECT_EQ(text_of(whole.body), "\"Hello, Wine! You've been greeted from C++!\"");
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
+// Once the main frame's NavigationStarting has been raised, a script executed runs in the new
+// document: an answer for the old one must never be executed from then on.
+TEST(WindowsWebView, AnAnswerNeverRunsOnceTheMainFrameHasStartedItsNextNavigation) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const std::string first = std::string(kLocalOrigin) + "/";
+    const std::string next = std::string(kLocalOrigin) + "/next.html";
+    ASSERT_TRUE(view.post_message_then_navigate(greeting_message(key, 7), first, next));
+    Sleep(300);
+    ASSERT_TRUE(view.commit_navigation());
+    ASSERT_TRUE(view.post_message(greeting_message(key, 11), next));
+    EXPECT_TRUE(view.wait_for_script([](const std::string& script) { return answers(script, 11); }, 10s));
+    EXPECT_FALSE(any_answers(view.executed_scripts(), 7)) << "the old document's answer ran in the new one";
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// A frame's ExecuteScript before the frame's ContentLoading runs nothing and still completes as if
+// it had; so the frame's document ends with its NavigationStarting.
+TEST(WindowsWebView, AFramesAnswerIsNotExecutedWhileTheFrameLoadsItsNextDocument) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const auto frame = view.add_frame("remote", "https://frames.example/");
+    ASSERT_TRUE(frame.has_value());
+    ASSERT_TRUE(view.frame_post_message_then_begin_navigation(*frame, greeting_message(key, 9), "https://frames.example/next"));
+    Sleep(300);
+    ASSERT_TRUE(view.frame_commit_navigation(*frame));
+    ASSERT_TRUE(view.frame_post_message(*frame, greeting_message(key, 11)));
+    EXPECT_TRUE(view.wait_for_frame_script(*frame, [](const std::string& script) { return answers(script, 11); }, 10s));
+    EXPECT_FALSE(any_answers(view.frame_executed_scripts(*frame), 9));
+    EXPECT_EQ(view.frame_unrun_scripts(*frame), std::vector<std::string>{}) << "a script was given to a loading frame";
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// Web messages are not ordered with the navigation events: one sent by the document before last
+// can arrive once the next document has opened. Its Source names its sender.
+TEST(WindowsWebView, DropsAMessageWhoseSenderIsNotTheDocumentItWouldBeChargedTo) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const std::string local = std::string(kLocalOrigin) + "/";
+    const std::string remote = program.remote_origin + "/";
+    ASSERT_TRUE(view.start_document(remote));
+    // Sent by the local page before it left, delivered to the remote page's time.
+    ASSERT_TRUE(view.post_message(greeting_message(key, 7), local));
+    ASSERT_TRUE(view.post_message(greeting_message(key, 11), remote));
+    EXPECT_TRUE(view.wait_for_script([](const std::string& script) { return answers(script, 11); }, 10s));
+    Sleep(300);
+    EXPECT_FALSE(any_answers(view.executed_scripts(), 7)) << "a message was charged to a document that did not send it";
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
+// Only the parent frame tells of a frame inside a frame (ICoreWebView2Frame7).
+TEST(WindowsWebView, AnswersAFrameInsideAFrameInItsOwnDocument) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const auto outer = view.add_frame("outer", "https://frames.example/");
+    ASSERT_TRUE(outer.has_value());
+    const auto inner = view.add_nested_frame(*outer, "inner", "https://inner.example/");
+    ASSERT_TRUE(inner.has_value());
+    ASSERT_TRUE(view.frame_post_message(*inner, greeting_message(key, 7)));
+    EXPECT_TRUE(view.wait_for_frame_script(*inner, [](const std::string& script) { return answers(script, 7); }, 10s));
+    EXPECT_FALSE(any_answers(view.frame_executed_scripts(*outer), 7));
+    EXPECT_FALSE(any_answers(view.executed_scripts(), 7));
+    // Its next document is its own too, and the old one's answer runs nowhere.
+    ASSERT_TRUE(view.frame_post_message(*inner, greeting_message(key, 9), "https://inner.example/next"));
+    ASSERT_TRUE(view.frame_post_message(*inner, greeting_message(key, 11)));
+    EXPECT_TRUE(view.wait_for_frame_script(*inner, [](const std::string& script) { return answers(script, 11); }, 10s));
+    EXPECT_FALSE(any_answers(view.frame_executed_scripts(*inner), 9));
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// A service worker's or shared worker's request is raised on every web view of the profile whose
+// filter takes that kind: one web view takes them, so one answer is made for each.
+TEST(WindowsWebView, AWorkersRequestReachesOneWebViewOfTheProfile) {
+  TestProgram program;
+  WindowDefinition second = local_window();
+  second.label = "second";
+  program.windows = {local_window(), second};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_webviews(2, 60s));
+    ASSERT_TRUE(webview2->webview(0).wait_for_navigation(60s));
+    ASSERT_TRUE(webview2->webview(1).wait_for_navigation(60s));
+    for (const auto kind : {COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER,
+                            COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER}) {
+      windows_backend::webview2_double::PageRequest request;
+      request.url = std::string(kLocalOrigin) + "/";
+      request.source_kind = kind;
+      const auto answer = webview2->webview(1).request(request, 10s);
+      EXPECT_EQ(answer.raised_on, 1u) << kind;
+      EXPECT_TRUE(answer.answered) << kind;
+      EXPECT_EQ(answer.status, 200) << kind;
+    }
+    // A document's request still reaches its own web view, whichever that is.
+    for (const std::size_t index : {0u, 1u}) {
+      const auto page = webview2->webview(index).request("GET", std::string(kLocalOrigin) + "/", {}, {}, 10s);
+      EXPECT_EQ(page.raised_on, 1u) << index;
+      EXPECT_EQ(page.status, 200) << index;
+    }
+    PostMessageW(webview2->webview(0).parent_window(), WM_CLOSE, 0, 0);
+    PostMessageW(webview2->webview(1).parent_window(), WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
