@@ -34,6 +34,11 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   void fit_to_parent();
   // The runtime places its popups from the parent's position; called when the parent moved.
   void parent_moved();
+  // Keyboard focus into the page: focusing or activating the window alone leaves it outside.
+  void focus_page();
+  // A minimised window's page is hidden (the runtime then throttles it, as the definition's
+  // backgroundThrottling allows) and shown again on restore.
+  void set_minimized(bool minimized);
   // Opens the developer tools; WebView2 has no call that closes them.
   Result<void> open_devtools();
   // Closes the web view: its documents are gone, pending requests are dropped.
@@ -58,6 +63,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   HRESULT on_message(ICoreWebView2WebMessageReceivedEventArgs* args);
   DocumentFacts labels() const;
   void open_document();
+  HRESULT on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
   void respond(std::uint64_t request_id, WebResponse response);
   Document document_for(const WebRequest& request) const;
   void execute(std::uint64_t generation, std::string script, EvaluationDone done);
@@ -72,6 +78,11 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   EventRegistrationToken request_token_{};
   EventRegistrationToken message_token_{};
   EventRegistrationToken content_token_{};
+  EventRegistrationToken process_token_{};
+  // Renderer failures answered with a reload, counted while they come close together.
+  int reloads_ = 0;
+  ULONGLONG last_failure_ = 0;
+  bool browser_gone_ = false;  // the runtime's objects are unusable
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
   Document document_;  // the main frame's current document
