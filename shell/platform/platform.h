@@ -47,6 +47,7 @@ struct WindowRequest {
   std::string start_url;  // the definition's url, resolved
   std::string browser_arguments;
   std::optional<std::filesystem::path> data_folder;  // none: the engine's own default
+  std::string app_identifier;  // the application's; names the program's taskbar group on Windows
   // The pixels stay where they are for the program's life; none: the engine's own icon.
   std::optional<WindowIcon> icon;
   WebViewSetup webview;

@@ -166,6 +166,7 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   };
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(platform_.folders(), context_.config.identifier);
+  request.app_identifier = context_.config.identifier;
   request.icon = context_.default_window_icon;
   request.webview.document_scripts = document_scripts(definition);
   return request;

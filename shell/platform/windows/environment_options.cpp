@@ -17,7 +17,8 @@ HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
   return S_OK;
 }
 
-class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions> {
+class EnvironmentOptions final
+    : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions6> {
  public:
   explicit EnvironmentOptions(EnvironmentSettings settings) : settings_(std::move(settings)) {}
 
@@ -47,6 +48,15 @@ class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOption
   }
   HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) override {
     single_sign_on_ = allow;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_AreBrowserExtensionsEnabled(BOOL* enabled) override {
+    if (!enabled) return E_POINTER;
+    *enabled = settings_.browser_extensions ? TRUE : FALSE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_AreBrowserExtensionsEnabled(BOOL enabled) override {
+    settings_.browser_extensions = enabled != FALSE;
     return S_OK;
   }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The options a web view environment is made with: the browser arguments and the language. The
+// The options a web view environment is made with: the browser arguments, the language and
+// whether browser extensions are on. The
 // SDK's own options class needs WRL parts that mingw-w64 lacks, so this is a small one of ours.
 
 #include <string>
@@ -11,6 +12,7 @@ namespace orvanta::windows_backend {
 struct EnvironmentSettings {
   std::wstring browser_arguments;
   std::wstring language;  // empty: the runtime follows the system's
+  bool browser_extensions = false;
 };
 
 ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options(EnvironmentSettings settings);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/windows/backdrop_effects.h"
 #include "platform/windows/display_monitors.h"
 #include "platform/windows/dpi_scale.h"
 #include "platform/windows/frame_effects.h"
@@ -158,6 +159,9 @@ void NativeWindow::apply_frame_effects() {
   (void)use_dark_title_bar(window_, window_theme(definition_.theme, reported_.system_dark.value_or(false)) == Theme::Dark);
   const bool frameless = (styles_.style & WS_CAPTION) != WS_CAPTION;
   if (frameless && definition_.shadow && !definition_.fullscreen) (void)extend_frame_for_shadow(window_);
+  if (definition_.window_effects) {
+    if (const auto backdrop = backdrop_for(definition_.window_effects->effects)) (void)apply_backdrop(window_, *backdrop);
+  }
 }
 
 // Windows may have put the window on a monitor of another scale than the one it was sized for;
@@ -243,6 +247,14 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
       return 0;
     }
     case WM_SIZE:
+      if (const bool minimized = wparam == SIZE_MINIMIZED;
+          (wparam == SIZE_MINIMIZED || wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED) && minimized != minimized_) {
+        minimized_ = minimized;
+        if (reporting_ && events_->on_minimized_changed) {
+          const auto events = events_;
+          events->on_minimized_changed(minimized);
+        }
+      }
       // The message's own size is 16 bits wide; a window may be wider.
       return default_then_report(message, wparam, lparam,
                                  resize_event(reported_, wparam, client_rect_size(window_), definition_.label));
@@ -261,6 +273,14 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
         return default_then_report(message, wparam, lparam, theme_event(reported_, true, dark, definition_.label));
       }
       break;
+    case WM_SETFOCUS: {
+      const LRESULT result = DefWindowProcW(window_, message, wparam, lparam);
+      if (reporting_ && events_->on_keyboard_focus) {
+        const auto events = events_;
+        events->on_keyboard_focus();
+      }
+      return result;
+    }
     case WM_CLOSE:
       return close_requested();
     case WM_ENDSESSION:

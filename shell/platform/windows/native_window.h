@@ -35,6 +35,11 @@ struct NativeWindowEvents {
   // The user's session is ending (WM_ENDSESSION): the program is to end now, whatever its pages
   // would say to a close.
   std::function<void()> on_session_ending;
+  // The window itself received the keyboard focus (WM_SETFOCUS), as it does when activated.
+  std::function<void()> on_keyboard_focus;
+  // The window was minimised, or restored from being minimised. Unlike the others this one comes
+  // before the message's own report, and must not destroy the window.
+  std::function<void(bool minimized)> on_minimized_changed;
 };
 
 class NativeWindow {
@@ -93,6 +98,7 @@ class NativeWindow {
   // Events go out once `create` has returned, until the window is gone.
   bool reporting_ = false;
   ReportedState reported_;
+  bool minimized_ = false;
   // Expires with this object, for the code after a call that may have destroyed it.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
   std::function<bool(WPARAM, LPARAM)> on_command_;

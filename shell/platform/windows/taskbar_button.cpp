@@ -5,6 +5,7 @@
 
 #include "platform/windows/shell_calls.h"
 #include "platform/windows/system_error_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace orvanta::windows_backend {
 
@@ -17,6 +18,13 @@ Result<void> remove_taskbar_button(HWND window) {
   if (SUCCEEDED(result)) result = taskbar->DeleteTab(window);
   if (FAILED(result)) return make_error("the taskbar button could not be removed: " + hresult_text(result));
   return {};
+}
+
+bool use_app_user_model_id(const std::string& identifier) {
+  static bool named = false;
+  if (named || identifier.empty()) return named;
+  named = SUCCEEDED(SetCurrentProcessExplicitAppUserModelID(to_wide(identifier).c_str()));
+  return named;
 }
 
 }  // namespace orvanta::windows_backend

@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/windows/environment_options.h"
 #include "platform/windows/known_folders.h"
 #include "platform/windows/system_error_text.h"
 #include "platform/windows/system_function.h"
@@ -15,7 +16,6 @@
 namespace orvanta::windows_backend {
 namespace {
 
-using GetVersion = decltype(&GetAvailableCoreWebView2BrowserVersionString);
 constexpr const wchar_t* kLoaderName = L"WebView2Loader.dll";
 
 }  // namespace
@@ -35,10 +35,18 @@ Result<RuntimeCheck> check_webview2_runtime() {
   const HMODULE loader = webview2_loader();
   if (!loader) return make_error("WebView2Loader.dll could not be loaded: " + os_error_text(GetLastError()));
   const auto get_version =
-      system_function<GetVersion>(loader, "GetAvailableCoreWebView2BrowserVersionString");
-  if (!get_version) return make_error("WebView2Loader.dll lacks GetAvailableCoreWebView2BrowserVersionString");
+      system_function<RuntimeVersionCall>(loader, "GetAvailableCoreWebView2BrowserVersionStringWithOptions");
+  if (!get_version) {
+    return make_error("WebView2Loader.dll lacks GetAvailableCoreWebView2BrowserVersionStringWithOptions");
+  }
+  return check_webview2_runtime_with(get_version);
+}
+
+RuntimeCheck check_webview2_runtime_with(RuntimeVersionCall available_version) {
+  // The options carry the target version; the loader answers only a runtime that satisfies it.
+  const auto options = make_environment_options({});
   wchar_t* raw = nullptr;
-  const HRESULT result = get_version(nullptr, &raw);
+  const HRESULT result = available_version(nullptr, options.Get(), &raw);
   const std::unique_ptr<wchar_t, decltype(&CoTaskMemFree)> version(raw, CoTaskMemFree);
   // The loader answers success with no version, or a file-not-found error, when there is none.
   if (FAILED(result) || !version) return RuntimeCheck{};

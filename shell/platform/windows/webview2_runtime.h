@@ -3,6 +3,7 @@
 // (WebView2Loader.dll, shipped beside the executable).
 
 #include <windows.h>
+#include <WebView2.h>
 
 #include <string>
 
@@ -18,7 +19,14 @@ struct RuntimeCheck {
 // Microsoft's loader, from the executable's folder; nullptr when it cannot be loaded.
 HMODULE webview2_loader();
 
+// The loader's GetAvailableCoreWebView2BrowserVersionStringWithOptions.
+using RuntimeVersionCall = HRESULT(STDAPICALLTYPE*)(PCWSTR, ICoreWebView2EnvironmentOptions*, LPWSTR*);
+
 // Fails only when the loader itself cannot be used; a missing runtime is an answer, not a failure.
+// A runtime older than the one the program targets (the environment options' target version) is
+// as good as none: web views would fail on it later.
 Result<RuntimeCheck> check_webview2_runtime();
+// The same with the loader's call handed in.
+RuntimeCheck check_webview2_runtime_with(RuntimeVersionCall available_version);
 
 }  // namespace orvanta::windows_backend

@@ -9,6 +9,7 @@
 #include "platform/windows/system_error_text.h"
 #include "platform/windows/web_resource_conversion.h"
 #include "platform/windows/wide_text.h"
+#include "runtime/fatal_stop.h"
 #include "support/ascii_case.h"
 
 namespace orvanta::windows_backend {
@@ -25,11 +26,18 @@ std::string failure_text(const std::string& what, HRESULT result) {
   return what + ": " + os_error_text(static_cast<DWORD>(result));
 }
 
-// The user's language, so that the runtime's own pages and dialogs speak it.
+// The user's display language, so that the runtime's menus, dialogs and Accept-Language speak it;
+// the formats locale (dates, numbers) may well be another.
 std::wstring user_language() {
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
-  return GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) > 0 ? std::wstring(name) : std::wstring();
+  const LCID display = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+  return LCIDToLocaleName(display, name, LOCALE_NAME_MAX_LENGTH, 0) > 0 ? std::wstring(name) : std::wstring();
 }
+
+// A renderer that fails again and again is not reloaded for ever: after this many reloads within
+// a minute of each other the page stays as it is.
+constexpr int kMostReloads = 3;
+constexpr ULONGLONG kFailuresApartMs = 60'000;
 
 const std::string* header_value(const WebRequest& request, std::string_view name) {
   for (const auto& header : request.headers) {
@@ -55,7 +63,8 @@ WebViewHost::WebViewHost(EventLoop& loop, HWND parent, std::shared_ptr<const pla
 WebViewHost::~WebViewHost() { close(); }
 
 void WebViewHost::start(WebView2Provider& provider) {
-  const auto options = make_environment_options({to_wide(request_->browser_arguments), user_language()});
+  const auto options = make_environment_options(
+      {to_wide(request_->browser_arguments), user_language(), request_->definition.browser_extensions_enabled});
   const std::wstring folder = request_->data_folder ? request_->data_folder->wstring() : std::wstring();
   auto handler = callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       [weak = weak_from_this()](HRESULT result, ICoreWebView2Environment* environment) {
@@ -119,16 +128,20 @@ Result<void> WebViewHost::prepare() {
   fit_to_parent();
   controller_->put_IsVisible(TRUE);
   ComPtr<ICoreWebView2Controller2> with_colour;
-  if ((definition.transparent || definition.background_color) && SUCCEEDED(controller_.As(&with_colour))) {
+  // A window's backdrop effect shows through a page without a background of its own.
+  const bool see_through = definition.transparent || definition.window_effects;
+  if ((see_through || definition.background_color) && SUCCEEDED(controller_.As(&with_colour))) {
     COREWEBVIEW2_COLOR colour{0, 0, 0, 0};
-    if (!definition.transparent) {
+    if (!see_through) {
       const Color& wanted = *definition.background_color;
       colour = COREWEBVIEW2_COLOR{wanted.alpha, wanted.red, wanted.green, wanted.blue};
     }
     with_colour->put_DefaultBackgroundColor(colour);
   }
+  // When the shell owns drops it replaces the runtime's drop targets once the web view exists; a
+  // target the runtime registers later still hands the page nothing.
   ComPtr<ICoreWebView2Controller4> with_drop;
-  if (SUCCEEDED(controller_.As(&with_drop))) with_drop->put_AllowExternalDrop(definition.drag_drop_enabled);
+  if (definition.drag_drop_enabled && SUCCEEDED(controller_.As(&with_drop))) with_drop->put_AllowExternalDrop(FALSE);
   apply_settings();
   if (auto handlers = add_handlers(); !handlers) return handlers;
   return add_filters();
@@ -197,6 +210,14 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &completed_token_);
   if (FAILED(added)) return make_error(failure_text("the navigation handler could not be added", added));
+  added = webview_->add_ProcessFailed(
+      callback<ICoreWebView2ProcessFailedEventHandler>(
+          [weak](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) {
+            auto self = weak.lock();
+            return self && args ? self->on_process_failed(args) : S_OK;
+          }).Get(),
+      &process_token_);
+  if (FAILED(added)) return make_error(failure_text("the process failure handler could not be added", added));
   frames_ = FrameDocuments::watch(*webview_.Get(), loop_, labels(), request_->webview.on_message);
   return {};
 }
@@ -287,6 +308,52 @@ void WebViewHost::fit_to_parent() {
   controller_->put_Bounds(client);
 }
 
+void WebViewHost::focus_page() {
+  if (controller_ && !closed_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+}
+
+void WebViewHost::set_minimized(bool minimized) {
+  if (!controller_ || closed_) return;
+  const auto throttling = request_->definition.background_throttling;
+  // Kept visible, a minimised page is not throttled for being hidden.
+  if (throttling == BackgroundThrottling::Disabled) return;
+  ComPtr<ICoreWebView2_3> suspendable;
+  const bool suspend = throttling == BackgroundThrottling::Suspend && SUCCEEDED(webview_.As(&suspendable));
+  if (minimized) {
+    controller_->put_IsVisible(FALSE);
+    if (suspend) {
+      suspendable->TrySuspend(
+          callback<ICoreWebView2TrySuspendCompletedHandler>([](HRESULT, BOOL) { return S_OK; }).Get());
+    }
+  } else {
+    if (suspend) suspendable->Resume();
+    controller_->put_IsVisible(TRUE);
+  }
+}
+
+// A renderer that exited or hung leaves the page blank for good unless it is loaded again. The
+// browser process going takes every web view with it: the program cannot go on.
+HRESULT WebViewHost::on_process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
+  if (closed_ || FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
+    browser_gone_ = true;
+    fatal_stop("the web view runtime stopped unexpectedly (the WebView2 browser process of the window " +
+               request_->definition.label + " exited)");
+  }
+  if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED &&
+      kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+    return S_OK;  // the runtime brings its other processes (GPU, utilities, a frame's) back itself
+  }
+  const ULONGLONG now = GetTickCount64();
+  if (last_failure_ != 0 && now - last_failure_ > kFailuresApartMs) reloads_ = 0;
+  last_failure_ = now;
+  if (reloads_ >= kMostReloads) return S_OK;
+  ++reloads_;
+  webview_->Reload();
+  return S_OK;
+}
+
 void WebViewHost::parent_moved() {
   if (controller_) controller_->NotifyParentWindowPositionChanged();
 }
@@ -305,7 +372,12 @@ void WebViewHost::close() {
   // A window closed while its web view was still being made: whoever waits for it learns so,
   // rather than waiting for good.
   fail("the window was closed before its web view was ready");
-  if (webview_) {
+  // After the browser process has gone, the runtime's objects answer nothing; they are let go.
+  if (browser_gone_) {
+    pending_.clear();
+  }
+  if (webview_ && !browser_gone_) {
+    webview_->remove_ProcessFailed(process_token_);
     webview_->remove_WebResourceRequested(request_token_);
     webview_->remove_WebMessageReceived(message_token_);
     webview_->remove_ContentLoading(content_token_);
@@ -317,8 +389,8 @@ void WebViewHost::close() {
   for (auto& [id, pending] : pending_) pending.deferral->Complete();
   pending_.clear();
   document_.close();
-  if (frames_) frames_->close();
-  if (controller_) controller_->Close();
+  if (frames_ && !browser_gone_) frames_->close();
+  if (controller_ && !browser_gone_) controller_->Close();
   webview_.Reset();
   controller_.Reset();
   environment_.Reset();

@@ -36,6 +36,11 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   void fit_to_parent();
   // The runtime places its popups from the parent's position; called when the parent moved.
   void parent_moved();
+  // Keyboard focus into the page: focusing or activating the window alone leaves it outside.
+  void focus_page();
+  // A minimised window's page is hidden (the runtime then throttles it, as the definition's
+  // backgroundThrottling allows) and shown again on restore.
+  void set_minimized(bool minimized);
   // Opens the developer tools; WebView2 has no call that closes them.
   Result<void> open_devtools();
   // Closes the web view: its documents are gone, pending requests are dropped.
@@ -63,6 +68,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   void open_document();
   void end_document();
   void route(const platform::RequestRoute& route, WebRequest request, std::uint64_t id);
+  HRESULT on_process_failed(ICoreWebView2ProcessFailedEventArgs* args);
   void respond(std::uint64_t request_id, WebResponse response);
   Document document_for(const WebRequest& request) const;
   void execute(std::uint64_t generation, std::string script, EvaluationDone done);
@@ -80,6 +86,11 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   EventRegistrationToken starting_token_{};
   EventRegistrationToken completed_token_{};
   std::unique_ptr<WorkerRequestTaker> worker_requests_;
+  EventRegistrationToken process_token_{};
+  // Renderer failures answered with a reload, counted while they come close together.
+  int reloads_ = 0;
+  ULONGLONG last_failure_ = 0;
+  bool browser_gone_ = false;  // the runtime's objects are unusable
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
   Document document_;  // the main frame's current document

@@ -5,9 +5,12 @@
 #include <map>
 
 #include "platform/platform.h"
+#include "platform/windows/drop_targets.h"
 #include "platform/windows/known_folders.h"
 #include "platform/windows/native_window.h"
+#include "platform/windows/shared_environments.h"
 #include "platform/windows/shell_calls.h"
+#include "platform/windows/taskbar_button.h"
 #include "platform/windows/webview2_provider.h"
 #include "platform/windows/webview_host.h"
 #include "platform/windows/win32_event_loop.h"
@@ -28,7 +31,8 @@ std::shared_ptr<windows_backend::WebView2Provider> provider_from(const PlatformO
 
 class WindowsPlatform final : public Platform {
  public:
-  explicit WindowsPlatform(const PlatformOptions& options) : webview2_(provider_from(options)) {}
+  explicit WindowsPlatform(const PlatformOptions& options)
+      : webview2_(std::make_shared<windows_backend::SharedEnvironments>(provider_from(options), loop_)) {}
   ~WindowsPlatform() override { shutdown(); }
 
   EventLoop& event_loop() override { return loop_; }
@@ -38,6 +42,8 @@ class WindowsPlatform final : public Platform {
     if (!runtime_checked_) {
       if (auto available = webview2_->check_available(); !available) return done(available);
       runtime_checked_ = true;
+      // Before the first window, so that its taskbar button is the program's.
+      windows_backend::use_app_user_model_id(request.app_identifier);
     }
     const std::string label = request.definition.label;
     if (windows_.contains(label)) return done(make_error("a window with the label " + label + " already exists"));
@@ -62,6 +68,7 @@ class WindowsPlatform final : public Platform {
                                          const auto found = windows_.find(label);
                                          if (made && found != windows_.end()) {
                                            found->second.made = true;
+                                           web_view_ready(label, found->second);
                                          } else {
                                            forget(label);
                                          }
@@ -134,6 +141,7 @@ class WindowsPlatform final : public Platform {
   struct OpenWindow {
     std::unique_ptr<NativeWindow> window;
     std::shared_ptr<WebViewHost> webview;
+    std::unique_ptr<windows_backend::DropOwnership> drops;  // when the shell owns the window's drops
     bool made = false;  // the shell learnt of the window, so it learns of its end
     HWND handle = nullptr;  // kept after the window is gone, for what was drawn for it
   };
@@ -142,6 +150,25 @@ class WindowsPlatform final : public Platform {
     const auto found = windows_.find(label);
     return found != windows_.end() && found->second.window && found->second.window->handle() ? &found->second
                                                                                                 : nullptr;
+  }
+
+  // Once the web view exists: the shell takes its drops over, and the page the keyboard focus.
+  void web_view_ready(const std::string& label, OpenWindow& open) {
+    const WindowDefinition& definition = open.window->definition();
+    if (definition.drag_drop_enabled) {
+      open.drops = windows_backend::DropOwnership::take(open.handle, label, [this](const WindowEvent& event) {
+        if (on_event_) on_event_(event);
+      });
+    }
+    if (definition.visible && definition.focus && definition.focusable && GetForegroundWindow() == open.handle) {
+      open.webview->focus_page();
+    }
+  }
+
+  void focus_page(const std::string& label) {
+    const auto found = windows_.find(label);
+    if (found == windows_.end() || !found->second.webview || !found->second.window) return;
+    if (found->second.window->definition().focusable) found->second.webview->focus_page();
   }
 
   windows_backend::NativeWindowEvents window_events(const std::string& label) {
@@ -158,9 +185,15 @@ class WindowsPlatform final : public Platform {
           found->second.webview->parent_moved();
         }
       }
+      if (event.kind == WindowEvent::Kind::Focused) focus_page(label);
       if (found->second.made && on_event_) on_event_(event);
     };
     events.on_close_requested = [this, label] { return on_close_requested_ && on_close_requested_(label); };
+    events.on_keyboard_focus = [this, label] { focus_page(label); };
+    events.on_minimized_changed = [this, label](bool minimized) {
+      const auto found = windows_.find(label);
+      if (found != windows_.end() && found->second.webview) found->second.webview->set_minimized(minimized);
+    };
     // As a terminating signal does on Linux: the loop ends with 0, and the windows go at shutdown.
     events.on_session_ending = [this] { loop_.request_exit(0); };
     events.on_destroyed = [this, label] {
@@ -179,12 +212,14 @@ class WindowsPlatform final : public Platform {
     OpenWindow open = std::move(found->second);
     windows_.erase(found);
     menus_.forget(open.handle);
+    open.drops.reset();
     if (open.webview) open.webview->close();
     open.window.reset();
   }
 
-  // WebView2 wants its thread in a single-threaded apartment, from before the first web view.
-  windows_backend::ComGuard com_;
+  // WebView2 wants its thread in a single-threaded apartment, from before the first web view, and
+  // taking drops over needs OLE there.
+  windows_backend::OleGuard ole_;
   // The window that bears the label; each window's WM_COMMAND goes to menus_ first.
   HWND window_handle(const std::string& label) const {
     const OpenWindow* open = find(label);

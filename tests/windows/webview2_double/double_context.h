@@ -29,6 +29,13 @@ struct DoubleContext {
       failure = RPC_E_WRONG_THREAD;
       return false;
     }
+    // icorewebview2#add_processfailed: once the browser process has exited, the controller and
+    // the web view are unusable.
+    if (journal->read([](const JournalData& data) { return data.browser_exited; })) {
+      journal->misuse(std::string(method) + " called after the browser process exited");
+      failure = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+      return false;
+    }
     if (closed) {
       journal->misuse(std::string(method) + " called after Close");
       failure = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);

@@ -64,12 +64,14 @@ HRESULT FakeController::put_Bounds(RECT bounds) {
     webview.calls.push_back("put_Bounds " + std::to_string(bounds.left) + " " + std::to_string(bounds.top) +
                             " " + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom));
   });
+  windows_->place(bounds);
   return S_OK;
 }
 
 HRESULT FakeController::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
   if (HRESULT failure = S_OK; !usable("MoveFocus", failure)) return failure;
   context_.journal->record(index_, "MoveFocus " + focus_reason(reason));
+  windows_->focus();
   return S_OK;
 }
 
@@ -83,6 +85,7 @@ HRESULT FakeController::Close() {
   if (HRESULT failure = S_OK; !usable("Close", failure)) return failure;
   closed_ = true;
   webview_->close();
+  windows_->destroy();
   context_.journal->change([&](JournalData& data) {
     auto& webview = data.webviews.at(index_);
     webview.closed = true;

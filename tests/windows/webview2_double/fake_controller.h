@@ -3,8 +3,10 @@
 // colour), each change recorded as a call of its web view.
 
 #include <cstddef>
+#include <memory>
 
 #include "double_context.h"
+#include "fake_browser_windows.h"
 #include "fake_core_webview.h"
 #include "platform/windows/com_object.h"
 
@@ -12,8 +14,10 @@ namespace orvanta::windows_backend::webview2_double {
 
 class FakeController final : public ComObject<ICoreWebView2Controller2> {
  public:
-  FakeController(DoubleContext context, std::size_t index, ComPtr<FakeCoreWebView> webview)
-      : context_(std::move(context)), index_(index), webview_(std::move(webview)) {}
+  // Made on the web view's thread, with the runtime's windows inside the parent.
+  FakeController(DoubleContext context, std::size_t index, ComPtr<FakeCoreWebView> webview, HWND parent)
+      : context_(std::move(context)), index_(index), webview_(std::move(webview)),
+        windows_(std::make_unique<FakeBrowserWindows>(context_, index_, parent)) {}
 
   // ICoreWebView2Controller2 extends ICoreWebView2Controller, which the runtime answers for too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
@@ -51,6 +55,7 @@ class FakeController final : public ComObject<ICoreWebView2Controller2> {
   DoubleContext context_;
   std::size_t index_;
   ComPtr<FakeCoreWebView> webview_;
+  std::unique_ptr<FakeBrowserWindows> windows_;
   bool closed_ = false;
 };
 

@@ -166,12 +166,21 @@ bool FakeCoreWebView::destroy_frame(std::size_t frame) {
   return found && found->destroy();
 }
 
+void FakeCoreWebView::raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  if (closed_) return;
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
+    context_.journal->change([](JournalData& data) { data.browser_exited = true; });
+  }
+  process_failed_.raise(this, make_com<FakeProcessFailedEventArgs>(kind).Get());
+}
+
 void FakeCoreWebView::close() {
   closed_ = true;
   navigation_starting_.clear();
   source_changed_.clear();
   history_changed_.clear();
   dom_content_loaded_.clear();
+  process_failed_.clear();
   content_loading_.clear();
   navigation_completed_.clear();
   web_resource_requested_.clear();
@@ -389,6 +398,55 @@ HRESULT FakeCoreWebView::remove_FrameCreated(EventRegistrationToken token) {
   if (HRESULT failure = S_OK; !usable("remove_FrameCreated", failure)) return failure;
   record("remove_FrameCreated");
   return frame_created_.remove(token);
+}
+
+}  // namespace orvanta::windows_backend::webview2_double
+
+namespace orvanta::windows_backend::webview2_double {
+
+HRESULT FakeCoreWebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                           EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_ProcessFailed", failure)) return failure;
+  record("add_ProcessFailed");
+  return process_failed_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_ProcessFailed(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_ProcessFailed", failure)) return failure;
+  record("remove_ProcessFailed");
+  return process_failed_.remove(token);
+}
+
+// A new renderer loads the current address again: a new document, as a navigation makes one.
+HRESULT FakeCoreWebView::Reload() {
+  if (HRESULT failure = S_OK; !usable("Reload", failure)) return failure;
+  record("Reload");
+  const std::string url = context_.journal->read([&](const JournalData& data) { return data.webviews.at(index_).source; });
+  ComPtr<FakeCoreWebView> self(this);
+  context_.mailbox->post([self, url] { self->begin_document(url); });
+  return S_OK;
+}
+
+// icorewebview2_3#trysuspend: only a web view that is not visible can be suspended.
+HRESULT FakeCoreWebView::TrySuspend(ICoreWebView2TrySuspendCompletedHandler* handler) {
+  if (HRESULT failure = S_OK; !usable("TrySuspend", failure)) return failure;
+  const bool visible = context_.journal->read([&](const JournalData& data) { return data.webviews.at(index_).visible; });
+  if (visible) {
+    context_.journal->misuse("TrySuspend on a visible web view");
+    return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  }
+  record("TrySuspend");
+  if (handler) {
+    ComPtr<ICoreWebView2TrySuspendCompletedHandler> done(handler);
+    context_.mailbox->post([done] { done->Invoke(S_OK, TRUE); });
+  }
+  return S_OK;
+}
+
+HRESULT FakeCoreWebView::Resume() {
+  if (HRESULT failure = S_OK; !usable("Resume", failure)) return failure;
+  record("Resume");
+  return S_OK;
 }
 
 }  // namespace orvanta::windows_backend::webview2_double

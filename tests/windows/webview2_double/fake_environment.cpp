@@ -19,7 +19,7 @@ HRESULT FakeEnvironment::CreateCoreWebView2Controller(
   });
   auto webview = make_com<FakeCoreWebView>(context_, index);
   made_(index, webview);
-  ComPtr<ICoreWebView2Controller> controller = make_com<FakeController>(context_, index, webview);
+  ComPtr<ICoreWebView2Controller> controller = make_com<FakeController>(context_, index, webview, parent);
   ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> done(handler);
   context_.mailbox->post([done, controller] { done->Invoke(S_OK, controller.Get()); });
   return S_OK;

@@ -94,4 +94,19 @@ class FakeNavigationStartingEventArgs final : public ComObject<ICoreWebView2Navi
   std::uint64_t navigation_;
 };
 
+// Which process failed; the double tells nothing more of it.
+class FakeProcessFailedEventArgs final : public ComObject<ICoreWebView2ProcessFailedEventArgs> {
+ public:
+  explicit FakeProcessFailedEventArgs(COREWEBVIEW2_PROCESS_FAILED_KIND kind) : kind_(kind) {}
+
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* value) override {
+    if (!value) return E_POINTER;
+    *value = kind_;
+    return S_OK;
+  }
+
+ private:
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
+};
+
 }  // namespace orvanta::windows_backend::webview2_double

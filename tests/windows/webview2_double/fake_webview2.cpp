@@ -1,11 +1,13 @@
 #include "fake_webview2.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 
 #include "com_text.h"
 #include "double_context.h"
 #include "fake_core_webview.h"
+#include "fake_browser_windows.h"
 #include "fake_environment.h"
 
 namespace orvanta::windows_backend::webview2_double {
@@ -15,6 +17,8 @@ struct DoubleState {
   std::mutex mutex;  // guards the two below
   std::shared_ptr<ThreadMailbox> mailbox;  // of the thread the first environment was made on
   std::vector<ComPtr<FakeCoreWebView>> webviews;  // by index
+  // The options each user-data folder's browser runs with, from its first environment on.
+  std::map<std::string, EnvironmentRecord> folder_options;
 };
 
 namespace {
@@ -24,6 +28,21 @@ std::string option_text(ICoreWebView2EnvironmentOptions* options,
   LPWSTR value = nullptr;
   if (!options || FAILED((options->*get)(&value))) return {};
   return take_text(value);
+}
+
+bool browser_extensions_of(ICoreWebView2EnvironmentOptions* options) {
+  ComPtr<ICoreWebView2EnvironmentOptions6> with_extensions;
+  BOOL enabled = FALSE;
+  if (options && SUCCEEDED(options->QueryInterface(IID_ICoreWebView2EnvironmentOptions6, reinterpret_cast<void**>(with_extensions.GetAddressOf()))) &&
+      with_extensions) {
+    with_extensions->get_AreBrowserExtensionsEnabled(&enabled);
+  }
+  return enabled != FALSE;
+}
+
+bool same_options(const EnvironmentRecord& a, const EnvironmentRecord& b) {
+  return a.browser_arguments == b.browser_arguments && a.language == b.language &&
+         a.target_version == b.target_version && a.browser_extensions == b.browser_extensions;
 }
 
 // The runtime works only in a single-threaded apartment.
@@ -347,6 +366,41 @@ bool WebViewDriver::wait_for_frame_script(std::size_t frame, const std::function
       timeout);
 }
 
+bool WebViewDriver::run_on_thread(std::function<void()> work, std::chrono::milliseconds timeout) const {
+  return act(state_, index_, [work = std::move(work)](FakeCoreWebView&) { work(); }, timeout);
+}
+
+bool WebViewDriver::page_has_focus(std::chrono::milliseconds timeout) const {
+  const auto focused = std::make_shared<bool>(false);
+  const HWND host = parent_window();
+  const bool ran = act(state_, index_, [host, focused](FakeCoreWebView&) { *focused = webview2_double::page_has_focus(host); },
+                       timeout);
+  return ran && *focused;
+}
+
+DragOutcome WebViewDriver::drag_files(const std::vector<std::wstring>& paths, POINT client, DragEnd end,
+                                      std::chrono::milliseconds timeout) const {
+  const auto outcome = std::make_shared<DragOutcome>();
+  const HWND host = parent_window();
+  const bool ran = act(
+      state_, index_,
+      [host, paths, client, end, outcome](FakeCoreWebView&) {
+        POINT screen = client;
+        ClientToScreen(host, &screen);
+        *outcome = webview2_double::drag_files(render_widget_of(host), paths, screen, end);
+      },
+      timeout);
+  return ran ? *outcome : DragOutcome{};
+}
+
+std::vector<std::string> WebViewDriver::page_drag_calls() const {
+  return look([](const WebViewRecord& webview) { return webview.page_drag_calls; });
+}
+
+bool WebViewDriver::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind, std::chrono::milliseconds timeout) const {
+  return act(state_, index_, [kind](FakeCoreWebView& webview) { webview.raise_process_failed(kind); }, timeout);
+}
+
 FakeWebView2::FakeWebView2() : state_(std::make_shared<DoubleState>()) {}
 
 FakeWebView2::~FakeWebView2() = default;
@@ -372,8 +426,24 @@ HRESULT FakeWebView2::create_environment(const wchar_t* user_data_folder,
 
   EnvironmentRecord record{text_of(user_data_folder),
                            option_text(options, &ICoreWebView2EnvironmentOptions::get_AdditionalBrowserArguments),
-                           option_text(options, &ICoreWebView2EnvironmentOptions::get_Language)};
-  state_->journal->change([&](JournalData& data) { data.environments.push_back(record); });
+                           option_text(options, &ICoreWebView2EnvironmentOptions::get_Language),
+                           option_text(options, &ICoreWebView2EnvironmentOptions::get_TargetCompatibleBrowserVersion),
+                           browser_extensions_of(options)};
+  // webview2-idl#createcorewebview2environmentwithoptions: a user-data folder already in use by a
+  // browser started with other options (arguments, language, target version, …) is refused with
+  // HRESULT_FROM_WIN32(ERROR_INVALID_STATE).
+  {
+    std::lock_guard lock(state_->mutex);
+    const auto [running, first] = state_->folder_options.try_emplace(record.user_data_folder, record);
+    if (!first && !same_options(running->second, record)) record.result = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  }
+  const HRESULT result = record.result;
+  state_->journal->change([&](JournalData& data) { data.environments.push_back(std::move(record)); });
+  ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> refused(done);
+  if (FAILED(result)) {
+    mailbox->post([refused, result] { refused->Invoke(result, nullptr); });
+    return S_OK;
+  }
 
   const std::weak_ptr<DoubleState> weak_state = state_;
   ComPtr<ICoreWebView2Environment> environment = make_com<FakeEnvironment>(

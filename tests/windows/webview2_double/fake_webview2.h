@@ -17,7 +17,15 @@
 // in the new document (script_documents()). As the
 // runtime does, they belong to the thread that called create_environment, complete every
 // asynchronous call later from that thread's message loop (never inside the call), and hand out
-// strings the caller frees with CoTaskMemFree. A call from another thread fails with
+// strings the caller frees with CoTaskMemFree. What the runtime does beyond the calls, each from
+// Microsoft's reference (the sources are named beside each behaviour):
+//   - a controller puts the runtime's windows into its parent ("Chrome_WidgetWin_0" holding the
+//     render widget), each with a drop target that hands dropped files to the page; the Win32
+//     focus reaches the page only through MoveFocus (fake_browser_windows.h);
+//   - an environment on a user-data folder whose browser runs with other options completes with
+//     HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+//   - ProcessFailed is raised by fail_process(); after the browser process exited every call is
+//     refused, Reload loads the current address again, TrySuspend refuses a visible web view. A call from another thread fails with
 // RPC_E_WRONG_THREAD and is written down in misuses(), as are calls after Close, a deferral
 // completed twice, a semi-transparent background colour (E_INVALIDARG), create_environment on
 // a thread outside a single-threaded apartment, and a frame's calls once it is destroyed (but for
@@ -73,6 +81,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_file_drag.h"
 #include "journal.h"
 #include "page_request.h"
 #include "platform/windows/webview2_provider.h"
@@ -148,6 +157,20 @@ class WebViewDriver {
                           const std::optional<std::string>& then_navigate_to = std::nullopt,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   bool remove_frame(std::size_t frame, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+  // Runs work on the web view's (the program's) thread, as the user's doing there; whether it ran in time.
+  bool run_on_thread(std::function<void()> work, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Whether the Win32 focus is in the page (its render widget), asked on the windows' thread.
+  bool page_has_focus(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The user drags files over the page, at a point of the parent's client area (physical pixels):
+  // whatever drop target is registered where the pointer is gets the drag.
+  DragOutcome drag_files(const std::vector<std::wstring>& paths, POINT client, DragEnd end,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // What the page's own drop targets were called with ("DragEnter", "DragOver", "Drop", "DragLeave").
+  std::vector<std::string> page_drag_calls() const;
+  // A process of the web view failed; whether the event was raised in time.
+  bool fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
   std::vector<std::string> frame_calls(std::size_t frame) const;
   std::vector<std::string> frame_executed_scripts(std::size_t frame) const;
   std::string frame_url(std::size_t frame) const;

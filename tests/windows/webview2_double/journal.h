@@ -26,6 +26,9 @@ struct EnvironmentRecord {
   std::string user_data_folder;
   std::string browser_arguments;  // the options' AdditionalBrowserArguments
   std::string language;           // the options' Language
+  std::string target_version;     // the options' TargetCompatibleBrowserVersion
+  bool browser_extensions = false;  // ICoreWebView2EnvironmentOptions6, where the options have it
+  HRESULT result = S_OK;          // what the creation completed with
 };
 
 // How the backend answered one WebResourceRequested.
@@ -70,6 +73,7 @@ struct WebViewRecord {
   int documents_started = 0;
   bool closed = false;
   std::vector<FrameRecord> frames;
+  std::vector<std::string> page_drag_calls;  // what the page's own drop targets were called with
 };
 
 struct RequestOutcome {
@@ -83,6 +87,7 @@ struct JournalData {
   std::map<std::uint64_t, RequestOutcome> requests;
   std::uint64_t last_request = 0;
   std::vector<std::string> misuses;  // calls the runtime would refuse, such as from another thread
+  bool browser_exited = false;       // every object of the double is unusable from then on
 };
 
 class Journal {

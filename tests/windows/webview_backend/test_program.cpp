@@ -55,8 +55,8 @@ ProgramOutcome run_program(const TestProgram& program, const std::function<void(
   current_program = &program;
   const std::string error_file = "program-stderr-" + std::to_string(GetCurrentProcessId()) + ".txt";
   std::fflush(stderr);
-  const int saved_stderr = _dup(_fileno(stderr));
-  std::freopen(error_file.c_str(), "w", stderr);
+  const int saved_stderr = program.capture_error_output ? _dup(_fileno(stderr)) : -1;
+  if (saved_stderr >= 0) std::freopen(error_file.c_str(), "w", stderr);
 
   std::atomic<bool> ended = false;
   std::thread page_thread([&] {
@@ -73,6 +73,8 @@ ProgramOutcome run_program(const TestProgram& program, const std::function<void(
   page_thread.join();
 
   std::fflush(stderr);
+  current_program = nullptr;
+  if (saved_stderr < 0) return outcome;
   _dup2(saved_stderr, _fileno(stderr));
   _close(saved_stderr);
   std::ifstream written(error_file, std::ios::binary);

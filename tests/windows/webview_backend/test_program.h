@@ -19,6 +19,8 @@ struct TestProgram {
   std::vector<WindowDefinition> windows;
   std::shared_ptr<windows_backend::webview2_double::FakeWebView2> webview2 =
       std::make_shared<windows_backend::webview2_double::FakeWebView2>();
+  // Off: the program writes to the test's own standard error (a death test reads it there).
+  bool capture_error_output = true;
 };
 
 struct ProgramOutcome {

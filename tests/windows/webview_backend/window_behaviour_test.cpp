@@ -1,0 +1,273 @@
+// The Windows backend against what the WebView2 runtime does beyond answering calls, as the double
+// plays it: the runtime's own drop targets inside the window, focus that stays outside the page
+// until it is moved there, one browser per user-data folder, a minimised window, failing processes.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+
+#include "bridge/bridge_names.h"
+#include "platform/windows/wide_text.h"
+#include "test_program.h"
+
+namespace orvanta::windows_test {
+namespace {
+
+using namespace std::chrono_literals;
+using windows_backend::webview2_double::DragEnd;
+using windows_backend::webview2_double::HeaderList;
+using windows_backend::webview2_double::RecordedResponse;
+using windows_backend::webview2_double::WebViewDriver;
+
+constexpr const char* kLocalOrigin = "http://orvanta.localhost";
+
+WindowDefinition local_window(const std::string& label = "main") {
+  WindowDefinition definition;
+  definition.label = label;
+  definition.url = "index.html";
+  definition.width = 640;
+  definition.height = 480;
+  return definition;
+}
+
+std::string outcome_of(const RecordedResponse& response) {
+  for (const auto& [key, value] : response.headers) {
+    if (key == bridge_names::kOutcomeHeader) return value;
+  }
+  return "";
+}
+
+// A command over the request channel from the local page; its outcome header ("ok", "error").
+std::string invoke(const WebViewDriver& view, const std::string& key, const std::string& command,
+                   const nlohmann::json& arguments) {
+  const std::string body = arguments.dump();
+  HeaderList headers = {{"Content-Type", "application/json"},
+                        {bridge_names::kCallbackHeader, "1"},
+                        {bridge_names::kErrorHeader, "2"},
+                        {bridge_names::kInvokeKeyHeader, key},
+                        {"Origin", kLocalOrigin}};
+  std::string path = command;
+  for (std::size_t at = 0; (at = path.find_first_of(":|", at)) != std::string::npos;) {
+    path.replace(at, 1, path[at] == ':' ? "%3A" : "%7C");
+  }
+  const auto answer = view.request("POST", std::string("http://") + bridge_names::kRequestChannelHost + "/" + path,
+                                   std::move(headers), std::vector<std::uint8_t>(body.begin(), body.end()), 10s);
+  return answer.answered ? outcome_of(answer) : "unanswered";
+}
+
+ProgramOutcome run_page(const TestProgram& program,
+                        const std::function<void(const WebViewDriver&, const std::string&)>& page) {
+  return run_program(program, [&] {
+    ASSERT_TRUE(program.webview2->wait_for_navigation(60s));
+    const WebViewDriver view = program.webview2->webview();
+    page(view, invoke_key_in(view.document_scripts()));
+  });
+}
+
+bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeout = 10s) {
+  for (auto waited = 0ms; waited < timeout; waited += 50ms) {
+    if (holds()) return true;
+    Sleep(50);
+  }
+  return holds();
+}
+
+bool emitted(const WebViewDriver& view, const std::string& event, const std::string& payload) {
+  return view.wait_for_script([&](const std::string& script) {
+    return script.find("event: 'orvanta://" + event + "', payload: " + payload) != std::string::npos;
+  }, 10s);
+}
+
+TEST(WindowsWebViewDrops, TheShellTakesDroppedFilesFromThePageAndReportsThem) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const nlohmann::json target = {{"kind", "Webview"}, {"label", "main"}};
+    for (const char* event : {"drag-enter", "drag-over", "drag-drop", "drag-leave"}) {
+      ASSERT_EQ(invoke(view, key, "plugin:event|listen",
+                       {{"event", std::string("orvanta://") + event}, {"target", target}, {"handler", 50}}),
+                "ok")
+          << event;
+    }
+    const auto dropped = view.drag_files({L"C:\\users\\Public\\notes.txt", L"C:\\two words\\b.png"}, POINT{40, 30},
+                                         DragEnd::Drop);
+    ASSERT_TRUE(dropped.found_target);
+    EXPECT_EQ(dropped.enter_effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_EQ(dropped.drop_effect, static_cast<DWORD>(DROPEFFECT_COPY));
+    const std::string paths = R"(["C:\\users\\Public\\notes.txt","C:\\two words\\b.png"])";
+    EXPECT_TRUE(emitted(view, "drag-enter", "{\"paths\":" + paths + ",\"position\":{\"x\":40,\"y\":30}}"));
+    EXPECT_TRUE(emitted(view, "drag-over", "{\"position\":{\"x\":41,\"y\":31}}"));
+    EXPECT_TRUE(emitted(view, "drag-drop", "{\"paths\":" + paths + ",\"position\":{\"x\":41,\"y\":31}}"));
+
+    ASSERT_TRUE(view.drag_files({L"C:\\left.txt"}, POINT{5, 5}, DragEnd::Leave).found_target);
+    EXPECT_TRUE(emitted(view, "drag-leave", "null"));
+    // No file reached the page.
+    EXPECT_EQ(view.page_drag_calls(), std::vector<std::string>{});
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(program.webview2->misuses(), std::vector<std::string>{});
+}
+
+TEST(WindowsWebViewDrops, WithoutDragDropEnabledThePageKeepsItsOwnDrops) {
+  TestProgram program;
+  program.windows = {local_window()};
+  program.windows[0].drag_drop_enabled = false;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+    EXPECT_TRUE(view.drag_files({L"C:\\a.txt"}, POINT{10, 10}, DragEnd::Drop).found_target);
+    EXPECT_EQ(view.page_drag_calls(), (std::vector<std::string>{"DragEnter", "DragOver", "Drop"}));
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
+TEST(WindowsWebViewFocus, ThePageHasTheKeyboardAfterStartUpAndAfterTheWindowIsActivatedAgain) {
+  TestProgram program;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+    EXPECT_TRUE(eventually([&] { return view.page_has_focus(); })) << "after start-up";
+    // The user goes to another window and comes back.
+    const HWND host = view.parent_window();
+    HWND other = nullptr;
+    ASSERT_TRUE(view.run_on_thread([&] {
+      other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr, nullptr, nullptr);
+      SetForegroundWindow(other);
+      SetActiveWindow(other);
+    }));
+    EXPECT_FALSE(view.page_has_focus()) << "another window is active";
+    ASSERT_TRUE(view.run_on_thread([&] {
+      SetForegroundWindow(host);
+      SetActiveWindow(host);
+    }));
+    EXPECT_TRUE(eventually([&] { return view.page_has_focus(); })) << "after activation";
+    view.run_on_thread([&] { DestroyWindow(other); });
+    PostMessageW(host, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
+// The runtime refuses a second browser on one user-data folder with other options; windows that
+// ask for other arguments, a proxy or extensions still all open, on the first window's browser.
+TEST(WindowsWebViewEnvironment, WindowsWithOtherBrowserArgumentsShareTheFirstWindowsBrowser) {
+  TestProgram program;
+  WindowDefinition first = local_window();
+  first.browser_extensions_enabled = true;
+  WindowDefinition own_arguments = local_window("arguments");
+  own_arguments.additional_browser_args = "--lang=de --disable-gpu";
+  WindowDefinition proxied = local_window("proxied");
+  proxied.proxy_url = "http://127.0.0.1:3128";
+  program.windows = {first, own_arguments, proxied};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_program(program, [&] {
+    ASSERT_TRUE(webview2->wait_for_webviews(3, 60s));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(webview2->webview(i).wait_for_navigation(20s)) << i;
+    const auto environments = webview2->environments();
+    for (const auto& environment : environments) EXPECT_EQ(environment.result, S_OK) << environment.browser_arguments;
+    ASSERT_FALSE(environments.empty());
+    EXPECT_TRUE(environments.front().browser_extensions);
+    EXPECT_FALSE(environments.front().target_version.empty());
+    wchar_t display[LOCALE_NAME_MAX_LENGTH] = {};
+    LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), display, LOCALE_NAME_MAX_LENGTH, 0);
+    EXPECT_EQ(environments.front().language, windows_backend::to_utf8(display));
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+}
+
+struct MinimiseCase {
+  std::string name;
+  std::optional<BackgroundThrottling> throttling;
+  std::vector<std::string> minimised;  // the web view's calls the minimise makes, in order
+  std::vector<std::string> restored;   // and the restore
+};
+
+class WindowsWebViewMinimised : public testing::TestWithParam<MinimiseCase> {};
+
+std::vector<std::string> visibility_calls(const std::vector<std::string>& calls, std::size_t from) {
+  std::vector<std::string> kept;
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    if (calls[i].starts_with("put_IsVisible") || calls[i] == "TrySuspend" || calls[i] == "Resume") kept.push_back(calls[i]);
+  }
+  return kept;
+}
+
+TEST_P(WindowsWebViewMinimised, HidesThePageAsItsThrottlingAllows) {
+  const MinimiseCase& c = GetParam();
+  TestProgram program;
+  program.windows = {local_window()};
+  program.windows[0].background_throttling = c.throttling;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+    const HWND host = view.parent_window();
+    const std::size_t before = view.calls().size();
+    ShowWindow(host, SW_MINIMIZE);
+    if (!c.minimised.empty()) {
+      EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == c.minimised.back(); }, 10s));
+    }
+    Sleep(200);
+    EXPECT_EQ(visibility_calls(view.calls(), before), c.minimised);
+    const std::size_t restored_from = view.calls().size();
+    ShowWindow(host, SW_RESTORE);
+    if (!c.restored.empty()) {
+      EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == c.restored.back(); }, 10s));
+    }
+    Sleep(200);
+    EXPECT_EQ(visibility_calls(view.calls(), restored_from), c.restored);
+    EXPECT_TRUE(view.visible());
+    PostMessageW(host, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(program.webview2->misuses(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Throttling, WindowsWebViewMinimised,
+    testing::Values(MinimiseCase{"Default", std::nullopt, {"put_IsVisible 0"}, {"put_IsVisible 1"}},
+                    MinimiseCase{"Throttle", BackgroundThrottling::Throttle, {"put_IsVisible 0"}, {"put_IsVisible 1"}},
+                    MinimiseCase{"Suspend", BackgroundThrottling::Suspend, {"put_IsVisible 0", "TrySuspend"},
+                                 {"Resume", "put_IsVisible 1"}},
+                    MinimiseCase{"Disabled", BackgroundThrottling::Disabled, {}, {}}),
+    [](const testing::TestParamInfo<MinimiseCase>& test) { return test.param.name; });
+
+std::size_t reloads(const WebViewDriver& view) {
+  const auto calls = view.calls();
+  return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), "Reload"));
+}
+
+TEST(WindowsWebViewProcesses, AFailedRendererIsReloadedAFewTimesThenLeftAlone) {
+  TestProgram program;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+    const std::string address = view.source();
+    ASSERT_TRUE(view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED));
+    EXPECT_TRUE(eventually([&] { return reloads(view) == 1; }));
+    ASSERT_TRUE(view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE));
+    EXPECT_TRUE(eventually([&] { return reloads(view) == 2; }));
+    EXPECT_EQ(view.source(), address);
+    // Other processes come back by themselves; the page is not reloaded for them.
+    ASSERT_TRUE(view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED));
+    ASSERT_TRUE(view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED));
+    ASSERT_TRUE(view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED));
+    Sleep(300);
+    EXPECT_EQ(reloads(view), 3u) << "a renderer failing again and again is reloaded a bounded number of times";
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(program.webview2->misuses(), std::vector<std::string>{});
+}
+
+void run_until_the_browser_process_exits() {
+  TestProgram program;
+  program.capture_error_output = false;
+  run_page(program, [&](const WebViewDriver& view, const std::string&) {
+    view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+    Sleep(10'000);
+  });
+}
+
+TEST(WindowsWebViewProcesses, TheBrowserProcessExitingIsAFatalStop) {
+  EXPECT_EXIT(run_until_the_browser_process_exits(), testing::ExitedWithCode(101),
+              "the web view runtime stopped unexpectedly");
+}
+
+}  // namespace
+}  // namespace orvanta::windows_test
