@@ -57,6 +57,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   HRESULT on_request(ICoreWebView2WebResourceRequestedEventArgs* args);
   HRESULT on_message(ICoreWebView2WebMessageReceivedEventArgs* args);
   DocumentFacts labels() const;
+  bool serves_local_content(const std::string& url) const;
   void open_document();
   void respond(std::uint64_t request_id, WebResponse response);
   Document document_for(const WebRequest& request) const;
@@ -74,6 +75,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   EventRegistrationToken content_token_{};
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
+  bool filters_every_frame_ = false;  // the filters take requests of every source and frame
   Document document_;  // the main frame's current document
   std::uint64_t document_generation_ = 0;
   std::shared_ptr<FrameDocuments> frames_;

@@ -343,13 +343,13 @@ TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurr
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
-// A remote page with the program's own local page in a frame: a request carrying the local origin
-// belongs to the frame's document, for as long as the frame has it.
-TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
+// A remote page with the program's own local page in a frame. A runtime that cannot filter by
+// request source misses the requests of such a frame, which then go to the network, so the frame's
+// document is not the program's: a request carrying its origin gets no local grant.
+TEST(WindowsWebView, AFrameOfTheLocalAddressIsNotLocalWhereTheFiltersMissItsRequests) {
   TestProgram program;
   const auto webview2 = program.webview2;
   const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
-    const HWND window = view.parent_window();
     const auto frame = view.add_frame("local", std::string(kLocalOrigin) + "/");
     ASSERT_TRUE(frame.has_value());
 
@@ -357,31 +357,13 @@ TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
     const nlohmann::json listen = {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}};
     const auto listened = invoke(view, key, "plugin:event|listen", listen);
     ASSERT_TRUE(listened.answered);
-    ASSERT_EQ(*header(listened, bridge_names::kOutcomeHeader), "ok") << text_of(listened.body);
+    ASSERT_EQ(*header(listened, bridge_names::kOutcomeHeader), "error");
+    EXPECT_EQ(text_of(listened.body), "\"Command plugin:event|listen not allowed by ACL\"");
     const auto is_listener = [](const std::string& script) { return script.find("handlerId: 41") != std::string::npos; };
     const auto frame_scripts = view.frame_executed_scripts(*frame);
-    EXPECT_EQ(std::count_if(frame_scripts.begin(), frame_scripts.end(), is_listener), 1);
+    EXPECT_TRUE(std::none_of(frame_scripts.begin(), frame_scripts.end(), is_listener));
     EXPECT_TRUE(std::none_of(view.executed_scripts().begin(), view.executed_scripts().end(), is_listener));
-
-    // The window's resize reaches the listener in the frame.
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 50,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    GetClientRect(window, &client);
-    const std::string size = "{\"height\":" + std::to_string(client.bottom) + ",\"width\":" + std::to_string(client.right) + "}";
-    EXPECT_TRUE(view.wait_for_frame_script(*frame, [&](const std::string& script) {
-      return script.find("event: 'orvanta://resize', payload: " + size) != std::string::npos;
-    }, 10s)) << size;
-
-    // Once the frame is gone, no document has that origin.
-    ASSERT_TRUE(view.remove_frame(*frame));
-    const auto orphan = invoke(view, key, "plugin:event|listen", listen);
-    ASSERT_TRUE(orphan.answered);
-    EXPECT_EQ(*header(orphan, bridge_names::kOutcomeHeader), "error");
-    EXPECT_EQ(text_of(orphan.body), "\"the document is gone\"");
-    PostMessageW(window, WM_CLOSE, 0, 0);
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
