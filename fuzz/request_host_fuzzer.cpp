@@ -22,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : written) {
     if (static_cast<unsigned char>(c) >= 0x80) return 0;  // the engine writes such a host in Punycode
   }
+  // The engine's own form of a URL always parses; a text whose written form does not is no such form.
+  if (!orvanta::parse_url(written)) return 0;
   const orvanta::HostDecision again = orvanta::decide_request_host(hosts, written);
   if (decision.kind == orvanta::HostDecision::Kind::served && again != decision) __builtin_trap();
   if (again.kind != orvanta::HostDecision::Kind::network &&
