@@ -22,7 +22,9 @@ constexpr const char* kKey = "0123456789abcdefghij";
 // greet is the program's own command, so the table is never asked.
 class NoGrants : public AccessPolicy {
  public:
-  bool is_local(const Url& origin) const override { return origin.host == "orvanta.localhost"; }
+  bool is_local(const Url& origin, bool served_by_program) const override {
+    return served_by_program && origin.host == "orvanta.localhost";
+  }
   bool allows(std::string_view, bool, std::string_view, std::string_view) const override {
     return false;
   }

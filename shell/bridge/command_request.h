@@ -43,6 +43,9 @@ struct CommandRequest {
   std::string window_label;
   std::string webview_label;
   SendingDocument sender;
+  // Whether the request comes from local content, as the dispatcher classified it; owners read
+  // this rather than classify the origin again.
+  bool from_local_content = false;
   ReplyChannel reply;
 };
 

@@ -27,11 +27,16 @@ Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, Plugi
                       kWrongKeyReportInterval, std::move(clock)) {}
 
 void Dispatcher::dispatch(CommandRequest&& request) const {
-  const bool is_local = access_.is_local(request.origin);
+  // Decided once, from the origin and from who served the sending document, and carried on the
+  // request for the owner.
+  const bool is_local = access_.is_local(request.origin, request.sender.document.facts().served_by_program);
+  request.from_local_content = is_local;
 
   if (!same_invoke_key(request.invoke_key, invoke_key_)) {
-    // The page's promise stays unsettled; the line names neither key.
+    // The page's promise stays unsettled, but the engine's request ends: a renderer holds only so
+    // many open requests. The line names neither key.
     if (auto line = wrong_key_line_.occurred(); line && diagnostics_) diagnostics_(*line);
+    request.reply.refuse();
     return;
   }
 

@@ -31,6 +31,10 @@ struct DocumentFacts {
   bool top_level = true;
   std::string window_label;
   std::string webview_label;
+  // Whether the program's own local content route answered the document's navigation request.
+  // Only such a document can be local content: a page at the local content address that came
+  // from anywhere else (the network, a form of the address the program does not serve) is not.
+  bool served_by_program = false;
 };
 
 class Document {

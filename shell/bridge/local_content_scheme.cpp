@@ -44,7 +44,15 @@ std::vector<std::uint8_t> as_bytes(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> local_content_prefixes() { return {page_prefix(false), page_prefix(true)}; }
+std::string local_content_host() { return std::string(kLocalScheme) + ".localhost"; }
+
+std::string local_content_request_url(std::string_view url) {
+  auto parsed = parse_url(url);
+  if (!parsed || !parsed->host) return rewrite_local_content_url(url);
+  parsed->username.clear();
+  parsed->password.clear();
+  return rewrite_local_content_url(parsed->href());
+}
 
 std::string rewrite_local_content_url(std::string_view url) {
   const std::string replacement = std::string(kLocalScheme) + "://";

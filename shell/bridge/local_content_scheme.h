@@ -20,13 +20,18 @@ struct AppContext;
 // The scheme's one name, for every web view and for the page scripts alike.
 inline constexpr std::string_view kLocalScheme = "orvanta";
 
-// What the platform's request filter takes for the scheme: every URL that begins with
-// "http://orvanta." or "https://orvanta.", whichever scheme the web view itself uses.
-std::vector<std::string> local_content_prefixes();
+// The host the platform takes for the scheme, in its http and https forms on the scheme's own
+// port, whichever scheme the web view itself uses: "orvanta.localhost". A host that only begins
+// with the scheme's name ("orvanta.io") is another site.
+std::string local_content_host();
 
 // The URL as the handler sees it: every "http://orvanta." and "https://orvanta." becomes
 // "orvanta://".
 std::string rewrite_local_content_url(std::string_view url);
+
+// A request URL the platform took for the scheme's host, as the handler reads it: reduced to the
+// served form (no user name or password; the host as the engine reads it), then rewritten.
+std::string local_content_request_url(std::string_view url);
 
 // "http://orvanta.localhost/", or its https form.
 std::string local_base_address(bool use_https_scheme);

@@ -51,21 +51,21 @@ OriginRules make_origin_rules(std::string_view frontend_location,
   return rules;
 }
 
-ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules) {
+ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules, bool served_by_program) {
   const std::string scheme = local_scheme_for(origin);
   const std::string host = local_host();
-  const bool local_address = origin.scheme == scheme && origin.host == host && !origin.port;
+  const bool local_address = served_by_program && origin.scheme == scheme && origin.host == host && !origin.port;
   // A folder front end is served from the local content address, which the first rule covers.
   const bool frontend = rules.frontend_url && same_scheme_host_port(origin, *rules.frontend_url);
-  const bool registered = is_registered_scheme_host(origin, scheme, rules);
+  const bool registered = served_by_program && is_registered_scheme_host(origin, scheme, rules);
   const bool local = local_address || frontend || registered;
   return ClassifiedOrigin{local ? OriginKind::Local : OriginKind::Remote, origin};
 }
 
-ClassifiedOrigin classify_origin(std::string_view origin, const OriginRules& rules) {
+ClassifiedOrigin classify_origin(std::string_view origin, const OriginRules& rules, bool served_by_program) {
   auto url = parse_url(origin);
   if (!url) return ClassifiedOrigin{OriginKind::Remote, Url{}};
-  return classify_origin(url.value(), rules);
+  return classify_origin(url.value(), rules, served_by_program);
 }
 
 }  // namespace orvanta

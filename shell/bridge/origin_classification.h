@@ -34,9 +34,12 @@ struct OriginRules {
 OriginRules make_origin_rules(std::string_view frontend_location,
                               std::vector<std::string> registered_schemes = {});
 
-ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules);
+// served_by_program: whether the program's own route served the document the origin belongs to.
+// The local content address and the program's registered schemes count only for such a document;
+// a configured front-end server counts by its address, since the program never serves it.
+ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules, bool served_by_program);
 
 // The same for an origin given as text; text that is not a URL is remote.
-ClassifiedOrigin classify_origin(std::string_view origin, const OriginRules& rules);
+ClassifiedOrigin classify_origin(std::string_view origin, const OriginRules& rules, bool served_by_program);
 
 }  // namespace orvanta

@@ -2,8 +2,8 @@
 
 namespace orvanta {
 
-bool PermissionAccessPolicy::is_local(const Url& origin) const {
-  return classify_origin(origin, rules_).is_local();
+bool PermissionAccessPolicy::is_local(const Url& origin, bool served_by_program) const {
+  return classify_origin(origin, rules_, served_by_program).is_local();
 }
 
 bool PermissionAccessPolicy::allows(std::string_view command, bool is_local,

@@ -15,7 +15,7 @@ class PermissionAccessPolicy final : public AccessPolicy {
   PermissionAccessPolicy(const PermissionState& state, const OriginRules& rules)
       : state_(state), rules_(rules) {}
 
-  bool is_local(const Url& origin) const override;
+  bool is_local(const Url& origin, bool served_by_program) const override;
   bool allows(std::string_view command, bool is_local, std::string_view window_label,
               std::string_view webview_label) const override;
 

@@ -6,13 +6,16 @@ namespace orvanta {
 
 struct ReplyChannel::State {
   std::atomic<bool> answered{false};
-  Sink sink;  // touched only by the one caller that wins the answered flag
+  // Touched only by the one caller that wins the answered flag.
+  Sink sink;
+  Refusal refusal;
 };
 
 ReplyChannel::ReplyChannel() : state_(std::make_shared<State>()) {}
 
-ReplyChannel::ReplyChannel(Sink sink) : ReplyChannel() {
+ReplyChannel::ReplyChannel(Sink sink, Refusal refusal) : ReplyChannel() {
   state_->sink = std::move(sink);
+  state_->refusal = std::move(refusal);
 }
 
 bool ReplyChannel::answer(InvokeOutcome outcome) const {
@@ -21,7 +24,17 @@ bool ReplyChannel::answer(InvokeOutcome outcome) const {
   // last copy of the channel.
   Sink sink = std::move(state_->sink);
   state_->sink = nullptr;
+  state_->refusal = nullptr;
   if (sink) sink(std::move(outcome));
+  return true;
+}
+
+bool ReplyChannel::refuse() const {
+  if (state_->answered.exchange(true, std::memory_order_acq_rel)) return false;
+  Refusal refusal = std::move(state_->refusal);
+  state_->refusal = nullptr;
+  state_->sink = nullptr;
+  if (refusal) refusal();
   return true;
 }
 

@@ -17,10 +17,12 @@ namespace orvanta {
 class ReplyChannel {
  public:
   using Sink = std::function<void(InvokeOutcome)>;
+  // Ends the transport's own request without an answer (the engine fails it).
+  using Refusal = std::function<void()>;
 
   // A channel whose answer goes nowhere (a request built by hand, in tests or benchmarks).
   ReplyChannel();
-  explicit ReplyChannel(Sink sink);
+  explicit ReplyChannel(Sink sink, Refusal refusal = nullptr);
 
   // Each returns whether this call was the request's answer.
   bool answer(InvokeOutcome outcome) const;
@@ -30,6 +32,10 @@ class ReplyChannel {
   bool resolve_bytes(std::vector<std::uint8_t> bytes) const;
   bool reject(const nlohmann::json& error) const;
   bool reject_text(std::string_view text) const;
+
+  // Ends the request with no answer a page could read: no callback runs, and a transport that
+  // holds an engine request ends it rather than leave it open for good. Counts as the answer.
+  bool refuse() const;
 
   bool answered() const;
 

@@ -314,9 +314,8 @@ void serve_request_channel(WebRequest request, const RequestChannelSource& sourc
   command.window_label = source.window_label;
   command.webview_label = source.webview_label;
   command.sender = SendingDocument{std::move(request.document), source.channel_queue};
-  command.reply = ReplyChannel([respond = std::move(respond)](InvokeOutcome outcome) {
-    respond(outcome_response(std::move(outcome)));
-  });
+  command.reply = ReplyChannel([respond](InvokeOutcome outcome) { respond(outcome_response(std::move(outcome))); },
+                               [respond] { respond(WebResponse::refusal()); });
   dispatch(std::move(command));
 }
 

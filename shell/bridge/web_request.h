@@ -36,6 +36,15 @@ struct WebResponse {
   std::string reason = "OK";
   std::vector<HttpHeader> headers;  // sent in this order
   std::vector<std::uint8_t> body;
+  // No response at all: the engine fails the request, so the page meets a network error and reads
+  // nothing. Status, headers and body are then unused.
+  bool refused = false;
+
+  static WebResponse refusal() {
+    WebResponse response;
+    response.refused = true;
+    return response;
+  }
 };
 
 // Receives the one response to a request; it may be called from any thread.

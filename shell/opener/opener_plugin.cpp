@@ -22,7 +22,8 @@ struct OpenerState {
 Result<OpenerScope> request_scope(const RunningApp& app, const CommandRequest& request) {
   const auto grant = app.permissions().resolve_access(
       std::string("plugin:") + kOpenerPluginName + "|" + request.command, request.window_label,
-      request.webview_label, classify_origin(request.origin, app.origin_rules()));
+      request.webview_label,
+      ClassifiedOrigin{request.from_local_content ? OriginKind::Local : OriginKind::Remote, request.origin});
   return app.permissions().scope<OpenerScopeEntry>(grant, kOpenerPluginName,
                                                    decode_opener_scope_entry);
 }

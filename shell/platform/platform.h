@@ -20,10 +20,13 @@
 
 namespace orvanta::platform {
 
-// Requests whose URL begins with one of the prefixes go to the handler instead of the network.
+// Requests for the host, http or https on the scheme's own port, go to the handler instead of the
+// network; the host's other spellings are failed (request_route_match.h decides which is which).
 struct RequestRoute {
-  std::vector<std::string> url_prefixes;
+  std::string host;  // lower case, such as "orvanta.localhost"
   std::function<void(WebRequest, WebResponder)> handler;
+  // A document this route served is the program's own local content; no other document is.
+  bool serves_local_content = false;
 };
 
 // A text a page sent over the message channel, with the document that sent it.

@@ -23,10 +23,12 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
                                            bool use_https_scheme) {
   auto handler = std::make_shared<LocalContentHandler>(
       make_local_content_handler(context, window_origin(start_url, use_https_scheme)));
-  return {local_content_prefixes(), [handler](WebRequest request, WebResponder respond) {
-            request.url = rewrite_local_content_url(request.url);
+  return {local_content_host(),
+          [handler](WebRequest request, WebResponder respond) {
+            request.url = local_content_request_url(request.url);
             (*handler)(request, respond);
-          }};
+          },
+          true};
 }
 
 }  // namespace
@@ -34,8 +36,10 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
 void RunningApp::dispatch(CommandRequest&& request) const { dispatcher_->dispatch(std::move(request)); }
 
 // The request channel of one web view: POSTs to ipc.localhost become commands for the dispatcher.
-platform::RequestRoute RunningApp::request_channel_route(const std::string& label, bool https) const {
-  return {{std::string(https ? "https://" : "http://") + bridge_names::kRequestChannelHost + "/"},
+// Both forms are taken whatever the web view's scheme setting: the bridge uses one, and the other
+// must not reach the network either.
+platform::RequestRoute RunningApp::request_channel_route(const std::string& label) const {
+  return {std::string(bridge_names::kRequestChannelHost),
           [this, source = RequestChannelSource{label, label, true, channel_queue_, invoke_key_}](
               WebRequest request, WebResponder respond) {
             serve_request_channel(
@@ -159,7 +163,7 @@ Result<platform::WindowRequest> RunningApp::window_request(const WindowDefinitio
   request.definition = definition;
   request.start_url = start->href();
   request.webview.routes.push_back(local_content_route(context_, *start, https));
-  request.webview.routes.push_back(request_channel_route(definition.label, https));
+  request.webview.routes.push_back(request_channel_route(definition.label));
   request.webview.on_message = [this](platform::WebMessage message) {
     receive_message(message.text, SendingDocument{std::move(message.document), channel_queue_},
                     [this](CommandRequest&& command) { dispatch(std::move(command)); });

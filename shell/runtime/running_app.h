@@ -69,7 +69,7 @@ class RunningApp {
   Result<platform::WindowRequest> window_request(const WindowDefinition& definition) const;
 
   void dispatch(CommandRequest&& request) const;
-  platform::RequestRoute request_channel_route(const std::string& label, bool https) const;
+  platform::RequestRoute request_channel_route(const std::string& label) const;
 
   AppContext context_;
   platform::Platform& platform_;

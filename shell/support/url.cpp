@@ -104,6 +104,52 @@ void split_tail(std::string_view rest, Url& url, bool special) {
   }
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code points no host may hold; a domain may not hold "%" either once it is decoded.
+bool forbidden_in_host(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte <= 0x20 || byte == 0x7F) return true;
+  constexpr std::string_view kForbidden = "#/:<>?@[\\]^|";
+  return kForbidden.find(c) != std::string_view::npos;
+}
+
+// The host of a special URL as the engine reads it: percent-decoded first, then ASCII letters
+// lower-cased, and only then checked, so "ORVANTA%2Elocalhost" is the host "orvanta.localhost".
+// Non-ASCII labels are kept as their bytes: mapping them to Punycode is left to the engine, so a
+// caller that compares hosts with a name of its own must not take such a host for another.
+Result<std::string> domain_host(std::string_view text) {
+  if (!text.empty() && text.front() == '[') return ascii_lower(std::string(text));
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  for (const char c : decoded) {
+    if (forbidden_in_host(c) || c == '%') return make_error("invalid host");
+  }
+  return ascii_lower(std::move(decoded));
+}
+
+// A host of another scheme stays as written, percent-encoding included.
+Result<std::string> opaque_host(std::string_view text) {
+  if (!text.empty() && text.front() == '[') return std::string(text);
+  for (const char c : text) {
+    if (forbidden_in_host(c)) return make_error("invalid host");
+  }
+  return std::string(text);
+}
+
 Result<void> parse_authority(std::string_view authority, Url& url, bool special) {
   if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
     const std::string_view userinfo = authority.substr(0, at);
@@ -126,14 +172,10 @@ Result<void> parse_authority(std::string_view authority, Url& url, bool special)
     port = host.substr(colon + 1);
     host = host.substr(0, colon);
   }
-  for (char c : host) {
-    if (c == ' ' || c == '<' || c == '>' || c == '^' || c == '|' || c == '%' ||
-        static_cast<unsigned char>(c) < 0x20) {
-      return make_error("invalid host");
-    }
-  }
-  if (special && host.empty() && url.scheme != "file") return make_error("empty host");
-  url.host = special ? ascii_lower(std::string(host)) : std::string(host);
+  auto parsed_host = special ? domain_host(host) : opaque_host(host);
+  if (!parsed_host) return make_error(parsed_host.error());
+  if (special && parsed_host->empty() && url.scheme != "file") return make_error("empty host");
+  url.host = std::move(parsed_host).value();
   if (!port.empty()) {
     unsigned value = 0;
     const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);

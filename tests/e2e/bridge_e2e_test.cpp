@@ -17,7 +17,7 @@ addEventListener("load", async () => {
   results.greet = await settle(core().invoke("greet", { name: "remote" }));
   results.title = await settle(core().invoke("plugin:window|title"));
   results.version = await settle(core().invoke("plugin:app|version"));
-  // A request with a made-up key gets no answer at all.
+  // A request with a made-up key gets no answer a page could read: the engine fails it.
   const controller = new AbortController();
   setTimeout(() => controller.abort(), 2000);
   results.wrongKey = await fetch("http://ipc.localhost/greet", {
@@ -41,7 +41,7 @@ addEventListener("load", async () => {
   EXPECT_EQ((*results)["greet"], nlohmann::json({{"ok", "Hello, remote! You've been greeted from C++!"}}));
   EXPECT_EQ((*results)["title"], nlohmann::json({{"error", "Command plugin:window|title not allowed by ACL"}}));
   EXPECT_EQ((*results)["version"], nlohmann::json({{"error", "Command plugin:app|version not allowed by ACL"}}));
-  EXPECT_EQ((*results)["wrongKey"], "AbortError");
+  EXPECT_EQ((*results)["wrongKey"], "TypeError");
   EXPECT_EQ((*results)["get"], nlohmann::json({405, "only POST and OPTIONS are allowed"}));
   EXPECT_EQ((*results)["sealed"], true);
   program->signal(SIGTERM);

@@ -28,8 +28,8 @@ class TablePolicy : public AccessPolicy {
  public:
   explicit TablePolicy(std::set<std::string> granted) : granted_(std::move(granted)) {}
 
-  bool is_local(const Url& origin) const override {
-    return origin.host && *origin.host == "orvanta.localhost";
+  bool is_local(const Url& origin, bool served_by_program) const override {
+    return served_by_program && origin.host && *origin.host == "orvanta.localhost";
   }
   bool allows(std::string_view command, bool local, std::string_view window_label,
               std::string_view) const override {
@@ -92,6 +92,7 @@ class DispatcherTest : public ::testing::Test {
     request.sender = SendingDocument{page, queue};
     request.reply = recorder.channel();
     dispatcher.dispatch(std::move(request));
+    refusals += recorder.refusals();
     return recorder.outcomes();
   }
 
@@ -100,6 +101,7 @@ class DispatcherTest : public ::testing::Test {
   std::shared_ptr<ChannelDataQueue> queue =
       std::make_shared<ChannelDataQueue>(testing::sequence_random());
   Document page = testing::quiet_document();
+  int refusals = 0;  // requests whose transport was told to end them unanswered
   std::vector<std::string> lines;
   std::vector<std::string> seen_by_window;
   std::chrono::steady_clock::time_point now;
@@ -166,6 +168,20 @@ TEST_F(DispatcherTest, AWrongKeyIsDroppedWithOneLineThatNamesNoKey) {
   EXPECT_TRUE(send("greet", kLocal, {{"name", "Ada"}}, "").empty());
   EXPECT_TRUE(policy.checked.empty());
   EXPECT_TRUE(seen_by_window.empty());
+  // No answer, yet every one of them ends: the transport fails the engine's request.
+  EXPECT_EQ(refusals, 6);
+}
+
+TEST_F(DispatcherTest, APageAtTheLocalAddressIsLocalOnlyWhenTheProgramServedIt) {
+  EXPECT_EQ(send("plugin:window|title", kLocal), resolved("Orvanta"));
+  page = testing::quiet_document("http://orvanta.localhost", false);
+  EXPECT_EQ(send("plugin:window|title", kLocal), rejected("Command plugin:window|title not allowed by ACL"));
+  // A request whose document the transport could not name is no local page's either.
+  page = Document();
+  EXPECT_EQ(send("plugin:window|title", kLocal), rejected("Command plugin:window|title not allowed by ACL"));
+  // The program's own command answers every page with the key.
+  EXPECT_EQ(send("greet", kLocal, {{"name", "Ada"}}), resolved("Hello, Ada! You've been greeted from C++!"));
+  EXPECT_EQ(refusals, 0);
 }
 
 TEST_F(DispatcherTest, WrongKeysAreReportedOncePerIntervalWithTheirCount) {

@@ -20,20 +20,31 @@ namespace orvanta::testing {
 class OutcomeRecorder {
  public:
   ReplyChannel channel() {
-    return ReplyChannel([state = state_](InvokeOutcome outcome) {
-      std::lock_guard lock(state->mutex);
-      state->outcomes.push_back(std::move(outcome));
-    });
+    return ReplyChannel(
+        [state = state_](InvokeOutcome outcome) {
+          std::lock_guard lock(state->mutex);
+          state->outcomes.push_back(std::move(outcome));
+        },
+        [state = state_] {
+          std::lock_guard lock(state->mutex);
+          ++state->refusals;
+        });
   }
   std::vector<InvokeOutcome> outcomes() const {
     std::lock_guard lock(state_->mutex);
     return state_->outcomes;
+  }
+  // Requests ended without an answer (the transport fails the engine's request).
+  int refusals() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->refusals;
   }
 
  private:
   struct State {
     mutable std::mutex mutex;
     std::vector<InvokeOutcome> outcomes;
+    int refusals = 0;
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
@@ -64,17 +75,19 @@ inline SecureRandomFiller sequence_random() {
   };
 }
 
-// A document whose scripts go to the list, which must outlive it.
+// A document whose scripts go to the list, which must outlive it. Like every document these
+// helpers make, the program's own route served it: at the local content address it is local.
 inline Document collecting_document(std::vector<std::string>& scripts,
                                     std::string origin = "http://orvanta.localhost",
                                     std::string url = "http://orvanta.localhost/") {
-  return Document::open({std::move(origin), std::move(url), true, "main", "main"},
+  return Document::open({std::move(origin), std::move(url), true, "main", "main", true},
                         [&scripts](std::string script) { scripts.push_back(std::move(script)); });
 }
 
-// A document whose scripts go nowhere.
-inline Document quiet_document(std::string origin = "http://orvanta.localhost") {
-  return Document::open({std::move(origin), "", true, "main", "main"}, [](std::string) {});
+// A document whose scripts go nowhere; served_by_program false makes one that came from the
+// network.
+inline Document quiet_document(std::string origin = "http://orvanta.localhost", bool served_by_program = true) {
+  return Document::open({std::move(origin), "", true, "main", "main", served_by_program}, [](std::string) {});
 }
 
 }  // namespace orvanta::testing

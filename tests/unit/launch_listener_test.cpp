@@ -149,9 +149,9 @@ TEST_F(LaunchListenerTest, AStartAddressThatWouldBreakItsHeaderIsNotSent) {
 }
 
 TEST(LaunchListenerChoice, OnlyAPlainRemoteFirstPageWaitsAtTheListener) {
-  const auto route = [](std::string prefix) {
+  const auto route = [](std::string host) {
     platform::RequestRoute r;
-    r.url_prefixes = {std::move(prefix)};
+    r.host = std::move(host);
     return r;
   };
   struct Case {
@@ -168,7 +168,7 @@ TEST(LaunchListenerChoice, OnlyAPlainRemoteFirstPageWaitsAtTheListener) {
            {"file:///tmp/page.html", false, false}}) {
     platform::WindowRequest request;
     request.start_url = start_url;
-    request.webview.routes = {route("http://orvanta.localhost/"), route("http://ipc.localhost/")};
+    request.webview.routes = {route("orvanta.localhost"), route("ipc.localhost")};
     if (user_agent) request.definition.user_agent = "Probe/1.0";
     EXPECT_EQ(can_wait_at_listener(request), waits) << start_url;
   }

@@ -217,8 +217,8 @@ TEST(LocalContentScheme, TheEmbeddedStartPageIsServedWithItsMediaTypes) {
 }
 
 TEST(LocalContentScheme, PageAddressesAreRewrittenForTheHandler) {
-  // Both forms of the scheme's hosts are taken, whichever scheme the web view itself uses.
-  EXPECT_EQ(local_content_prefixes(), (std::vector<std::string>{"http://orvanta.", "https://orvanta."}));
+  // One host is taken, in both forms, whichever scheme the web view itself uses.
+  EXPECT_EQ(local_content_host(), "orvanta.localhost");
   const std::pair<const char*, const char*> cases[] = {
       {"http://orvanta.localhost/main.js", "orvanta://localhost/main.js"},
       {"https://orvanta.localhost/main.js", "orvanta://localhost/main.js"},
@@ -228,6 +228,13 @@ TEST(LocalContentScheme, PageAddressesAreRewrittenForTheHandler) {
       {"http://ipc.localhost/greet", "http://ipc.localhost/greet"},
   };
   for (const auto& [url, rewritten] : cases) EXPECT_EQ(rewrite_local_content_url(url), rewritten) << url;
+  // A request the platform took for the host reaches the handler in its served form.
+  const std::pair<const char*, const char*> taken[] = {
+      {"http://u:p@orvanta.localhost/main.js?q#f", "orvanta://localhost/main.js?q#f"},
+      {"http://ORVANTA%2Elocalhost:80/styles.css", "orvanta://localhost/styles.css"},
+      {"https://orvanta.localhost/", "orvanta://localhost/"},
+  };
+  for (const auto& [url, seen] : taken) EXPECT_EQ(local_content_request_url(url), seen) << url;
   EXPECT_EQ(local_base_address(false), "http://orvanta.localhost/");
   EXPECT_EQ(local_base_address(true), "https://orvanta.localhost/");
 }

@@ -86,7 +86,8 @@ TEST(MessageChannel, TheOriginIsTheDocumentsAsTheEngineReportsIt) {
     ASSERT_TRUE(parsed) << parsed.error();
     const Url& origin = parsed->request.origin;
     EXPECT_EQ(origin.scheme.empty() ? "" : origin.href(), c.href);
-    EXPECT_EQ(classify_origin(origin, rules).is_local(), c.local);
+    // As for a page the program served: the origin alone decides.
+    EXPECT_EQ(classify_origin(origin, rules, true).is_local(), c.local);
   }
 }
 

@@ -14,9 +14,10 @@ struct OriginCase {
   OriginKind expected;
 };
 
+// As for documents the program's own route served.
 void expect_kinds(const OriginRules& rules, std::initializer_list<OriginCase> cases) {
   for (const OriginCase& c : cases) {
-    EXPECT_EQ(classify_origin(std::string_view(c.origin), rules).kind, c.expected) << c.origin;
+    EXPECT_EQ(classify_origin(std::string_view(c.origin), rules, true).kind, c.expected) << c.origin;
   }
 }
 
@@ -84,9 +85,21 @@ TEST(OriginClassification, RegisteredSchemeHostsAreLocalOnlyUnderLocalhost) {
   expect_kinds(make_origin_rules("../src"), {{"http://media.localhost", OriginKind::Remote}});
 }
 
+// A document at the local content address or a registered scheme's host that the network served
+// (or anything but the program's own route) is remote; a configured front-end server is trusted by
+// its address, since the program never serves it.
+TEST(OriginClassification, OnlyADocumentTheProgramServedIsLocalContent) {
+  const OriginRules rules = make_origin_rules("http://localhost:1420", {"media"});
+  for (const char* origin : {"http://orvanta.localhost", "https://orvanta.localhost", "http://media.localhost"}) {
+    EXPECT_TRUE(classify_origin(std::string_view(origin), rules, true).is_local()) << origin;
+    EXPECT_FALSE(classify_origin(std::string_view(origin), rules, false).is_local()) << origin;
+  }
+  EXPECT_TRUE(classify_origin(std::string_view("http://localhost:1420"), rules, false).is_local());
+}
+
 TEST(OriginClassification, KeepsTheOriginUrl) {
   const auto origin = classify_origin(std::string_view("https://app.orvanta.io/#/square"),
-                                      make_origin_rules("../src"));
+                                      make_origin_rules("../src"), true);
   EXPECT_FALSE(origin.is_local());
   EXPECT_EQ(origin.url.host, "app.orvanta.io");
 }

@@ -12,30 +12,40 @@
 namespace orvanta::linux_backend {
 namespace {
 
-TEST(RequestRouter, EachUrlGoesToTheFirstRouteWithItsPrefix) {
+TEST(RequestRouter, EachUrlGoesToTheRouteOfItsHostOrIsRefusedOrGoesOn) {
   std::vector<platform::RequestRoute> routes(2);
-  routes[0].url_prefixes = local_content_prefixes();
-  routes[1].url_prefixes = {"http://ipc.localhost/"};
-  const std::pair<const char*, int> cases[] = {
-      {"http://orvanta.localhost/main.js", 0},
-      {"https://orvanta.localhost/main.js", 0},
-      {"http://orvanta.example.com/", 0},
-      {"http://ipc.localhost/greet", 1},
-      {"https://ipc.localhost/greet", -1},
-      {"http://orvantax.localhost/", -1},
-      {"https://app.orvanta.io/", -1},
-      {"", -1},
+  routes[0].host = local_content_host();
+  routes[1].host = "ipc.localhost";
+  using Kind = platform::RouteDecision::Kind;
+  struct Case {
+    const char* url;
+    Kind kind;
+    int route;
   };
-  for (const auto& [url, expected] : cases) {
-    const platform::RequestRoute* route = platform::route_for(routes, url);
-    EXPECT_EQ(route ? route - routes.data() : -1, expected) << url;
+  const Case cases[] = {
+      {"http://orvanta.localhost/main.js", Kind::route, 0},
+      {"https://orvanta.localhost/main.js", Kind::route, 0},
+      {"http://u@orvanta.localhost/x", Kind::route, 0},
+      {"http://ipc.localhost/greet", Kind::route, 1},
+      {"https://ipc.localhost/greet", Kind::route, 1},
+      {"http://orvanta.localhost./", Kind::refuse, -1},
+      {"http://orvanta.example.com/", Kind::network, -1},
+      {"http://orvanta.localhost:8080/", Kind::network, -1},
+      {"http://orvantax.localhost/", Kind::network, -1},
+      {"https://app.orvanta.io/", Kind::network, -1},
+      {"", Kind::refuse, -1},
+  };
+  for (const auto& c : cases) {
+    const platform::RouteDecision decision = platform::route_for(routes, c.url);
+    EXPECT_EQ(decision.kind, c.kind) << c.url;
+    EXPECT_EQ(decision.route ? decision.route - routes.data() : -1, c.route) << c.url;
   }
-  // The browser pauses exactly those prefixes, each taken literally.
-  routes[1].url_prefixes = {"http://a*b?c\\/"};
+  // The browser pauses every URL that names a host anywhere; "?" and "\\" are taken literally.
+  routes[1].host = "a?b\\c";
   EXPECT_EQ(fetch_patterns(routes),
-            nlohmann::json::parse(R"([{"urlPattern": "http://orvanta.*", "requestStage": "Request"},
-                                      {"urlPattern": "https://orvanta.*", "requestStage": "Request"},
-                                      {"urlPattern": "http://a\\*b\\?c\\\\/*", "requestStage": "Request"}])"));
+            nlohmann::json::parse(R"([{"urlPattern": "*orvanta.localhost*", "requestStage": "Request"},
+                                      {"urlPattern": "*a\\?b\\\\c*", "requestStage": "Request"}])"));
+  EXPECT_EQ(platform::route_for({}, "http://orvanta.localhost/").kind, Kind::network);
 }
 
 TEST(RequestRouter, ABodyIsSummedBeforeItIsDecodedAndNeverArrivesEmptyWhenUnreadable) {

@@ -258,9 +258,11 @@ TEST(PermissionAccessPolicy, AnswersTheDispatcherFromTheCompiledTable) {
   const OriginRules rules = make_origin_rules("../src");
   const PermissionAccessPolicy policy(state, rules);
 
-  EXPECT_TRUE(policy.is_local(parse_url("http://orvanta.localhost/").value()));
-  EXPECT_TRUE(policy.is_local(parse_url("https://orvanta.localhost/").value()));
-  EXPECT_FALSE(policy.is_local(parse_url("https://app.orvanta.io/#/square").value()));
+  EXPECT_TRUE(policy.is_local(parse_url("http://orvanta.localhost/").value(), true));
+  EXPECT_TRUE(policy.is_local(parse_url("https://orvanta.localhost/").value(), true));
+  EXPECT_FALSE(policy.is_local(parse_url("https://app.orvanta.io/#/square").value(), true));
+  // The same address, served by anything but the program's route, is not local content.
+  EXPECT_FALSE(policy.is_local(parse_url("http://orvanta.localhost/").value(), false));
 
   EXPECT_TRUE(policy.allows("plugin:window|title", true, "main", "main"));
   EXPECT_FALSE(policy.allows("plugin:window|title", false, "main", "main"));

@@ -46,7 +46,7 @@ bool fits_a_header(const std::string& value) {
 bool can_wait_at_listener(const platform::WindowRequest& request) {
   const std::string_view url = request.start_url;
   const bool web = url.starts_with("http://") || url.starts_with("https://");
-  return web && !platform::route_for(request.webview.routes, url) && !request.definition.user_agent &&
+  return web && platform::route_for(request.webview.routes, url).kind == platform::RouteDecision::Kind::network && !request.definition.user_agent &&
          fits_a_header(request.start_url);
 }
 

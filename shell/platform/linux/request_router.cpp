@@ -5,6 +5,7 @@
 #include "bridge/bridge_limits.h"
 #include "platform/request_route_match.h"
 #include "support/base64.h"
+#include "support/url.h"
 
 namespace orvanta::linux_backend {
 namespace {
@@ -16,14 +17,21 @@ std::string take_text(nlohmann::json& object, const char* key, const char* fallb
   return std::move(found->get_ref<std::string&>());
 }
 
-// DevTools URL patterns treat "*", "?" and "\\" as special; a prefix is taken literally.
-std::string literal_pattern(const std::string& prefix) {
+// DevTools URL patterns treat "*", "?" and "\\" as special; only "*" of a filter pattern is a
+// wildcard here, the rest is taken literally.
+std::string devtools_pattern(const std::string& filter) {
   std::string pattern;
-  for (char c : prefix) {
-    if (c == '*' || c == '?' || c == '\\') pattern.push_back('\\');
+  for (char c : filter) {
+    if (c == '?' || c == '\\') pattern.push_back('\\');
     pattern.push_back(c);
   }
-  return pattern + "*";
+  return pattern;
+}
+
+// The origin a navigation to the URL makes, for matching the document that comes of it.
+std::string origin_of(const std::string& url) {
+  auto parsed = parse_url(url);
+  return parsed ? parsed->origin() : "null";
 }
 
 // The bytes a Base64 text decodes to, at least (padding takes up to two); known before anything is
@@ -91,10 +99,8 @@ std::string text_after(std::string_view head, std::string_view key) {
 
 nlohmann::json fetch_patterns(const std::vector<platform::RequestRoute>& routes) {
   nlohmann::json patterns = nlohmann::json::array();
-  for (const auto& route : routes) {
-    for (const auto& prefix : route.url_prefixes) {
-      patterns.push_back({{"urlPattern", literal_pattern(prefix)}, {"requestStage", "Request"}});
-    }
+  for (const auto& filter : platform::route_filter_patterns(routes)) {
+    patterns.push_back({{"urlPattern", devtools_pattern(filter)}, {"requestStage", "Request"}});
   }
   return patterns;
 }
@@ -116,7 +122,7 @@ WebRequest web_request_from(nlohmann::json& request) {
 }
 
 RequestRouter::RequestRouter(asio::io_context& io, DevToolsConnection& devtools,
-                             const TargetRegistry& targets)
+                             TargetRegistry& targets)
     : io_(io), devtools_(devtools), targets_(targets) {}
 
 RequestRouter::~RequestRouter() = default;
@@ -129,14 +135,23 @@ void RequestRouter::handle_paused(const std::string& session_id, nlohmann::json&
   const std::string request_id = take_text(params, "requestId");
   auto& record = params["request"];
   const std::string url = record.is_object() ? record.value("url", "") : "";
-  const platform::RequestRoute* route = platform::route_for(window->webview.routes, url);
-  if (!route) {
+  const platform::RouteDecision decision = platform::route_for(window->webview.routes, url);
+  const platform::RequestRoute* route = decision.route;
+  const std::string frame_id = params.value("frameId", "");
+  if (params.value("resourceType", "") == "Document") {
+    targets_.note_navigation(frame_id, route && route->serves_local_content, origin_of(url));
+  }
+  if (decision.kind == platform::RouteDecision::Kind::network) {
     devtools_.send("Fetch.continueRequest", {{"requestId", request_id}}, session_id);
+    return;
+  }
+  if (!route) {
+    fail(session_id, request_id);
     return;
   }
   WebRequest request = web_request_from(record);
   // A command answering later (a channel's messages) reaches the document that made the request.
-  request.document = targets_.document_for_frame(session_id, params.value("frameId", ""));
+  request.document = targets_.document_for_frame(session_id, frame_id);
   // Posted even from this thread: by the time it runs, the request and everything made from it
   // are gone, and a large answer's buffers reuse their memory.
   route->handler(std::move(request), [this, alive = std::weak_ptr<int>(lifetime_), io = &io_, request_id,
@@ -148,8 +163,14 @@ void RequestRouter::handle_paused(const std::string& session_id, nlohmann::json&
   });
 }
 
+void RequestRouter::fail(const std::string& session_id, const std::string& request_id) {
+  // The client's own refusal: the page meets a network error, as for a blocked request.
+  devtools_.send("Fetch.failRequest", {{"requestId", request_id}, {"errorReason", "BlockedByClient"}}, session_id);
+}
+
 void RequestRouter::fulfil(const std::string& session_id, const std::string& request_id,
                            WebResponse response) {
+  if (response.refused) return fail(session_id, request_id);
   nlohmann::json headers = nlohmann::json::array();
   for (auto& header : response.headers) {
     headers.push_back({{"name", std::move(header.name)}, {"value", std::move(header.value)}});

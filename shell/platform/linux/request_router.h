@@ -1,7 +1,9 @@
 #pragma once
-// One place decides which URL goes to which of a web view's routes. The router tells the browser
-// which requests to pause, turns each paused request into a WebRequest for its route (bodies are
-// summed before any part is decoded), and carries the route's answer back.
+// The router tells the browser which requests to pause, asks the one decision which route takes
+// each (platform/request_route_match.h), turns a routed request into a WebRequest for its route
+// (bodies are summed before any part is decoded) and carries the route's answer back; a spelling
+// of a route's host that no route serves is failed, never continued to the network. It also tells
+// the target registry which navigations the local content route served.
 
 #include <memory>
 #include <string>
@@ -17,7 +19,8 @@
 
 namespace orvanta::linux_backend {
 
-// Fetch.enable's patterns for the routes: each prefix taken literally, followed by anything.
+// Fetch.enable's patterns for the routes: every URL that names a route's host anywhere, so that
+// each of its spellings reaches the one decision of which route, if any, takes it.
 nlohmann::json fetch_patterns(const std::vector<platform::RequestRoute>& routes);
 
 // A paused request's record as a WebRequest: headers and body move out of it. A body over the
@@ -26,7 +29,7 @@ WebRequest web_request_from(nlohmann::json& request);
 
 class RequestRouter {
  public:
-  RequestRouter(asio::io_context& io, DevToolsConnection& devtools, const TargetRegistry& targets);
+  RequestRouter(asio::io_context& io, DevToolsConnection& devtools, TargetRegistry& targets);
   ~RequestRouter();
 
   // Fetch.requestPaused of a session; the route may answer later and from any thread.
@@ -38,10 +41,11 @@ class RequestRouter {
 
  private:
   void fulfil(const std::string& session_id, const std::string& request_id, WebResponse response);
+  void fail(const std::string& session_id, const std::string& request_id);
 
   asio::io_context& io_;
   DevToolsConnection& devtools_;
-  const TargetRegistry& targets_;
+  TargetRegistry& targets_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

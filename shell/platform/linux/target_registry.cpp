@@ -54,6 +54,9 @@ void TargetRegistry::handle_event(const std::string& method, const std::string& 
     state.frame_urls[frame.value("id", "")] = frame.value("url", "") + frame.value("urlFragment", "");
   } else if (method == "Page.frameDetached") {
     state.frame_urls.erase(params.value("frameId", ""));
+    // A frame that moves to a session of its own is detached here with the reason "swap" and
+    // carries on there; its navigation stays known.
+    if (params.value("reason", "") != "swap") navigations_.erase(params.value("frameId", ""));
   }
 }
 
@@ -73,6 +76,7 @@ void TargetRegistry::open_context(const std::string& session_id, SessionState& s
   facts.top_level = state.info.is_page && frame_id == state.info.target_id;
   facts.window_label = state.info.window->definition.label;
   facts.webview_label = state.info.window->definition.label;
+  facts.served_by_program = served_by_program(frame_id, facts.origin);
   close_context(state, id);
   state.contexts[id] = Context{frame_id, Document::open(std::move(facts), evaluator(session_id, unique_id))};
   state.frame_contexts[frame_id] = id;
@@ -87,6 +91,15 @@ void TargetRegistry::close_context(SessionState& state, int context_id) {
     state.frame_contexts.erase(frame);
   }
   state.contexts.erase(found);
+}
+
+void TargetRegistry::note_navigation(const std::string& frame_id, bool served_by_program, std::string origin) {
+  navigations_[frame_id] = Navigation{served_by_program, std::move(origin)};
+}
+
+bool TargetRegistry::served_by_program(const std::string& frame_id, const std::string& origin) const {
+  const auto found = navigations_.find(frame_id);
+  return found != navigations_.end() && found->second.served_by_program && found->second.origin == origin;
 }
 
 Document TargetRegistry::document_for_context(const std::string& session_id, int context_id) const {

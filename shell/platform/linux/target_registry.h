@@ -50,6 +50,13 @@ class TargetRegistry {
   // The document the frame shows now; no document when unknown.
   Document document_for_frame(const std::string& session_id, const std::string& frame_id) const;
 
+  // A frame's navigation request, as the router decided it: whether the program's local content
+  // route answered it, and the origin it was for. The frame's next page context is the program's
+  // own only when the latest such request was served so and the context has that origin. Frame
+  // ids are the browser's, unique across sessions: a child of another site is navigated in its
+  // parent's session and runs in a session of its own.
+  void note_navigation(const std::string& frame_id, bool served_by_program, std::string origin);
+
  private:
   struct Context {
     std::string frame_id;
@@ -62,13 +69,20 @@ class TargetRegistry {
     std::map<std::string, std::string> frame_urls;
   };
 
+  struct Navigation {
+    bool served_by_program = false;
+    std::string origin;
+  };
+
   void open_context(const std::string& session_id, SessionState& state, const nlohmann::json& context);
+  bool served_by_program(const std::string& frame_id, const std::string& origin) const;
   void close_context(SessionState& state, int context_id);
   CheckedEvaluator evaluator(const std::string& session_id, std::string unique_context_id);
 
   asio::io_context& io_;
   DevToolsConnection& devtools_;
   std::map<std::string, SessionState> sessions_;
+  std::map<std::string, Navigation> navigations_;  // by frame id
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

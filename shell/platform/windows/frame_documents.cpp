@@ -8,8 +8,9 @@
 
 namespace orvanta::windows_backend {
 
-DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool top_level) {
+DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool top_level, bool served_by_program) {
   DocumentFacts facts = labels;
+  facts.served_by_program = served_by_program;
   auto parsed = parse_url(url);
   facts.origin = parsed ? parsed->origin() : "null";
   facts.url = std::move(url);
@@ -18,8 +19,10 @@ DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool 
 }
 
 std::shared_ptr<FrameDocuments> FrameDocuments::watch(ICoreWebView2& webview, EventLoop& loop, DocumentFacts labels,
-                                                      std::function<void(platform::WebMessage)> on_message) {
-  std::shared_ptr<FrameDocuments> frames(new FrameDocuments(loop, std::move(labels), std::move(on_message)));
+                                                      std::function<void(platform::WebMessage)> on_message,
+                                                      ServedByProgram served_by_program) {
+  std::shared_ptr<FrameDocuments> frames(
+      new FrameDocuments(loop, std::move(labels), std::move(on_message), std::move(served_by_program)));
   if (FAILED(webview.QueryInterface(IID_PPV_ARGS(&frames->webview_)))) return frames;
   frames->webview_->add_FrameCreated(
       callback<ICoreWebView2FrameCreatedEventHandler>(
@@ -36,8 +39,12 @@ std::shared_ptr<FrameDocuments> FrameDocuments::watch(ICoreWebView2& webview, Ev
 }
 
 FrameDocuments::FrameDocuments(EventLoop& loop, DocumentFacts labels,
-                               std::function<void(platform::WebMessage)> on_message)
-    : loop_(loop), labels_(std::move(labels)), on_message_(std::move(on_message)) {}
+                               std::function<void(platform::WebMessage)> on_message,
+                               ServedByProgram served_by_program)
+    : loop_(loop),
+      labels_(std::move(labels)),
+      on_message_(std::move(on_message)),
+      served_by_program_(std::move(served_by_program)) {}
 
 FrameDocuments::~FrameDocuments() { close(); }
 
@@ -120,7 +127,8 @@ void FrameDocuments::open_document(std::uint64_t id) {
   if (found == frames_.end()) return;
   Frame& frame = found->second;
   frame.document.close();
-  DocumentFacts facts = document_facts(labels_, frame.next_url, false);
+  const bool served = served_by_program_ && served_by_program_(frame.next_url);
+  DocumentFacts facts = document_facts(labels_, frame.next_url, false, served);
   frame.generation = ++next_generation_;
   CheckedEvaluator evaluate = [weak = weak_from_this(), &loop = loop_, id, generation = frame.generation](
                                   std::string script, EvaluationDone done) {

@@ -20,14 +20,18 @@
 namespace orvanta::windows_backend {
 
 // The facts of a document at the URL in a web view whose labels are given: its origin read from
-// the URL ("null" when it has none).
-DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool top_level);
+// the URL ("null" when it has none), and whether the program's local content route served it.
+DocumentFacts document_facts(const DocumentFacts& labels, std::string url, bool top_level, bool served_by_program);
+
+// Whether a frame's document at the URL was served by the program's local content route.
+using ServedByProgram = std::function<bool(const std::string& url)>;
 
 class FrameDocuments : public std::enable_shared_from_this<FrameDocuments> {
  public:
   // labels: the window's and web view's labels that every frame's document carries.
   static std::shared_ptr<FrameDocuments> watch(ICoreWebView2& webview, EventLoop& loop, DocumentFacts labels,
-                                               std::function<void(platform::WebMessage)> on_message);
+                                               std::function<void(platform::WebMessage)> on_message,
+                                               ServedByProgram served_by_program);
   ~FrameDocuments();
 
   // The live document of the one frame with this origin; none when no frame or several have it.
@@ -45,7 +49,8 @@ class FrameDocuments : public std::enable_shared_from_this<FrameDocuments> {
     EventRegistrationToken navigation{}, content{}, message{}, destroyed{}, children{};
   };
 
-  FrameDocuments(EventLoop& loop, DocumentFacts labels, std::function<void(platform::WebMessage)> on_message);
+  FrameDocuments(EventLoop& loop, DocumentFacts labels, std::function<void(platform::WebMessage)> on_message,
+                 ServedByProgram served_by_program);
   void add(ICoreWebView2Frame* frame);
   void open_document(std::uint64_t id);
   void end_document(std::uint64_t id, std::string next_url);
@@ -55,6 +60,7 @@ class FrameDocuments : public std::enable_shared_from_this<FrameDocuments> {
   EventLoop& loop_;
   DocumentFacts labels_;
   std::function<void(platform::WebMessage)> on_message_;
+  ServedByProgram served_by_program_;
   ComPtr<ICoreWebView2_4> webview_;
   EventRegistrationToken created_{};
   std::map<std::uint64_t, Frame> frames_;

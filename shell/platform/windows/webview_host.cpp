@@ -39,6 +39,16 @@ std::wstring user_language() {
 constexpr int kMostReloads = 3;
 constexpr ULONGLONG kFailuresApartMs = 60'000;
 
+// WebView2 cannot fail a request: a deferral completed without a response sends it on to the
+// network. What stands in for the failure is an answer no page of another origin can read (no
+// Access-Control-Allow-Origin), with nothing in it.
+WebResponse refusal_response() {
+  WebResponse response;
+  response.status = 403;
+  response.reason = "Forbidden";
+  return response;
+}
+
 const std::string* header_value(const WebRequest& request, std::string_view name) {
   for (const auto& header : request.headers) {
     if (ascii_equal_ignoring_case(header.name, name)) return &header.value;
@@ -218,25 +228,33 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &process_token_);
   if (FAILED(added)) return make_error(failure_text("the process failure handler could not be added", added));
-  frames_ = FrameDocuments::watch(*webview_.Get(), loop_, labels(), request_->webview.on_message);
+  // A child frame of another site meets the filters only on runtimes that filter by request
+  // source (the older filter misses its requests, which then go to the network): elsewhere no
+  // frame's document counts as the program's.
+  frames_ = FrameDocuments::watch(*webview_.Get(), loop_, labels(), request_->webview.on_message,
+                                  [weak = weak_from_this()](const std::string& url) {
+                                    auto self = weak.lock();
+                                    return self && self->filters_every_frame_ && self->serves_local_content(url);
+                                  });
   return {};
 }
 
-// Each route prefix, followed by anything. Runtimes that can filter by the kind of request source
-// are asked for documents' requests here, and for workers' on one web view of the profile only.
+// Every URL that names a route's host anywhere; which route, if any, takes it is decided for each
+// request. Runtimes that can filter by the kind of request source are asked for documents'
+// requests here (frames of other sites included), and for workers' on one web view of the profile
+// only.
 Result<void> WebViewHost::add_filters() {
   ComPtr<ICoreWebView2_22> with_sources;
   const bool by_source = SUCCEEDED(webview_.As(&with_sources));
-  for (const auto& route : request_->webview.routes) {
-    for (const auto& prefix : route.url_prefixes) {
-      const std::wstring pattern = to_wide(prefix + "*");
-      const HRESULT added =
-          by_source ? with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
-                          pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
-                          COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT)
-                    : webview_->AddWebResourceRequestedFilter(pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-      if (FAILED(added)) return make_error(failure_text("the request filter for " + prefix + " could not be added", added));
-    }
+  filters_every_frame_ = by_source;
+  for (const auto& filter : platform::route_filter_patterns(request_->webview.routes)) {
+    const std::wstring pattern = to_wide(filter);
+    const HRESULT added =
+        by_source ? with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
+                        pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL,
+                        COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT)
+                  : webview_->AddWebResourceRequestedFilter(pattern.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    if (FAILED(added)) return make_error(failure_text("the request filter " + filter + " could not be added", added));
   }
   if (by_source) {
     const std::wstring folder = request_->data_folder ? request_->data_folder->wstring() : std::wstring();
@@ -255,11 +273,9 @@ void WebViewHost::add_worker_filters() {
   const auto kinds = static_cast<COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS>(
       COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SHARED_WORKER |
       COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_SERVICE_WORKER);
-  for (const auto& route : request_->webview.routes) {
-    for (const auto& prefix : route.url_prefixes) {
-      with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(
-          to_wide(prefix + "*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL, kinds);
-    }
+  for (const auto& filter : platform::route_filter_patterns(request_->webview.routes)) {
+    with_sources->AddWebResourceRequestedFilterWithRequestSourceKinds(to_wide(filter).c_str(),
+                                                                      COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL, kinds);
   }
 }
 
@@ -400,8 +416,14 @@ HRESULT WebViewHost::on_request(ICoreWebView2WebResourceRequestedEventArgs* args
   ComPtr<ICoreWebView2WebResourceRequest> record;
   if (closed_ || FAILED(args->get_Request(&record)) || !record) return S_OK;
   WebRequest request = web_request_from(record.Get());
-  const platform::RequestRoute* route = platform::route_for(request_->webview.routes, request.url);
-  if (!route) return S_OK;
+  const platform::RouteDecision decision = platform::route_for(request_->webview.routes, request.url);
+  // Without a response the runtime sends the request on to the network.
+  if (decision.kind == platform::RouteDecision::Kind::network) return S_OK;
+  const platform::RequestRoute* route = decision.route;
+  if (!route) {
+    if (auto refused = web_resource_response(environment_.Get(), refusal_response())) args->put_Response(refused->Get());
+    return S_OK;
+  }
   ComPtr<IStream> content;
   const bool content_missing = SUCCEEDED(record->get_Content(&content)) && !content;
   if (arrived_incomplete(request, content_missing)) {
@@ -436,6 +458,7 @@ void WebViewHost::respond(std::uint64_t request_id, WebResponse response) {
   if (found == pending_.end()) return;
   const PendingRequest pending = std::move(found->second);
   pending_.erase(found);
+  if (response.refused) response = refusal_response();
   if (auto made = web_resource_response(environment_.Get(), response)) {
     pending.args->put_Response(made->Get());
   } else {
@@ -472,6 +495,14 @@ HRESULT WebViewHost::on_message(ICoreWebView2WebMessageReceivedEventArgs* args) 
   return S_OK;
 }
 
+// The runtime names no frame on a request, so a document's own request cannot be told from the
+// others; but the main frame's navigations always meet the filters, and where they go is decided
+// by URL alone. A document at a URL the local content route takes was served by it.
+bool WebViewHost::serves_local_content(const std::string& url) const {
+  const platform::RouteDecision decision = platform::route_for(request_->webview.routes, url);
+  return decision.route && decision.route->serves_local_content;
+}
+
 // What every document of this web view carries: the window's and the web view's labels.
 DocumentFacts WebViewHost::labels() const {
   DocumentFacts facts;
@@ -490,7 +521,9 @@ void WebViewHost::open_document() {
   if (closed_ || !webview_) return;
   LPWSTR source = nullptr;
   webview_->get_Source(&source);
-  DocumentFacts facts = document_facts(labels(), take_runtime_text(source), true);
+  std::string url = take_runtime_text(source);
+  const bool served = serves_local_content(url);
+  DocumentFacts facts = document_facts(labels(), std::move(url), true, served);
   const std::uint64_t generation = ++document_generation_;
   CheckedEvaluator evaluate = [weak = weak_from_this(), &loop = loop_, generation](std::string script,
                                                                                     EvaluationDone done) {

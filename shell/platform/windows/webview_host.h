@@ -65,6 +65,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   HRESULT on_request(ICoreWebView2WebResourceRequestedEventArgs* args);
   HRESULT on_message(ICoreWebView2WebMessageReceivedEventArgs* args);
   DocumentFacts labels() const;
+  bool serves_local_content(const std::string& url) const;
   void open_document();
   void end_document();
   void route(const platform::RequestRoute& route, WebRequest request, std::uint64_t id);
@@ -93,6 +94,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   bool browser_gone_ = false;  // the runtime's objects are unusable
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
+  bool filters_every_frame_ = false;  // the filters take requests of every source and frame
   Document document_;  // the main frame's current document
   std::uint64_t document_generation_ = 0;
   std::shared_ptr<FrameDocuments> frames_;

@@ -27,6 +27,11 @@ HRESULT FakeCoreWebView::QueryInterface(REFIID id, void** out) {
       return S_OK;
     }
   }
+  if (out && id == IID_ICoreWebView2_22 &&
+      context_.journal->read([](const JournalData& data) { return data.without_source_filters; })) {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
   return WebViewLaterVersions::QueryInterface(id, out);
 }
 

@@ -494,6 +494,10 @@ std::string FakeWebView2::language() const {
   return all.empty() ? std::string() : all.front().language;
 }
 
+void FakeWebView2::play_runtime_without_source_filters() {
+  state_->journal->change([](JournalData& data) { data.without_source_filters = true; });
+}
+
 std::vector<std::string> FakeWebView2::misuses() const {
   return state_->journal->read([](const JournalData& data) { return data.misuses; });
 }

@@ -212,6 +212,8 @@ class FakeWebView2 final : public WebView2Provider {
   std::string user_data_folder() const;
   std::string browser_arguments() const;
   std::string language() const;
+  // From now on web views answer as a runtime without ICoreWebView2_22 (set before start-up).
+  void play_runtime_without_source_filters();
   // Calls the runtime would have refused: from another thread, after Close, a deferral completed twice.
   std::vector<std::string> misuses() const;
 

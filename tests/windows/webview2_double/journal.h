@@ -88,6 +88,8 @@ struct JournalData {
   std::uint64_t last_request = 0;
   std::vector<std::string> misuses;  // calls the runtime would refuse, such as from another thread
   bool browser_exited = false;       // every object of the double is unusable from then on
+  // Plays a runtime older than ICoreWebView2_22, whose filters cannot choose the request source.
+  bool without_source_filters = false;
 };
 
 class Journal {

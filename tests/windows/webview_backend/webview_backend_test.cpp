@@ -97,8 +97,8 @@ TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSessio
     EXPECT_EQ(after("AddScriptToExecuteOnDocumentCreated") + after("AddWebResourceRequestedFilter"), 0);
     EXPECT_GE(view.document_scripts().size(), 2u);
     EXPECT_FALSE(key.empty()) << "the page finds its invoke key";
-    std::vector<std::string> expected_filters = {std::string("http://") + bridge_names::kRequestChannelHost + "/* ALL"};
-    for (const auto& prefix : local_content_prefixes()) expected_filters.push_back(prefix + "* ALL");
+    const std::vector<std::string> expected_filters = {"*" + local_content_host() + "* ALL",
+                                                       std::string("*") + bridge_names::kRequestChannelHost + "* ALL"};
     for (const auto& filter : expected_filters) {
       EXPECT_NE(std::find(view.filters().begin(), view.filters().end(), filter), view.filters().end()) << filter;
     }
@@ -150,12 +150,37 @@ TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
     EXPECT_EQ(*header(greeting, bridge_names::kOutcomeHeader), "ok");
     EXPECT_EQ(text_of(greeting.body), "\"Hello, Wine! You've been greeted from C++!\"");
 
-    // A wrong key gets no answer at all; the program says so once, without either key.
+    // The local page the program served gets its grants.
+    const auto version = invoke(view, key, "plugin:app|version", nlohmann::json::object());
+    ASSERT_TRUE(version.answered);
+    EXPECT_EQ(text_of(version.body), "\"1.0.2\"");
+
+    // A wrong key gets no answer a page could read, yet the request ends: the runtime would send
+    // a request left without a response on to the network. The program says so once, without
+    // either key.
     std::string wrong = key;
     wrong[0] = wrong[0] == 'a' ? 'b' : 'a';
-    const auto dropped = invoke(view, wrong, "greet", {{"name", "Wine"}}, 1500ms);
+    const auto dropped = invoke(view, wrong, "greet", {{"name", "Wine"}}, 10s);
     EXPECT_TRUE(dropped.raised);
-    EXPECT_FALSE(dropped.answered);
+    ASSERT_TRUE(dropped.answered);
+    EXPECT_EQ(dropped.status, 403);
+    EXPECT_EQ(dropped.reason, "Forbidden");
+    EXPECT_TRUE(dropped.headers.empty());
+    EXPECT_TRUE(dropped.body.empty());
+
+    // The hosts' spellings: served by the program, failed the same way, or left to the network.
+    // As the runtime writes URLs: the host decoded and lower-cased.
+    const auto named = view.request("GET", "http://u@orvanta.localhost/", {}, {}, 10s);
+    ASSERT_TRUE(named.answered);
+    EXPECT_EQ(named.status, 200);
+    EXPECT_NE(text_of(named.body).find("</html>"), std::string::npos);
+    const auto dotted = view.request("GET", "http://orvanta.localhost./", {}, {}, 10s);
+    ASSERT_TRUE(dotted.answered);
+    EXPECT_EQ(dotted.status, 403);
+    for (const char* other : {"https://orvanta.io/", "http://orvanta.localhost:8080/", "http://orvanta.example.test/"}) {
+      const auto network = view.request("GET", other, {}, {}, 10s);
+      EXPECT_FALSE(network.answered) << other;
+    }
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
@@ -184,7 +209,9 @@ TEST(WindowsWebView, TheRequestChannelAnswersByOriginAndRule) {
        "\"Hello, remote! You've been greeted from C++!\""},
       {"remote window query", "POST", "plugin:window|title", remote, "application/json", 200, "error",
        "\"Command plugin:window|title not allowed by ACL\""},
-      {"local app query", "POST", "plugin:app|version", kLocalOrigin, "application/json", 200, "ok", "\"1.0.2\""},
+      // No document the program served has that origin here: the header alone makes nothing local.
+      {"local app query", "POST", "plugin:app|version", kLocalOrigin, "application/json", 200, "error",
+       "\"Command plugin:app|version not allowed by ACL\""},
       {"GET", "GET", "greet", remote, "application/json", 405, "", "only POST and OPTIONS are allowed"},
       {"unknown content type", "POST", "greet", remote, "text/html", 500, "", "content type text/html is not implemented"},
   };
@@ -342,8 +369,9 @@ TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurr
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
-// A remote page with the program's own local page in a frame: a request carrying the local origin
-// belongs to the frame's document, for as long as the frame has it.
+// A remote page with the program's own local page in a frame, on a runtime whose filters take
+// every frame's requests: a request carrying the local origin belongs to the frame's document, for
+// as long as the frame has it.
 TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
   TestProgram program;
   const auto webview2 = program.webview2;
@@ -381,6 +409,33 @@ TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
     EXPECT_EQ(*header(orphan, bridge_names::kOutcomeHeader), "error");
     EXPECT_EQ(text_of(orphan.body), "\"the document is gone\"");
     PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// A remote page with the program's own local page in a frame. A runtime that cannot filter by
+// request source misses the requests of such a frame, which then go to the network, so the frame's
+// document is not the program's: a request carrying its origin gets no local grant.
+TEST(WindowsWebView, AFrameOfTheLocalAddressIsNotLocalWhereTheFiltersMissItsRequests) {
+  TestProgram program;
+  const auto webview2 = program.webview2;
+  webview2->play_runtime_without_source_filters();
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const auto frame = view.add_frame("local", std::string(kLocalOrigin) + "/");
+    ASSERT_TRUE(frame.has_value());
+
+    const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
+    const nlohmann::json listen = {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}};
+    const auto listened = invoke(view, key, "plugin:event|listen", listen);
+    ASSERT_TRUE(listened.answered);
+    ASSERT_EQ(*header(listened, bridge_names::kOutcomeHeader), "error");
+    EXPECT_EQ(text_of(listened.body), "\"Command plugin:event|listen not allowed by ACL\"");
+    const auto is_listener = [](const std::string& script) { return script.find("handlerId: 41") != std::string::npos; };
+    const auto frame_scripts = view.frame_executed_scripts(*frame);
+    EXPECT_TRUE(std::none_of(frame_scripts.begin(), frame_scripts.end(), is_listener));
+    EXPECT_TRUE(std::none_of(view.executed_scripts().begin(), view.executed_scripts().end(), is_listener));
+    PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
