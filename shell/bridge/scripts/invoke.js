@@ -59,6 +59,26 @@
   // or a refusing content-security policy does not come back on its own.
   let request_channel_failed = false;
 
+  // A service worker is shown every request of the documents it controls, headers and all, so the
+  // request channel would hand it the key. While a worker controls this document the bridge sends
+  // over the message channel, which no worker can observe. The getters are taken now, before page
+  // code could make them lie, and asked at every call: a worker may take a running page over.
+  const under_service_worker = (function () {
+    // Outside a secure context there are no service workers at all.
+    if (typeof ServiceWorkerContainer !== 'function') return () => false;
+    try {
+      const container = uncurry(Object.getOwnPropertyDescriptor(Navigator.prototype, 'serviceWorker').get)(
+        navigator,
+      );
+      const controller = uncurry(Object.getOwnPropertyDescriptor(ServiceWorkerContainer.prototype, 'controller').get);
+      return () => controller(container) !== null;
+    } catch (_) {
+      // The engine refuses the container to a sandboxed document of an opaque origin, and no
+      // worker ever controls one.
+      return () => false;
+    }
+  })();
+
   // A plain loop: Array.from walks a byte array through its iterator, several times slower.
   function number_list(bytes) {
     const length = bytes.length;
@@ -136,9 +156,10 @@
   // only what the page gave; the key joins the finished object text as its last member. A text
   // that page code has turned into something other than an object goes without the key, and the
   // native side refuses it.
-  function message_text(message) {
+  // `blocked` tells the native side to answer by script alone, without the request channel.
+  function message_text(message, blocked) {
     const options = Object.assign({}, message.options, {
-      customProtocolIpcBlocked: request_channel_failed,
+      customProtocolIpcBlocked: blocked,
     });
     const text = json_text(
       {
@@ -155,14 +176,14 @@
     return head + (head === '{' ? '' : ',') + key_member + '}';
   }
 
-  function send_over_message_channel(message) {
-    message_channel.postMessage(message_text(message));
+  function send_over_message_channel(message, blocked) {
+    message_channel.postMessage(message_text(message, blocked));
   }
 
   function fall_back(message, failure) {
     console.warn('Orvanta bridge: the request channel failed, falling back to the message channel:', failure);
     request_channel_failed = true;
-    send_over_message_channel(message);
+    send_over_message_channel(message, true);
   }
 
   // The caller's headers first, the bridge's own over any of the same name; the engine's Headers
@@ -234,8 +255,8 @@
   }
 
   function postMessage(message) {
-    if (request_channel_failed) {
-      send_over_message_channel(message);
+    if (request_channel_failed || under_service_worker()) {
+      send_over_message_channel(message, true);
     } else {
       send_over_request_channel(message);
     }
