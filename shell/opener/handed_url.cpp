@@ -166,6 +166,8 @@ Result<std::string> url_to_hand_on(std::string_view text) {
   auto parsed = parse_url(text);
   if (!parsed) return make_error(parsed.error());
   const Url& url = parsed.value();
+  // A file is a path, opened through open_path and its own scope, never as a URL.
+  if (url.scheme == "file") return make_error("a file URL");
   if (!url.username.empty() || !url.password.empty()) return make_error("a user name or password");
 
   std::string out = url.scheme + ":";

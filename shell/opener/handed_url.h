@@ -12,7 +12,7 @@
 namespace orvanta {
 
 // The serialised URL, or why it is not handed on. Refused: control characters anywhere, a space
-// at either end, a text that does not parse as an absolute URL, a user name or password, a host
+// at either end, a text that does not parse as an absolute URL, a file: URL, a user name or password, a host
 // that is not plain ASCII letters, digits, "-", "_" and "." (or a bracketed IPv6 address), a host
 // written as a number in any form but four decimal parts, and a mailto: URL that names a file to
 // attach. Spaces and other characters that no URL carries raw are percent-encoded, as the URL

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Not URLs at all.
         HandedCase{"", std::nullopt},
         HandedCase{"example.com/a", std::nullopt},
-        HandedCase{"http://", std::nullopt}));
+        HandedCase{"http://", std::nullopt},
+        HandedCase{"file:///etc/passwd", std::nullopt},
+        HandedCase{"file::/!//Ah-o", std::nullopt}));
 
 }  // namespace
 }  // namespace orvanta
