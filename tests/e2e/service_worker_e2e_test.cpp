@@ -42,6 +42,13 @@ addEventListener("load", async () => {
   results.controlled = !!worker;
   results.greeting = await settle(core().invoke("greet", { name: "controlled" }));
   results.bytes = await settle(core().invoke("harness_payload_size", new Uint8Array([1, 2, 3])));
+  // A frame without an address of its own is the page's worker's too.
+  const frame = document.createElement("iframe");
+  frame.srcdoc = "<p>inline</p>";
+  const loaded = new Promise((resolve) => frame.addEventListener("load", resolve, { once: true }));
+  document.body.append(frame);
+  await loaded;
+  results.frame = await settle(frame.contentWindow.__ORVANTA__.core.invoke("greet", { name: "inline frame" }));
   Object.defineProperty(ServiceWorkerContainer.prototype, "controller", { get: () => null });
   Object.defineProperty(Navigator.prototype, "serviceWorker", { get: () => undefined });
   results.hidden = await settle(core().invoke("greet", { name: "hidden" }));
@@ -66,6 +73,7 @@ TEST_F(ServiceWorker, AWorkerThatControlsThePageNeverSeesTheInvokeKey) {
   EXPECT_EQ((*results)["before"], false);
   ASSERT_EQ((*results)["controlled"], true) << "the worker never took the page";
   EXPECT_EQ((*results)["greeting"], json({{"ok", "Hello, controlled! You've been greeted from C++!"}}));
+  EXPECT_EQ((*results)["frame"], json({{"ok", "Hello, inline frame! You've been greeted from C++!"}}));
   EXPECT_EQ((*results)["hidden"], json({{"ok", "Hello, hidden! You've been greeted from C++!"}}));
   const auto key = (*results)["key"].value("ok", std::string());
   ASSERT_EQ(key.size(), 20u) << (*results)["key"];
