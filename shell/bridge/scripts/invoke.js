@@ -67,10 +67,9 @@
     // Outside a secure context there are no service workers at all.
     if (typeof ServiceWorkerContainer !== 'function') return () => false;
     try {
-      const container = uncurry(Object.getOwnPropertyDescriptor(Navigator.prototype, 'serviceWorker').get)(
-        navigator,
-      );
-      const controller = uncurry(Object.getOwnPropertyDescriptor(ServiceWorkerContainer.prototype, 'controller').get);
+      const getter = (prototype, name) => uncurry(Object.getOwnPropertyDescriptor(prototype, name).get);
+      const container = getter(Navigator.prototype, 'serviceWorker')(navigator);
+      const controller = getter(ServiceWorkerContainer.prototype, 'controller');
       return () => controller(container) !== null;
     } catch (_) {
       // The engine refuses the container to a sandboxed document of an opaque origin, and no
@@ -156,10 +155,11 @@
   // only what the page gave; the key joins the finished object text as its last member. A text
   // that page code has turned into something other than an object goes without the key, and the
   // native side refuses it.
-  // `blocked` tells the native side to answer by script alone, without the request channel.
-  function message_text(message, blocked) {
+  // A message goes this way only when the request channel is not to carry it (it failed, or a
+  // worker watches it), so the native side answers by script alone.
+  function message_text(message) {
     const options = Object.assign({}, message.options, {
-      customProtocolIpcBlocked: blocked,
+      customProtocolIpcBlocked: true,
     });
     const text = json_text(
       {
@@ -176,14 +176,14 @@
     return head + (head === '{' ? '' : ',') + key_member + '}';
   }
 
-  function send_over_message_channel(message, blocked) {
-    message_channel.postMessage(message_text(message, blocked));
+  function send_over_message_channel(message) {
+    message_channel.postMessage(message_text(message));
   }
 
   function fall_back(message, failure) {
     console.warn('Orvanta bridge: the request channel failed, falling back to the message channel:', failure);
     request_channel_failed = true;
-    send_over_message_channel(message, true);
+    send_over_message_channel(message);
   }
 
   // The caller's headers first, the bridge's own over any of the same name; the engine's Headers
@@ -256,7 +256,7 @@
 
   function postMessage(message) {
     if (request_channel_failed || under_service_worker()) {
-      send_over_message_channel(message, true);
+      send_over_message_channel(message);
     } else {
       send_over_request_channel(message);
     }
