@@ -69,20 +69,20 @@ Result<void> EventRegistry::add(const Document& document, const std::string& nam
   return {};
 }
 
-bool EventRegistry::remove(const std::string& webview_label, const std::string& name, std::uint32_t event_id) {
+bool EventRegistry::remove(const Document& document, const std::string& name, std::uint32_t event_id) {
+  if (!document.valid()) return false;
   std::lock_guard lock(state_->mutex);
-  for (auto& [key, entry] : state_->documents) {
-    if (entry.document.facts().webview_label != webview_label) continue;
-    const auto listeners = entry.by_name.find(name);
-    if (listeners == entry.by_name.end()) continue;
-    auto& list = listeners->second;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-      if (it->id != event_id) continue;
-      list.erase(it);
-      --entry.count;
-      --state_->total;
-      return true;
-    }
+  const auto entry = state_->documents.find(document.key());
+  if (entry == state_->documents.end()) return false;
+  const auto listeners = entry->second.by_name.find(name);
+  if (listeners == entry->second.by_name.end()) return false;
+  auto& list = listeners->second;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->id != event_id) continue;
+    list.erase(it);
+    --entry->second.count;
+    --state_->total;
+    return true;
   }
   return false;
 }

@@ -31,8 +31,9 @@ class EventRegistry {
   // Fails when a bound would be passed, or the document is already gone.
   Result<void> add(const Document& document, const std::string& name, std::uint32_t event_id,
                    EventTarget target);
-  // Removes the listener from the web view's documents; false when it names none.
-  bool remove(const std::string& webview_label, const std::string& name, std::uint32_t event_id);
+  // Removes one of the document's own listeners; false when it names none of them. A document
+  // never reaches another's listeners, not even those of a frame in the same web view.
+  bool remove(const Document& document, const std::string& name, std::uint32_t event_id);
 
   // The ids each document's listeners of the name that the emission reaches, documents in the
   // order they first listened.

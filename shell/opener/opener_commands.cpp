@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "opener/handed_url.h"
 #include "support/os_error.h"
 
 namespace orvanta {
@@ -29,8 +30,13 @@ Result<void> hand_off(const std::string& target, const std::optional<std::string
 Result<void> open_url(const OpenerScope& scope, const std::string& url,
                       const std::optional<std::string>& program, const SystemHandOff& system,
                       StopToken stop) {
-  if (!url_in_scope(scope, url, program)) return make_error(refusal("url", url, program));
-  return hand_off(url, program, system, std::move(stop));
+  // The scope must allow the URL both as the page wrote it and as it is handed on, and a deny
+  // entry that matches either refuses it.
+  const auto handed = url_to_hand_on(url);
+  if (!handed || !url_in_scope(scope, url, program) || !url_in_scope(scope, *handed, program)) {
+    return make_error(refusal("url", url, program));
+  }
+  return hand_off(*handed, program, system, std::move(stop));
 }
 
 Result<void> open_path(const OpenerScope& scope, const std::string& path,

@@ -13,8 +13,9 @@
 
 namespace orvanta {
 
-// Opens the URL with the default handler, or with the named program, when the scope allows it:
-// "Not allowed to open url <url>[ with <program>]" otherwise.
+// Opens the URL with the default handler, or with the named program, when it is fit to hand on
+// and the scope allows it: "Not allowed to open url <url>[ with <program>]" otherwise, the URL as
+// the page gave it. The system is handed the URL's serialised form.
 Result<void> open_url(const OpenerScope& scope, const std::string& url,
                       const std::optional<std::string>& program, const SystemHandOff& system,
                       StopToken stop = {});

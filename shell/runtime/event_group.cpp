@@ -40,7 +40,7 @@ void unlisten(RunningApp& app, const CommandRequest& request) {
   auto arguments = unlisten_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
   request.sender.document.evaluate(unlisten_script(arguments->event, arguments->event_id));
-  const bool removed = app.events().remove(request.webview_label, arguments->event, arguments->event_id);
+  const bool removed = app.events().remove(request.sender.document, arguments->event, arguments->event_id);
   // The listener's target is gone with it: every window is looked at again.
   if (removed && is_close_requested(arguments->event)) {
     app.loop().post([&app] {

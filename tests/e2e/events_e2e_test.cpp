@@ -66,6 +66,42 @@ if (location.hostname === "orvanta.localhost" && window !== top) {
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }
 
+TEST_F(Events, AParentCannotRemoveItsChildFramesListener) {
+  // The child listens and tells its parent the id; the parent unlistens that id as its own, then
+  // emits: the child must still hear it.
+  const std::string script = probe_helpers(origin()) + kEventHelpers + R"(
+if (location.hostname === "orvanta.localhost" && window !== top) addEventListener("load", async () => {
+  const heard = [];
+  await events().listen("child-ping", (e) => { heard.push(e.payload); parent.postMessage({ heard }, "*"); });
+  const id = Number(Object.getOwnPropertyNames(window["__internal_unstable_listeners_object_id__"]["child-ping"])[0]);
+  parent.postMessage({ id }, "*");
+});
+if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
+  let childId, heard = [];
+  addEventListener("message", (e) => {
+    if (e.data.id !== undefined) childId = e.data.id;
+    if (e.data.heard) heard = e.data.heard;
+  });
+  const frame = document.createElement("iframe");
+  frame.src = "/index.html?child";
+  document.body.append(frame);
+  await until(() => childId !== undefined);
+  const results = { removed: await settle(core().invoke("plugin:event|unlisten", { event: "child-ping", eventId: childId })) };
+  await events().emit("child-ping", "after the parent's unlisten");
+  await until(() => heard.length > 0);
+  results.heard = heard;
+  await report(results);
+});)";
+  auto program = launch_start_page(script);
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["heard"], nlohmann::json({"after the parent's unlisten"}))
+      << "the parent removed its child's listener";
+  EXPECT_EQ((*results)["removed"], nlohmann::json({{"ok", nullptr}}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
 TEST_F(Events, TheWindowTellsItsListenersOfAResizeAndAPageCannotForgeItsEvents) {
   const std::string script = probe_helpers(origin()) + kEventHelpers + R"(
 if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {

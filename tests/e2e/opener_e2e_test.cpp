@@ -203,6 +203,7 @@ addEventListener("load", async () => {
           .map((a) => [a.textContent, a.href]));
   results.oddUrl = await settle(opener.openUrl()" +
                              nlohmann::json(odd_url).dump() + R"());
+  results.oddUrlSerialised = new URL()" + nlohmann::json(odd_url).dump() + R"().href;
   results.ftp = await settle(opener.openUrl("ftp://example.org/file"));
   results.withProgram = await settle(opener.openUrl("https://example.org/", "firefox"));
   results.handOffFails = await settle(opener.openUrl("https://example.org/refuse-this"));
@@ -222,8 +223,11 @@ addEventListener("load", async () => {
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["member"], kOpenerMember);
 
-  // The page's two logo links, each cancelled in the page and handed to the system.
-  std::vector<std::string> expected_targets = {odd_url};
+  // The page's two logo links, each cancelled in the page and handed to the system; the odd URL
+  // as the engine itself writes it, its spaces and quotes percent-encoded.
+  const std::string odd_url_serialised = (*results)["oddUrlSerialised"];
+  EXPECT_EQ(odd_url_serialised.find_first_of(" '\"<>"), std::string::npos) << odd_url_serialised;
+  std::vector<std::string> expected_targets = {odd_url_serialised};
   const auto& logos = (*results)["logos"];
   EXPECT_EQ(logos.size(), 2u) << logos.dump();
   for (const auto& logo : logos) {
@@ -253,6 +257,48 @@ addEventListener("load", async () => {
   std::sort(expected_targets.begin(), expected_targets.end());
   EXPECT_EQ(single_arguments(opener_calls_once(expected_targets.size())), expected_targets);
   EXPECT_FALSE(fs::exists(home_ / "shell-ran"));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+// URLs a handler could read as more than one URL: split at a line break, take an option from it,
+// log in with it, or attach a file from it. Refused by the command and on the click's road alike.
+TEST_F(Opener, UnsafeUrlsNeverReachTheSystem) {
+  const std::vector<std::string> unsafe = {"http://attacker.invalid/a\nb", "https://x/\r\n--help",
+                                           "http://user:pass@host/", "mailto:x@y?attach=/etc/passwd",
+                                           "mailto:x@y?%41ttachment=/etc/passwd"};
+  // Links that the engine lets keep what makes them unsafe, clicked as a user would.
+  const std::vector<std::string> unsafe_links = {"http://user:pass@host/from-a-link",
+                                                 "mailto:x@y?Attach=/etc/passwd"};
+  const std::string script = "if (location.hostname === \"orvanta.localhost\") {\n" + page_helpers(origin()) +
+                             "const unsafe = " + nlohmann::json(unsafe).dump() + ";\n" +
+                             "const unsafeLinks = " + nlohmann::json(unsafe_links).dump() + ";\n" + R"(
+addEventListener("load", async () => {
+  const opener = window.__ORVANTA__.opener;
+  const results = { commands: [], clicks: [] };
+  for (const url of unsafe) results.commands.push(await settle(opener.openUrl(url)));
+  for (const href of unsafeLinks) results.clicks.push(click(anchor(href, "_blank")));
+  // A safe URL last: once it has arrived, anything refused before it would have too.
+  results.safe = await settle(opener.openUrl("https://example.org/safe"));
+  await report(results);
+});
+}
+)";
+  auto program = launch({{"windows", {{{"url", "index.html"}}}},
+                         {"testScripts", {script}},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}},
+                        stand_in_environment());
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  ASSERT_EQ((*results)["commands"].size(), unsafe.size());
+  for (std::size_t i = 0; i < unsafe.size(); ++i) {
+    EXPECT_EQ((*results)["commands"][i], nlohmann::json({{"error", "Not allowed to open url " + unsafe[i]}}))
+        << nlohmann::json(unsafe[i]).dump();
+  }
+  // The shell took the clicks from the page, and then refused them.
+  EXPECT_EQ((*results)["clicks"], nlohmann::json({true, true}));
+  EXPECT_EQ((*results)["safe"], nlohmann::json({{"ok", "undefined"}}));
+  EXPECT_EQ(single_arguments(opener_calls_once(1)), std::vector<std::string>{"https://example.org/safe"});
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }

@@ -98,10 +98,19 @@ TEST(Events, TheRegistryFollowsItsDocumentsAndKnowsWhoListensAsTheWindow) {
   EXPECT_TRUE(registry.has_window_listener("orvanta://close-requested", "main"));
   EXPECT_FALSE(registry.has_window_listener("orvanta://close-requested", "other"));
 
-  // Unlisten names the web view; an id never issued changes nothing.
-  EXPECT_FALSE(registry.remove("main", "ping", 999));
-  EXPECT_FALSE(registry.remove("other", "ping", a));
-  EXPECT_TRUE(registry.remove("main", "ping", a));
+  // Only the document that listened can unlisten: not another web view, not another document of
+  // the same web view (a parent and its frame), not no document at all; an id never issued
+  // changes nothing.
+  const Document frame_in_main = Document::open({"null", "", false, "main", "main"}, [](std::string) {});
+  ASSERT_TRUE(registry.add(frame_in_main, "other-name", registry.next_event_id(), EventTarget::any()));
+  EXPECT_FALSE(registry.remove(main, "ping", 999));
+  EXPECT_FALSE(registry.remove(other, "ping", a));
+  EXPECT_FALSE(registry.remove(frame_in_main, "ping", a));
+  EXPECT_FALSE(registry.remove(Document(), "ping", a));
+  EXPECT_EQ(registry.collect("ping", Emission::everyone()).size(), 2u);
+  EXPECT_TRUE(registry.remove(main, "ping", a));
+  EXPECT_FALSE(registry.remove(main, "ping", a));
+  frame_in_main.close();
   EXPECT_EQ(registry.collect("ping", Emission::everyone()).size(), 1u);
 
   // A document that goes takes its listeners along.

@@ -95,8 +95,31 @@ TEST(OpenerCommands, OpenUrlHandsOnOnlyWhatTheScopeAllows) {
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.error(), texts[i]);
   }
-  EXPECT_EQ(system.calls, (std::vector<std::string>{"default https://a.example/x y//z",
+  // What leaves is the serialised URL, never the page's text.
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"default https://a.example/x%20y//z",
                                                     "default mailto:a@b.example"}));
+
+  // The scope sees the URL as written and as handed on: a deny entry for either refuses, and an
+  // allow entry must let both through. An unsafe URL is refused whatever the scope.
+  const OpenerScope denying_handed = [] {
+    OpenerScope denying = scope_of({{{"url", "https://*"}}});
+    denying.deny = scope_of({{{"url", "https://a.example/"}}}).allow;
+    return denying;
+  }();
+  const OpenerScope allowing_any = scope_of({{{"url", "*"}}});
+  HandOffRecorder unused;
+  for (const auto& [scope_in_use, url] : std::vector<std::pair<const OpenerScope*, std::string>>{
+           {&denying_handed, "https://a.example"},
+           {&allowing_any, "http://user:pass@host/"},
+           {&allowing_any, "mailto:x@y?attach=/etc/passwd"},
+           {&allowing_any, "https://x/\r\n--help"}}) {
+    auto opened = open_url(*scope_in_use, url, std::nullopt, unused.hand_off());
+    ASSERT_FALSE(opened) << url;
+    EXPECT_EQ(opened.error(), "Not allowed to open url " + url);
+  }
+  EXPECT_FALSE(open_url(scope_of({{{"url", "https://a.example"}}}), "https://a.example", std::nullopt,
+                        unused.hand_off()));
+  EXPECT_TRUE(unused.calls.empty());
 
   // A named program allowed by the entry gets the URL; its failure is the command's.
   HandOffRecorder failing;
@@ -105,7 +128,7 @@ TEST(OpenerCommands, OpenUrlHandsOnOnlyWhatTheScopeAllows) {
                          "https://a.example", "firefox", failing.hand_off());
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "firefox exited with status 1");
-  EXPECT_EQ(failing.calls, std::vector<std::string>{"firefox https://a.example"});
+  EXPECT_EQ(failing.calls, std::vector<std::string>{"firefox https://a.example/"});
 }
 
 TEST(OpenerCommands, OpenPathChecksAndHandsOnTheNormalAbsolutePath) {
@@ -222,7 +245,7 @@ TEST(OpenerCommands, RequestsResolveWithNullOrCarryTheScopesFailure) {
   EXPECT_EQ(run_opener_command("reveal_item_in_dir", json{{"paths", json::array()}}, allowing,
                                system.hand_off()),
             InvokeOutcome::resolved(nullptr));
-  EXPECT_EQ(system.calls, std::vector<std::string>{"default https://a.example"});
+  EXPECT_EQ(system.calls, std::vector<std::string>{"default https://a.example/"});
 
   const OpenerScopeLookup broken = [] {
     return Result<OpenerScope>(make_error("error deserializing scope: bad entry"));

@@ -131,7 +131,7 @@ TEST_F(OpenerPlugin, CommandsRunOnAWorkerAndAnswerThroughTheLoop) {
             InvokeOutcome::resolved(nullptr));
 
   std::lock_guard lock(mutex_);
-  EXPECT_EQ(handed_off_, std::vector<std::string>{"https://example.com/a b//c"});
+  EXPECT_EQ(handed_off_, std::vector<std::string>{"https://example.com/a%20b//c"});
   EXPECT_NE(hand_off_thread_, std::this_thread::get_id());
 }
 

@@ -59,6 +59,25 @@
   // or a refusing content-security policy does not come back on its own.
   let request_channel_failed = false;
 
+  // A service worker is shown every request of the documents it controls, headers and all, so the
+  // request channel would hand it the key. While a worker controls this document the bridge sends
+  // over the message channel, which no worker can observe. The getters are taken now, before page
+  // code could make them lie, and asked at every call: a worker may take a running page over.
+  const under_service_worker = (function () {
+    // Outside a secure context there are no service workers at all.
+    if (typeof ServiceWorkerContainer !== 'function') return () => false;
+    try {
+      const getter = (prototype, name) => uncurry(Object.getOwnPropertyDescriptor(prototype, name).get);
+      const container = getter(Navigator.prototype, 'serviceWorker')(navigator);
+      const controller = getter(ServiceWorkerContainer.prototype, 'controller');
+      return () => controller(container) !== null;
+    } catch (_) {
+      // The engine refuses the container to a sandboxed document of an opaque origin, and no
+      // worker ever controls one.
+      return () => false;
+    }
+  })();
+
   // A plain loop: Array.from walks a byte array through its iterator, several times slower.
   function number_list(bytes) {
     const length = bytes.length;
@@ -136,9 +155,11 @@
   // only what the page gave; the key joins the finished object text as its last member. A text
   // that page code has turned into something other than an object goes without the key, and the
   // native side refuses it.
+  // A message goes this way only when the request channel is not to carry it (it failed, or a
+  // worker watches it), so the native side answers by script alone.
   function message_text(message) {
     const options = Object.assign({}, message.options, {
-      customProtocolIpcBlocked: request_channel_failed,
+      customProtocolIpcBlocked: true,
     });
     const text = json_text(
       {
@@ -234,7 +255,7 @@
   }
 
   function postMessage(message) {
-    if (request_channel_failed) {
+    if (request_channel_failed || under_service_worker()) {
       send_over_message_channel(message);
     } else {
       send_over_request_channel(message);

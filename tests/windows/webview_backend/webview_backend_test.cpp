@@ -402,12 +402,13 @@ TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
       return script.find("event: 'orvanta://resize', payload: " + size) != std::string::npos;
     }, 10s)) << size;
 
-    // Once the frame is gone, no document has that origin.
+    // Once the frame is gone, no document has that origin, and a request that no document of the
+    // program's sent is not local content.
     ASSERT_TRUE(view.remove_frame(*frame));
     const auto orphan = invoke(view, key, "plugin:event|listen", listen);
     ASSERT_TRUE(orphan.answered);
     EXPECT_EQ(*header(orphan, bridge_names::kOutcomeHeader), "error");
-    EXPECT_EQ(text_of(orphan.body), "\"the document is gone\"");
+    EXPECT_EQ(text_of(orphan.body), "\"Command plugin:event|listen not allowed by ACL\"");
     PostMessageW(window, WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
