@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandedCase{"http://1.2.3.4./", std::nullopt},
         HandedCase{"http://256.1.1.1/", std::nullopt},
         HandedCase{"http://caf\xC3\xA9.example/", std::nullopt},
-        HandedCase{"http://a%2eb/", std::nullopt},
+        // A percent-encoded host is handed on decoded, as the engine reads it.
+        HandedCase{"http://a%2eb/", "http://a.b/"},
         HandedCase{"http://a\"b/", std::nullopt},
         HandedCase{"http://[::1x]/", std::nullopt},
         // Files that a mail program would attach, however the field is written.
