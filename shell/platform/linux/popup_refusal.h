@@ -1,0 +1,36 @@
+#pragma once
+// Windows that pages open (window.open, a link with a target, a popup's own popups) are refused:
+// only the shell makes windows, and a window it did not make would run without the page scripts,
+// the request routes and the binding. The browser hands every new target over paused, before it
+// has asked for anything; a refused page is cut off from the network and closed.
+
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/linux/devtools_connection.h"
+
+namespace orvanta::linux_backend {
+
+class PopupRefusal {
+ public:
+  explicit PopupRefusal(DevToolsConnection& devtools) : devtools_(devtools) {}
+
+  // From now on every new target of the browser arrives paused in a browser-level attach.
+  void start();
+  // A browser-level Target.attachedToTarget. The shell's own windows (made by the shell, so never
+  // with an opener) and the browser's other targets go on at once; every other page is refused.
+  void take_attached(const nlohmann::json& params, bool shells_own);
+  // Whether the session is a refused page's; its events are nobody's business.
+  bool is_refused(const std::string& session_id) const { return refused_.contains(session_id); }
+  void forget(const std::string& session_id) { refused_.erase(session_id); }
+
+ private:
+  void refuse(const std::string& session_id, const std::string& target_id);
+
+  DevToolsConnection& devtools_;
+  std::set<std::string> refused_;  // session ids of pages being closed
+};
+
+}  // namespace orvanta::linux_backend
