@@ -34,6 +34,9 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
   bool begin_frame_document(std::size_t frame, const std::string& url);
   bool raise_frame_message(std::size_t frame, const std::string& text);
   bool destroy_frame(std::size_t frame);
+  // The page asked for a window at uri: NewWindowRequested, then what the runtime does by default
+  // when no handler took it (a popup of its own, written down). False once the web view is closed.
+  bool request_new_window(const std::string& uri, bool user_initiated);
   void close();
 
   // ICoreWebView2_4 extends ICoreWebView2_3, _2 and ICoreWebView2, which the runtime answers for too.
@@ -80,8 +83,8 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
   HRESULT STDMETHODCALLTYPE GoForward() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR, ICoreWebView2DevToolsProtocolEventReceiver**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Stop() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR*) override { return E_NOTIMPL; }
@@ -138,6 +141,7 @@ class FakeCoreWebView final : public ComObject<ICoreWebView2_4> {
   EventHandlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;
   EventHandlers<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
   EventHandlers<ICoreWebView2FrameCreatedEventHandler> frame_created_;
+  EventHandlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
   std::vector<ComPtr<FakeFrame>> frames_;  // by index; a destroyed one stays, refusing calls
 };
 

@@ -185,6 +185,24 @@ bool WebViewDriver::start_document(const std::string& url, std::chrono::millisec
   return act(state_, index_, [url](FakeCoreWebView& webview) { webview.begin_document(url); }, timeout);
 }
 
+bool WebViewDriver::request_new_window(const std::string& uri, bool user_initiated,
+                                       std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [uri, user_initiated, raised](FakeCoreWebView& webview) { *raised = webview.request_new_window(uri, user_initiated); },
+      timeout);
+  return ran && *raised;
+}
+
+std::vector<std::string> WebViewDriver::unprepared_popups() const {
+  return look([](const WebViewRecord& webview) { return webview.unprepared_popups; });
+}
+
+std::vector<std::string> WebViewDriver::refused_popups() const {
+  return look([](const WebViewRecord& webview) { return webview.refused_popups; });
+}
+
 std::optional<std::size_t> WebViewDriver::add_frame(const std::string& name, const std::string& url,
                                                     std::chrono::milliseconds timeout) const {
   // Shared with the work, which may still run after the wait gave up.

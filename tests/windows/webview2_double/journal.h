@@ -63,6 +63,10 @@ struct WebViewRecord {
   int documents_started = 0;
   bool closed = false;
   std::vector<FrameRecord> frames;
+  // Windows a page asked for, by URI: those the runtime opened as its own popups (no handler set
+  // Handled or gave a NewWindow), and those a handler refused or supplied itself.
+  std::vector<std::string> unprepared_popups;
+  std::vector<std::string> refused_popups;
 };
 
 struct RequestOutcome {
