@@ -174,6 +174,16 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &content_token_);
   if (FAILED(added)) return make_error(failure_text("the document handler could not be added", added));
+  // Only the program makes windows. A window the page asks for would be the runtime's own popup,
+  // with none of the scripts, filters and handlers above, so it is refused: window.open answers
+  // null and a link with a target opens nothing.
+  added = webview_->add_NewWindowRequested(
+      callback<ICoreWebView2NewWindowRequestedEventHandler>(
+          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            return args ? args->put_Handled(TRUE) : S_OK;
+          }).Get(),
+      &new_window_token_);
+  if (FAILED(added)) return make_error(failure_text("the new-window handler could not be added", added));
   frames_ = FrameDocuments::watch(*webview_.Get(), loop_, labels(), request_->webview.on_message);
   return {};
 }
@@ -264,6 +274,7 @@ void WebViewHost::close() {
     webview_->remove_WebResourceRequested(request_token_);
     webview_->remove_WebMessageReceived(message_token_);
     webview_->remove_ContentLoading(content_token_);
+    webview_->remove_NewWindowRequested(new_window_token_);
   }
   for (auto& [id, pending] : pending_) pending.deferral->Complete();
   pending_.clear();

@@ -72,6 +72,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   EventRegistrationToken request_token_{};
   EventRegistrationToken message_token_{};
   EventRegistrationToken content_token_{};
+  EventRegistrationToken new_window_token_{};
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
   Document document_;  // the main frame's current document
