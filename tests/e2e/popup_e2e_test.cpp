@@ -1,6 +1,7 @@
-// Windows that pages open, in headless Chromium: window.open, a same-origin link with target
-// "_blank" (which the opener's click script leaves to the browser), a popup without an opener and
-// a popup that would open a popup of its own. The shell did not make them, so each is refused: it
+// Windows that pages open, in headless Chromium: window.open (also from a fresh frame, and as
+// document.open), a same-origin link with target "_blank" (which the opener's click script leaves
+// to the browser), a form aimed at a new window, a popup without an opener and a popup that would
+// open a popup of its own. The shell did not make them, so each is refused: it
 // never loads, and the loopback server never hears from it. The popup blocker is off, as after a
 // user's click, so that every one of them is really tried.
 
@@ -22,17 +23,29 @@ addEventListener("load", async () => {
   const blank = window.open("");
   try { if (blank) blank.document.write('<img src="%ORIGIN%/popup/written">'); } catch (_) {}
   const link = document.createElement("a");
-  // Same origin as the page, so the opener's click script leaves it to the browser.
-  link.href = "/popup/link";
+  // Same origin as the page, so the opener's click script leaves it to the browser; its page
+  // would open a popup of its own.
+  link.href = "/popup/outer?by=link";
   link.target = "_blank";
   link.textContent = "same origin";
   document.body.append(link);
   link.click();
   window.open("%ORIGIN%/popup/no-opener", "", "noopener");
   const outer = window.open("%ORIGIN%/popup/outer");
+  // A fresh frame's window.open, and document.open with a window's arguments, are the same.
+  const frame = document.createElement("iframe");
+  document.body.append(frame);
+  const fromFrame = frame.contentWindow.open("%ORIGIN%/popup/from-frame");
+  const fromDocument = document.open("%ORIGIN%/popup/from-document", "named", "");
+  // A form aimed at a new window has no script handle at all; the engine refuses it too.
+  const form = document.createElement("form");
+  form.action = "/popup/form";
+  form.target = "_blank";
+  document.body.append(form);
+  form.submit();
+  results.answers = [opened, blank, outer, fromFrame, fromDocument].map((w) => w === null ? "null" : typeof w);
   await new Promise((resolve) => setTimeout(resolve, 3000));
-  results.closed = [opened === null || opened.closed, blank === null || blank.closed,
-                    outer === null || outer.closed];
+  results.closed = [opened, blank, outer, fromFrame, fromDocument].map((w) => w === null || w.closed);
   results.greet = await settle(core().invoke("greet", { name: "opener" }));
   await report(results);
 });
@@ -98,7 +111,8 @@ TEST_P(Popups, EveryWindowAPageOpensIsRefusedBeforeItsFirstRequest) {
       results = checkin;
     }
   }
-  EXPECT_EQ((*results)["closed"], nlohmann::json({true, true, true}));
+  EXPECT_EQ((*results)["answers"], nlohmann::json({"null", "null", "null", "null", "null"}));
+  EXPECT_EQ((*results)["closed"], nlohmann::json({true, true, true, true, true}));
   EXPECT_EQ((*results)["greet"], nlohmann::json({{"ok", "Hello, opener! You've been greeted from C++!"}}));
   // A moment more, so that a late popup would show too.
   std::this_thread::sleep_for(1s);

@@ -4,6 +4,19 @@
 
 namespace orvanta::linux_backend {
 
+const std::string& window_open_refusal_script() {
+  static const std::string script = R"((() => {
+  const define = (target, name, value) =>
+    Object.defineProperty(target, name, { value, writable: true, enumerable: true, configurable: true });
+  define(window, "open", function open() { return null; });
+  const openDocument = Document.prototype.open;
+  define(Document.prototype, "open", function open(...args) {
+    return args.length > 2 ? null : openDocument.apply(this, args);
+  });
+})();)";
+  return script;
+}
+
 void PopupRefusal::start() {
   devtools_.send("Target.setAutoAttach", {{"autoAttach", true}, {"waitForDebuggerOnStart", true}, {"flatten", true}});
 }

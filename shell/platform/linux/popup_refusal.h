@@ -13,6 +13,11 @@
 
 namespace orvanta::linux_backend {
 
+// For every document, before its own scripts: window.open (and document.open with a window's three
+// arguments, which is window.open) answers null, as where the engine refuses a popup itself. A page
+// holding no window cannot write into a popup in the moment before the browser hands it over.
+const std::string& window_open_refusal_script();
+
 class PopupRefusal {
  public:
   explicit PopupRefusal(DevToolsConnection& devtools) : devtools_(devtools) {}
