@@ -1,7 +1,5 @@
 #include "platform/linux/popup_refusal.h"
 
-#include <memory>
-
 namespace orvanta::linux_backend {
 
 const std::string& window_open_refusal_script() {
@@ -46,7 +44,9 @@ void PopupRefusal::refuse(const std::string& session_id, const std::string& targ
     bool failed = false;
   };
   const auto cut = std::make_shared<Cut>();
-  const auto then = [this, cut, session_id, target_id](const DevToolsReply& reply) {
+  const auto then = [this, alive = std::weak_ptr<int>(lifetime_), cut, session_id,
+                     target_id](const DevToolsReply& reply) {
+    if (alive.expired()) return;
     if (!reply.ok) cut->failed = true;
     if (--cut->answers > 0) return;
     // Never run a page whose requests might go out; its opener then waits, which is the lesser harm.

@@ -4,6 +4,7 @@
 // the request routes and the binding. The browser hands every new target over paused, before it
 // has asked for anything; a refused page is cut off from the network and closed.
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -36,6 +37,7 @@ class PopupRefusal {
 
   DevToolsConnection& devtools_;
   std::set<std::string> refused_;  // session ids of pages being closed
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace orvanta::linux_backend
