@@ -293,6 +293,32 @@ TEST_F(WebView2DoubleTest, AMessageIsRaisedAndTheScriptAnsweringItRecorded) {
   EXPECT_EQ(webview.calls().back(), "ExecuteScript");
 }
 
+// As the runtime documents: a window the page asks for opens as the runtime's own popup unless a
+// handler sets Handled (or gives a NewWindow), and with no handler at all.
+TEST_F(WebView2DoubleTest, AWindowNoHandlerTakesOpensAsAnUnpreparedPopup) {
+  const WebViewDriver webview = provider_->webview();
+  ASSERT_TRUE(webview.request_new_window("https://popup.example/none"));
+  program_->later([this] {
+    EventRegistrationToken token{};
+    host_.webview->add_NewWindowRequested(
+        callback<ICoreWebView2NewWindowRequestedEventHandler>(
+            [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* arguments) {
+              LPWSTR uri = nullptr;
+              arguments->get_Uri(&uri);
+              if (take_text(uri).ends_with("/refused")) arguments->put_Handled(TRUE);
+              return S_OK;
+            })
+            .Get(),
+        &token);
+  });
+  ASSERT_TRUE(webview.wait_for_call([](const std::string& call) { return call == "add_NewWindowRequested"; }, 5s));
+  ASSERT_TRUE(webview.request_new_window("https://popup.example/refused"));
+  ASSERT_TRUE(webview.request_new_window("https://popup.example/let-through", false));
+  EXPECT_EQ(webview.unprepared_popups(),
+            (std::vector<std::string>{"https://popup.example/none", "https://popup.example/let-through"}));
+  EXPECT_EQ(webview.refused_popups(), std::vector<std::string>{"https://popup.example/refused"});
+}
+
 TEST_F(WebView2DoubleTest, ACallFromAnotherThreadFailsAndIsWrittenDown) {
   EXPECT_EQ(host_.webview->ExecuteScript(L"1", nullptr), RPC_E_WRONG_THREAD);
   EXPECT_TRUE(provider_->webview().executed_scripts().empty());

@@ -78,6 +78,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
   targets_ = std::make_unique<TargetRegistry>(io_, *devtools_);
   router_ = std::make_unique<RequestRouter>(io_, *devtools_, *targets_);
   close_guard_ = std::make_unique<CloseGuard>(*devtools_);
+  popups_ = std::make_unique<PopupRefusal>(*devtools_);
   devtools_->set_event_handler([this](nlohmann::json& event) { handle_event(event); });
   devtools_->set_closed_handler([this] { handle_browser_gone(); });
   // A paused request too large to read is still answered, so its page learns why.
@@ -86,6 +87,7 @@ Result<void> ChromiumEngine::start_browser(const platform::WindowRequest& reques
   browser_errors_ = std::make_unique<asio::posix::stream_descriptor>(io_, browser_->take_stderr_fd());
   read_browser_errors();
   devtools_->send("Target.setDiscoverTargets", {{"discover", true}});
+  popups_->start();
   if (!options_.headless) icons_ = X11WindowIcons::open(io_);
   return {};
 }
@@ -130,6 +132,8 @@ void ChromiumEngine::handle_event(nlohmann::json& event) {
     for (auto& [number, builder] : builders_) {
       if (builder->claims(info)) return builder->attach(info.value("targetId", ""));
     }
+  } else if (method == "Target.attachedToTarget") {
+    popups_->take_attached(params, is_shells_own(params.value("targetInfo", nlohmann::json::object())));
   } else if (method == "Target.detachedFromTarget") {
     forget_session(params.value("sessionId", ""));
   } else if (method == "Target.targetDestroyed") {
@@ -156,6 +160,7 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
     forget_session(params.value("sessionId", ""));
     return;
   }
+  if (popups_->is_refused(session_id)) return;
   const TargetRegistry::Session* session = targets_->session(session_id);
   if (!session) return;
   if (method == "Fetch.requestPaused") {
@@ -205,6 +210,7 @@ void ChromiumEngine::take_window_signal(const std::string& session_id, const nlo
 }
 
 void ChromiumEngine::forget_session(const std::string& session_id) {
+  popups_->forget(session_id);
   targets_->remove_session(session_id);
   client_areas_.erase(session_id);
   close_guard_->forget(session_id);
@@ -224,6 +230,17 @@ void ChromiumEngine::attach_child_frame(const std::string& parent_session, nlohm
                     std::make_shared<std::string>());
   }
   devtools_->send("Runtime.runIfWaitingForDebugger", nlohmann::json::object(), child);
+}
+
+// The attach may come before or after the target's creation is reported, so a builder that has not
+// claimed its target yet is asked too.
+bool ChromiumEngine::is_shells_own(const nlohmann::json& target_info) const {
+  const std::string target = target_info.value("targetId", "");
+  if (windows_.contains(target)) return true;
+  for (const auto& [number, builder] : builders_) {
+    if (builder->owns_target(target) || builder->claims(target_info)) return true;
+  }
+  return false;
 }
 
 const WindowBuilder::Built* ChromiumEngine::window_for_session(const std::string& session_id) const {
@@ -293,6 +310,7 @@ void ChromiumEngine::shutdown() {
   browser_->kill_group();
   browser_->wait_for_exit(std::chrono::seconds(5));
   browser_errors_.reset();
+  popups_.reset();
   close_guard_.reset();
   router_.reset();
   targets_.reset();

@@ -17,6 +17,7 @@
 #include "platform/linux/close_guard.h"
 #include "platform/linux/devtools_connection.h"
 #include "platform/linux/engine_hooks.h"
+#include "platform/linux/popup_refusal.h"
 #include "platform/linux/request_router.h"
 #include "platform/linux/target_registry.h"
 #include "platform/linux/window_builder.h"
@@ -61,6 +62,8 @@ class ChromiumEngine {
   void forget_session(const std::string& session_id);
   void attach_child_frame(const std::string& parent_session, nlohmann::json& params);
   void handle_browser_gone();
+  // Whether the target is a window the shell made or is making.
+  bool is_shells_own(const nlohmann::json& target_info) const;
   const WindowBuilder::Built* window_for_session(const std::string& session_id) const;
   // The first ready window with the label; none when there is none.
   const WindowBuilder::Built* window_for_label(const std::string& label) const;
@@ -75,6 +78,7 @@ class ChromiumEngine {
   std::unique_ptr<TargetRegistry> targets_;
   std::unique_ptr<RequestRouter> router_;
   std::unique_ptr<CloseGuard> close_guard_;
+  std::unique_ptr<PopupRefusal> popups_;
   std::unique_ptr<asio::posix::stream_descriptor> browser_errors_;
   std::unique_ptr<X11WindowIcons> icons_;  // none without an X display
   std::string error_tail_;

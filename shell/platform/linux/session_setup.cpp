@@ -1,6 +1,7 @@
 #include "platform/linux/session_setup.h"
 
 #include "platform/linux/message_binding.h"
+#include "platform/linux/popup_refusal.h"
 #include "platform/linux/request_router.h"
 #include "platform/linux/window_signals.h"
 
@@ -45,6 +46,7 @@ void prepare_session(DevToolsConnection& devtools, const std::string& session_id
 
   send("Page.enable", nlohmann::json::object());
   send("Runtime.enable", nlohmann::json::object());
+  add_script(window_open_refusal_script());
   if (window.webview.on_message) {
     send("Runtime.addBinding", {{"name", kMessageBinding}});
     add_script(message_shim_script());

@@ -228,6 +228,16 @@ Result<void> WebViewHost::add_handlers() {
           }).Get(),
       &process_token_);
   if (FAILED(added)) return make_error(failure_text("the process failure handler could not be added", added));
+  // Only the program makes windows. A window the page asks for would be the runtime's own popup,
+  // with none of the scripts, filters and handlers above, so it is refused: window.open answers
+  // null and a link with a target opens nothing.
+  added = webview_->add_NewWindowRequested(
+      callback<ICoreWebView2NewWindowRequestedEventHandler>(
+          [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+            return args ? args->put_Handled(TRUE) : S_OK;
+          }).Get(),
+      &new_window_token_);
+  if (FAILED(added)) return make_error(failure_text("the new-window handler could not be added", added));
   // A child frame of another site meets the filters only on runtimes that filter by request
   // source (the older filter misses its requests, which then go to the network): elsewhere no
   // frame's document counts as the program's.
@@ -399,6 +409,7 @@ void WebViewHost::close() {
     webview_->remove_ContentLoading(content_token_);
     webview_->remove_NavigationStarting(starting_token_);
     webview_->remove_NavigationCompleted(completed_token_);
+    webview_->remove_NewWindowRequested(new_window_token_);
   }
   // Another web view of the profile takes the workers' requests from here on.
   worker_requests_.reset();

@@ -92,6 +92,7 @@ class WebViewHost : public std::enable_shared_from_this<WebViewHost> {
   int reloads_ = 0;
   ULONGLONG last_failure_ = 0;
   bool browser_gone_ = false;  // the runtime's objects are unusable
+  EventRegistrationToken new_window_token_{};
   std::size_t scripts_pending_ = 0;
   bool devtools_enabled_ = false;
   bool filters_every_frame_ = false;  // the filters take requests of every source and frame

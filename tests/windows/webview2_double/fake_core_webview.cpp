@@ -179,6 +179,18 @@ void FakeCoreWebView::raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind
   process_failed_.raise(this, make_com<FakeProcessFailedEventArgs>(kind).Get());
 }
 
+bool FakeCoreWebView::request_new_window(const std::string& uri, bool user_initiated) {
+  if (closed_) return false;
+  const auto args = make_com<FakeNewWindowRequestedEventArgs>(uri, user_initiated);
+  new_window_requested_.raise(this, args.Get());
+  const bool taken = args->handled() || args->new_window_given();
+  context_.journal->change([&](JournalData& data) {
+    auto& webview = data.webviews.at(index_);
+    (taken ? webview.refused_popups : webview.unprepared_popups).push_back(uri);
+  });
+  return true;
+}
+
 void FakeCoreWebView::close() {
   closed_ = true;
   navigation_starting_.clear();
@@ -186,6 +198,7 @@ void FakeCoreWebView::close() {
   history_changed_.clear();
   dom_content_loaded_.clear();
   process_failed_.clear();
+  new_window_requested_.clear();
   content_loading_.clear();
   navigation_completed_.clear();
   web_resource_requested_.clear();
@@ -403,6 +416,19 @@ HRESULT FakeCoreWebView::remove_FrameCreated(EventRegistrationToken token) {
   if (HRESULT failure = S_OK; !usable("remove_FrameCreated", failure)) return failure;
   record("remove_FrameCreated");
   return frame_created_.remove(token);
+}
+
+HRESULT FakeCoreWebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
+                                                EventRegistrationToken* token) {
+  if (HRESULT failure = S_OK; !usable("add_NewWindowRequested", failure)) return failure;
+  record("add_NewWindowRequested");
+  return new_window_requested_.add(handler, token);
+}
+
+HRESULT FakeCoreWebView::remove_NewWindowRequested(EventRegistrationToken token) {
+  if (HRESULT failure = S_OK; !usable("remove_NewWindowRequested", failure)) return failure;
+  record("remove_NewWindowRequested");
+  return new_window_requested_.remove(token);
 }
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -52,6 +52,9 @@ class FakeCoreWebView final : public WebViewLaterVersions {
   // A process of the web view failed (icorewebview2#add_processfailed). When it was the browser
   // process, every object of the double is unusable from then on.
   void raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+  // The page asked for a window at uri: NewWindowRequested, then what the runtime does by default
+  // when no handler took it (a popup of its own, written down). False once the web view is closed.
+  bool request_new_window(const std::string& uri, bool user_initiated);
   void close();
 
   // ICoreWebView2_22 extends _21 down to ICoreWebView2, which the runtime answers for too.
@@ -98,8 +101,8 @@ class FakeCoreWebView final : public WebViewLaterVersions {
   HRESULT STDMETHODCALLTYPE GoForward() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR, ICoreWebView2DevToolsProtocolEventReceiver**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Stop() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler, EventRegistrationToken* token) override;
+  HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
   HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler*, EventRegistrationToken*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR*) override { return E_NOTIMPL; }
@@ -171,6 +174,7 @@ class FakeCoreWebView final : public WebViewLaterVersions {
   EventHandlers<ICoreWebView2WebMessageReceivedEventHandler> web_message_received_;
   EventHandlers<ICoreWebView2FrameCreatedEventHandler> frame_created_;
   EventHandlers<ICoreWebView2ProcessFailedEventHandler> process_failed_;
+  EventHandlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
   std::vector<ComPtr<FakeFrame>> frames_;  // by index; a destroyed one stays, refusing calls
 };
 

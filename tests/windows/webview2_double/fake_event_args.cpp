@@ -75,4 +75,34 @@ HRESULT FakeDOMContentLoadedEventArgs::get_NavigationId(UINT64* value) {
   return S_OK;
 }
 
+HRESULT FakeNewWindowRequestedEventArgs::get_Uri(LPWSTR* value) { return give_text(uri_, value); }
+
+HRESULT FakeNewWindowRequestedEventArgs::put_NewWindow(ICoreWebView2* window) {
+  new_window_ = window;
+  return S_OK;
+}
+
+HRESULT FakeNewWindowRequestedEventArgs::get_NewWindow(ICoreWebView2** window) {
+  if (!window) return E_POINTER;
+  *window = ComPtr<ICoreWebView2>(new_window_).Detach();
+  return S_OK;
+}
+
+HRESULT FakeNewWindowRequestedEventArgs::put_Handled(BOOL handled) {
+  handled_ = handled != FALSE;
+  return S_OK;
+}
+
+HRESULT FakeNewWindowRequestedEventArgs::get_Handled(BOOL* handled) {
+  if (!handled) return E_POINTER;
+  *handled = handled_ ? TRUE : FALSE;
+  return S_OK;
+}
+
+HRESULT FakeNewWindowRequestedEventArgs::get_IsUserInitiated(BOOL* value) {
+  if (!value) return E_POINTER;
+  *value = user_initiated_ ? TRUE : FALSE;
+  return S_OK;
+}
+
 }  // namespace orvanta::windows_backend::webview2_double

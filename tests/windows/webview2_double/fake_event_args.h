@@ -109,4 +109,31 @@ class FakeProcessFailedEventArgs final : public ComObject<ICoreWebView2ProcessFa
   COREWEBVIEW2_PROCESS_FAILED_KIND kind_;
 };
 
+// A page asked for a new window (window.open, a link with a target). The runtime opens the
+// content in a popup of its own unless a handler set Handled or gave a NewWindow; the double
+// reads both back once the handlers have run.
+class FakeNewWindowRequestedEventArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
+ public:
+  FakeNewWindowRequestedEventArgs(std::string uri, bool user_initiated)
+      : uri_(std::move(uri)), user_initiated_(user_initiated) {}
+
+  bool handled() const { return handled_; }
+  bool new_window_given() const { return new_window_ != nullptr; }
+
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override;
+  HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* window) override;
+  HRESULT STDMETHODCALLTYPE get_NewWindow(ICoreWebView2** window) override;
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override;
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override;
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override;
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures**) override { return E_NOTIMPL; }
+
+ private:
+  std::string uri_;
+  bool user_initiated_;
+  bool handled_ = false;
+  ComPtr<ICoreWebView2> new_window_;
+};
+
 }  // namespace orvanta::windows_backend::webview2_double

@@ -239,6 +239,16 @@ bool WebViewDriver::post_message_then_navigate(const std::string& text, const st
   return ran && *raised;
 }
 
+bool WebViewDriver::request_new_window(const std::string& uri, bool user_initiated,
+                                       std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [uri, user_initiated, raised](FakeCoreWebView& webview) { *raised = webview.request_new_window(uri, user_initiated); },
+      timeout);
+  return ran && *raised;
+}
+
 bool WebViewDriver::frame_post_message_then_begin_navigation(std::size_t frame, const std::string& text,
                                                              const std::string& next_url,
                                                              std::chrono::milliseconds timeout) const {
@@ -301,6 +311,14 @@ bool WebViewDriver::frame_commit_navigation(std::size_t frame, std::chrono::mill
 
 std::vector<std::string> WebViewDriver::frame_unrun_scripts(std::size_t frame) const {
   return look_at_frame(frame, [](const FrameRecord& record) { return record.unrun_scripts; });
+}
+
+std::vector<std::string> WebViewDriver::unprepared_popups() const {
+  return look([](const WebViewRecord& webview) { return webview.unprepared_popups; });
+}
+
+std::vector<std::string> WebViewDriver::refused_popups() const {
+  return look([](const WebViewRecord& webview) { return webview.refused_popups; });
 }
 
 std::optional<std::size_t> WebViewDriver::add_frame(const std::string& name, const std::string& url,

@@ -35,7 +35,7 @@
 //   calls()             every call that changes something, in order: "CreateCoreWebView2Controller",
 //                       "AddScriptToExecuteOnDocumentCreated", "AddWebResourceRequestedFilter
 //                       <uri> <CONTEXT>", "add_WebResourceRequested" (and the other add_/remove_
-//                       of ContentLoading, NavigationCompleted, WebMessageReceived),
+//                       of ContentLoading, NavigationCompleted, WebMessageReceived, NewWindowRequested),
 //                       "Navigate <uri>", "ExecuteScript", "put_Bounds <left> <top> <right>
 //                       <bottom>", "put_IsVisible 0|1", "NotifyParentWindowPositionChanged",
 //                       "MoveFocus <REASON>", "put_DefaultBackgroundColor <r> <g> <b> <a>",
@@ -70,6 +70,10 @@
 //                    the same turn of the loop, so the sender is gone before anything the handler
 //                    posted to the loop (an answer) can run.
 //   remove_frame()   the frame left the page: Destroyed, and the frame refuses later calls.
+//   request_new_window() the page asked for a window: NewWindowRequested; unless a handler set
+//                    Handled or gave a NewWindow, the runtime opens the content in a popup of its
+//                    own, with none of the host's scripts, filters or handlers: written down in
+//                    unprepared_popups(), the others in refused_popups().
 // ExecuteScript (the web view's and a frame's) completes with S_OK and "null";
 // AddScriptToExecuteOnDocumentCreated with ids "1", "2", ...; no script runs.
 
@@ -134,6 +138,12 @@ class WebViewDriver {
   std::vector<std::string> navigation_events() const;
   // The URL of the document each executed script ran in, in the order of executed_scripts().
   std::vector<std::string> script_documents() const;
+  // The page asks for a new window (window.open, a link with a target); whether it was raised in time.
+  bool request_new_window(const std::string& uri, bool user_initiated = true,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // The URIs of windows the runtime opened as its own popups, and of those a handler took.
+  std::vector<std::string> unprepared_popups() const;
+  std::vector<std::string> refused_popups() const;
 
   // Child frames. add_frame answers the new frame's index, none when it could not be made in time.
   // The others answer whether the frame (still on the page) did it in time.

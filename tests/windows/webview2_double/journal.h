@@ -74,6 +74,10 @@ struct WebViewRecord {
   bool closed = false;
   std::vector<FrameRecord> frames;
   std::vector<std::string> page_drag_calls;  // what the page's own drop targets were called with
+  // Windows a page asked for, by URI: those the runtime opened as its own popups (no handler set
+  // Handled or gave a NewWindow), and those a handler refused or supplied itself.
+  std::vector<std::string> unprepared_popups;
+  std::vector<std::string> refused_popups;
 };
 
 struct RequestOutcome {

@@ -369,6 +369,35 @@ TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurr
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
+// Only the program makes windows: a window a page asks for, by script or by a link with a target,
+// from the remote page or the local one, is refused before it opens, so no popup runs without the
+// program's scripts and filters (and none is there to open popups of its own).
+TEST(WindowsWebView, RefusesEveryWindowAPageAsksFor) {
+  for (const bool local_page : {false, true}) {
+    TestProgram program;
+    if (local_page) program.windows = {local_window()};
+    const auto webview2 = program.webview2;
+    const std::vector<std::string> asked = {program.remote_origin + "/popup/open", program.remote_origin + "/popup/link",
+                                            "http://orvanta.localhost/index.html", "about:blank"};
+    const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+      EXPECT_TRUE(view.request_new_window(asked[0], true));
+      EXPECT_TRUE(view.request_new_window(asked[1], true));
+      EXPECT_TRUE(view.request_new_window(asked[2], false));
+      EXPECT_TRUE(view.request_new_window(asked[3], false));
+      EXPECT_EQ(view.unprepared_popups(), std::vector<std::string>{});
+      EXPECT_EQ(view.refused_popups(), asked);
+      PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+    // The refusal is in place before the first navigation.
+    const auto calls = webview2->webview().calls();
+    const auto navigate = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return starts_with(c, "Navigate "); });
+    EXPECT_NE(std::find(calls.begin(), navigate, "add_NewWindowRequested"), navigate) << local_page;
+    EXPECT_EQ(webview2->webview_count(), 1u);
+    EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+  }
+}
+
 // A remote page with the program's own local page in a frame, on a runtime whose filters take
 // every frame's requests: a request carrying the local origin belongs to the frame's document, for
 // as long as the frame has it.
