@@ -101,9 +101,15 @@ std::string ProgramRun::error_output() {
 
 namespace {
 
+// A process can end while its /proc file is read; the read then fails (ESRCH), which the stream
+// reports by throwing. Such a process is gone, so it reads as nothing.
 std::string read_file(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  try {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
 }
 
 }  // namespace
