@@ -50,3 +50,6 @@ echo "fuzz: $((count - failed)) passed, $failed failed"
 
 echo "== the Windows program, cross-built and tested under Wine"
 bash scripts/test-windows.sh
+
+echo "== the packages: built, installed, run and removed"
+bash tests/packaging/run.sh

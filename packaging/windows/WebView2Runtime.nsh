@@ -40,12 +40,18 @@
     ; urlmon speaks HTTPS through the system's own network stack; a stale cached copy is dropped first.
     System::Call 'wininet::DeleteUrlCacheEntryW(w "${url}") i'
     System::Call 'urlmon::URLDownloadToFileW(p 0, w "${url}", w "$R8", i 0, p 0) i .R7'
+    ; The system's cache keeps a copy of what it downloads (an error page too); it goes at once.
+    System::Call 'wininet::DeleteUrlCacheEntryW(w "${url}") i'
     ${If} $R7 != 0
     ${OrIfNot} ${FileExists} "$R8"
       !insertmacro WebView2Failed "The Microsoft Edge WebView2 runtime, which ${PRODUCT} needs, could not be downloaded from ${url} (error $R7). Check the connection and run this installer again."
     ${EndIf}
     DetailPrint "Installing the Microsoft Edge WebView2 runtime"
+    ClearErrors
     ExecWait '"$R8" /silent /install' $R7
+    ${If} ${Errors}
+      StrCpy $R7 "not started"
+    ${EndIf}
     Delete "$R8"
     !insertmacro WebView2Installed
     ${If} $R7 != 0

@@ -112,6 +112,7 @@ Section "-un.Program"
   RMDir "$LOCALAPPDATA\Programs"
   Delete "${SHORTCUT}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 SectionEnd
 
 ; The web view keeps the user's profile under the local application-data folder, named after the

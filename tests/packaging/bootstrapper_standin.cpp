@@ -1,5 +1,5 @@
 // Stands in for Microsoft's WebView2 bootstrapper in the installer's tests: it appends its command
-// line to the file named by ORVANTA_BOOTSTRAPPER_RECORD and, as a real per-user install does,
+// line (UTF-8, one line a run) to the file named by ORVANTA_BOOTSTRAPPER_RECORD and, as a real per-user install does,
 // writes the runtime's version ("pv") under the current user's EdgeUpdate client key. With
 // ORVANTA_BOOTSTRAPPER_STATUS set it writes nothing to the registry and ends with that status, as
 // a failed install does.
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -18,8 +19,14 @@ constexpr const wchar_t* kVersion = L"120.0.2210.91";
 void record_command_line() {
   const wchar_t* record = _wgetenv(L"ORVANTA_BOOTSTRAPPER_RECORD");
   if (record == nullptr) return;
+  const wchar_t* line = GetCommandLineW();
+  const int size = WideCharToMultiByte(CP_UTF8, 0, line, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, line, -1, text.data(), size, nullptr, nullptr);
+  text.back() = '\n';
   if (FILE* file = _wfopen(record, L"ab")) {
-    std::fwprintf(file, L"%ls\n", GetCommandLineW());
+    std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
   }
 }

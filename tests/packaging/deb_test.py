@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""The Debian package: lintian finds no error, it holds exactly its files and names its
+dependencies, and installed with dpkg into a scratch root its program's installer kind reads
+"DEB", the program starts under Xvfb and shows a window of the class its desktop entry names,
+and removing the package takes every file away.
+
+    deb_test.py <package.deb> <scratch folder>
+
+The program loads the remote application's real address; a proxy on a closed loopback port keeps
+the test off the network (Chromium never sends loopback addresses, its own launch page, to a proxy).
+"""
+
+import importlib.util
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+failures = []
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAIL: ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def product():
+    text = (ROOT / "shell/context/shell_config.h").read_text()
+    constant = lambda name: re.search(rf'{name} = "([^"]*)"', text).group(1)
+    return constant("kProductVersion"), constant("kApplicationIdentifier")
+
+
+VERSION, IDENTIFIER = product()
+
+
+def expected_files():
+    return sorted([
+        "./usr/bin/orvanta",
+        f"./usr/share/applications/{IDENTIFIER}.desktop",
+        "./usr/share/doc/orvanta/changelog.gz",
+        "./usr/share/doc/orvanta/copyright",
+        f"./usr/share/icons/hicolor/128x128/apps/{IDENTIFIER}.png",
+        f"./usr/share/icons/hicolor/256x256/apps/{IDENTIFIER}.png",
+        f"./usr/share/icons/hicolor/32x32/apps/{IDENTIFIER}.png",
+        "./usr/share/man/man1/orvanta.1.gz",
+    ])
+
+
+def installer_kind(program):
+    """The code text the marker holds, read the way scripts/set-installer-kind.py finds it."""
+    spec = importlib.util.spec_from_file_location("set_installer_kind",
+                                                  ROOT / "scripts/set-installer-kind.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    data = program.read_bytes()
+    marker_offset, room, target = module.locate_elf(data)
+    length = int.from_bytes(data[marker_offset + 8:marker_offset + 16], "little")
+    start = room.file_offset(target)
+    return data[start:start + length].decode()
+
+
+def desktop_entry(path):
+    entry = {}
+    for line in path.read_text().splitlines():
+        if "=" in line and not line.startswith("["):
+            key, value = line.split("=", 1)
+            entry[key] = value
+    return entry
+
+
+def start_display(scratch):
+    display_file = scratch / "display"
+    reader, writer = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1920x1080x24",
+                             "-nolisten", "tcp"], pass_fds=(writer,),
+                            stderr=open(scratch / "xvfb.log", "wb"))
+    os.close(writer)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(reader, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(reader)
+    display_file.write_text(number.decode())
+    return xvfb, ":" + number.decode().strip()
+
+
+def window_of_class(display, wm_class):
+    """A mapped window whose WM_CLASS class is exactly `wm_class`, if one is up."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
+                            "^" + re.escape(wm_class) + "$"],
+                           env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    windows = found.stdout.split()
+    return windows[0] if windows else None
+
+
+def run_program(program, scratch, wm_class):
+    xvfb, display = start_display(scratch)
+    home = scratch / "home"
+    home.mkdir(exist_ok=True)
+    closed_port = "http://127.0.0.1:9"
+    env = dict(os.environ, DISPLAY=display, HOME=str(home), XDG_DATA_HOME=str(home / "share"),
+               XDG_CONFIG_HOME=str(home / "config"), https_proxy=closed_port,
+               http_proxy=closed_port, all_proxy=closed_port)
+    env.pop("WAYLAND_DISPLAY", None)
+    with open(scratch / "program.out", "wb") as out, open(scratch / "program.err", "wb") as err:
+        process = subprocess.Popen([str(program)], env=env, stdout=out, stderr=err)
+    try:
+        window = None
+        deadline = time.monotonic() + 60
+        while window is None and time.monotonic() < deadline and process.poll() is None:
+            time.sleep(0.25)
+            window = window_of_class(display, wm_class)
+        check(window is not None, f"the program shows a window of the class {wm_class}")
+        if window is not None:
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
+                                      env=dict(os.environ, DISPLAY=display),
+                                      stdout=subprocess.PIPE, text=True).stdout
+            print(geometry.strip())
+        # SIGTERM ends the program as closing its last window does.
+        process.send_signal(signal.SIGTERM)
+        status = process.wait(timeout=30)
+        check(status == 0, f"the program ends with status 0 on SIGTERM ({status})")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        xvfb.terminate()
+        xvfb.wait()
+    if failures:
+        print("--- the program's standard error:")
+        print((scratch / "program.err").read_text(errors="replace"))
+
+
+def main(deb, scratch):
+    deb = Path(deb).resolve()
+    scratch = Path(scratch).resolve()
+    shutil.rmtree(scratch, ignore_errors=True)
+    scratch.mkdir(parents=True)
+    check(deb.name == f"orvanta_{VERSION}_amd64.deb", f"the package is named {deb.name}")
+
+    lintian = subprocess.run(["lintian", "--fail-on", "error", str(deb)],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    print(lintian.stdout.strip())
+    check(lintian.returncode == 0, "lintian reports no error")
+
+    listing = subprocess.run(["dpkg-deb", "--contents", str(deb)], check=True,
+                             stdout=subprocess.PIPE, text=True).stdout
+    files = sorted(line.split()[-1] for line in listing.splitlines() if not line.startswith("d"))
+    check(files == expected_files(), f"the package holds exactly its files {files}")
+    modes = {line.split()[-1]: line.split()[0] for line in listing.splitlines()}
+    check(modes.get("./usr/bin/orvanta") == "-rwxr-xr-x", "the program is executable")
+    check(all(line.split()[1] == "root/root" for line in listing.splitlines()),
+          "every file belongs to root")
+
+    fields = subprocess.run(["dpkg-deb", "--field", str(deb), "Package", "Version", "Depends"],
+                            check=True, stdout=subprocess.PIPE, text=True).stdout
+    check(f"Version: {VERSION}" in fields, f"the package's version is {VERSION}")
+    depends = [d.split()[0] for d in re.search(r"Depends: (.*)", fields).group(1).split(", ")]
+    for needed in ("libc6", "libstdc++6", "libbrotli1", "libpng16-16", "libx11-6", "chromium",
+                   "xdg-utils", "libglib2.0-bin"):
+        check(needed in depends, f"the package depends on {needed}")
+
+    # dpkg's own install into a root of its own, with an empty package database.
+    root = scratch / "root"
+    for folder in ("var/lib/dpkg/info", "var/lib/dpkg/updates"):
+        (root / folder).mkdir(parents=True)
+    (root / "var/lib/dpkg/status").touch()
+    dpkg = ["dpkg", f"--root={root}", "--force-depends", "--force-not-root",
+            "--force-script-chrootless", f"--log={scratch / 'dpkg.log'}"]
+    installed = subprocess.run([*dpkg, "--install", str(deb)], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+    if not check(installed.returncode == 0, "dpkg installs the package"):
+        print(installed.stdout)
+
+    program = root / "usr/bin/orvanta"
+    check(installer_kind(program) == "DEB", "the installed program's installer kind reads DEB")
+    entry = desktop_entry(root / f"usr/share/applications/{IDENTIFIER}.desktop")
+    check(entry.get("Exec") == "orvanta" and entry.get("Icon") == IDENTIFIER,
+          "the desktop entry starts orvanta with the product's icon")
+    check((root / f"usr/share/icons/hicolor/256x256/apps/{IDENTIFIER}.png").read_bytes() ==
+          (ROOT / "shell/icons/128x128@2x.png").read_bytes(), "the icons are the product's")
+    run_program(program, scratch, entry.get("StartupWMClass", ""))
+
+    removed = subprocess.run([*dpkg, "--purge", "orvanta"], stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True)
+    if not check(removed.returncode == 0, "dpkg removes the package"):
+        print(removed.stdout)
+    left = sorted(str(p.relative_to(root)) for p in (root / "usr").rglob("*") if not p.is_dir())
+    check(not left, f"removing the package takes every file away {left if left else ''}")
+
+    print(f"package: {len(failures)} failed" if failures else "package: every check passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""The Windows installer, installed, run and removed under Wine in a prefix of its own.
+
+    installer_test.py <program folder> <scratch folder>
+
+The program folder holds the built orvanta.exe and WebView2Loader.dll. The test builds the
+installer from them twice with the bootstrapper's address pointed at a loopback server (the
+product's version and an older one to upgrade from), and a stand-in for Microsoft's bootstrapper
+(bootstrapper_standin.cpp) that records how it was run and writes the registry value a real
+runtime writes. Then, in a fresh prefix:
+
+  - a download that fails, and a bootstrapper that fails, each end the installer with a non-zero
+    status and leave the prefix's files and keys as they were;
+  - a silent install downloads and runs the bootstrapper once, with its silent arguments, and
+    installs the files, the shortcut and the Uninstall entry;
+  - the current version installed over that one, with the runtime now present, downloads nothing
+    and leaves one entry, of the new version;
+  - the installed program starts and, as Wine has no real WebView2 runtime, shows the
+    missing-runtime dialog and ends with 101 (missing_runtime_test.sh);
+  - the quiet uninstaller takes away every file and key the installer made and keeps the profile
+    folder; asked with /DeleteProfile, it takes the profile too.
+
+Where Wine differs from Windows: Wine's shell link keeps no properties (its property store's
+SetValue and Commit answer S_OK and store nothing), so the shortcut file cannot show its
+AppUserModelID there. The test then checks, from Wine's own trace, that the installer set the
+property on the shortcut's property store and committed it; a shortcut that does carry a property
+store (as on Windows) must name the application identifier.
+"""
+
+import http.server
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import threading
+import time
+import uuid
+from pathlib import Path
+
+import pefile
+
+HERE = Path(__file__).resolve().parent
+ROOT = HERE.parents[1]
+BOOTSTRAPPER_PATH = "/MicrosoftEdgeWebview2Setup.exe"
+WEBVIEW2_CLIENT = r"Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+APP_USER_MODEL_ID = uuid.UUID("9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3").bytes_le
+OLD_VERSION = "1.0.1"
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAIL: ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def product():
+    text = (ROOT / "shell/context/shell_config.h").read_text()
+    constant = lambda name: re.search(rf'{name} = "([^"]*)"', text).group(1)
+    return constant("kProductName"), constant("kProductVersion"), constant("kApplicationIdentifier")
+
+
+PRODUCT, VERSION, IDENTIFIER = product()
+
+
+class Bootstrapper(http.server.BaseHTTPRequestHandler):
+    """Serves the stand-in, or refuses it while `refuse` is set; counts every request."""
+
+    body = b""
+    refuse = False
+    requests = 0
+
+    def do_GET(self):
+        type(self).requests += 1
+        if self.path != BOOTSTRAPPER_PATH or type(self).refuse:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(self.body)))
+        self.end_headers()
+        self.wfile.write(self.body)
+
+    def log_message(self, *_):
+        pass
+
+
+class Wine:
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.env = dict(os.environ)
+        self.env.update(WINEPREFIX=str(scratch / "prefix"), HOME=str(scratch / "home"),
+                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        self.env.pop("DISPLAY", None)  # installing needs no display; the program's test brings one
+        self.drive = scratch / "prefix/drive_c"
+        self.runs = 0
+
+    def run(self, *arguments, extra_env=None, timeout=120):
+        """Runs a Windows program to its end, then waits for the prefix's server to finish, so
+        that the registry is written out and programs it started (the uninstaller's copy) are done.
+        Output goes to files: Wine's helpers keep inherited pipes open."""
+        self.runs += 1
+        out = self.scratch / f"run{self.runs}.out"
+        err = self.scratch / f"run{self.runs}.err"
+        env = dict(self.env, **(extra_env or {}))
+        with open(out, "wb") as stdout, open(err, "wb") as stderr:
+            status = subprocess.run(["wine", *arguments], stdout=stdout, stderr=stderr, env=env,
+                                    timeout=timeout).returncode
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout)
+        return status, err.read_text(errors="replace")
+
+    def user_folder(self):
+        users = [p for p in (self.drive / "users").iterdir() if p.name != "Public" and p.is_dir()]
+        return users[0]
+
+    def registry(self, root):
+        """Every key below a root, with its values, read from a fresh export."""
+        exported = self.scratch / "export.reg"
+        exported.unlink(missing_ok=True)
+        subprocess.run(["wine", "reg", "export", root, str(exported), "/y"], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        keys = {}
+        current = None
+        if not exported.exists():
+            return keys
+        for line in exported.read_bytes().decode("utf-16").splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1]
+                keys[current] = {}
+            elif current is not None and "=" in line:
+                name, value = line.split("=", 1)
+                keys[current][name.strip('"')] = value
+        return keys
+
+
+def uninstall_key():
+    return r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + IDENTIFIER
+
+
+def snapshot(wine):
+    """The prefix's files (outside the temporary folders, which Wine itself churns) and the keys
+    of the current user's and the machine's software hives. Wine's own settings keys move."""
+    files = set()
+    for path in wine.drive.rglob("*"):
+        relative = path.relative_to(wine.drive).as_posix()
+        if "/Temp/" in relative + "/" or relative.startswith("windows/"):
+            continue
+        files.add(relative)
+    keys = set()
+    for root in (r"HKEY_CURRENT_USER\Software", r"HKEY_LOCAL_MACHINE\Software"):
+        keys |= {key for key in wine.registry(root) if "\\Software\\Wine" not in key}
+    return files, keys
+
+
+# The system's download cache, which urlmon makes on its first use (Windows always has it). The
+# installer leaves no entry in it; `cached_bootstrapper` checks that.
+SYSTEM_CACHE = ("AppData/Local/Microsoft/Windows/INetCache/", "AppData/Local/Microsoft/Windows/INetCookies/")
+
+
+def cached_bootstrapper(wine):
+    cache = wine.user_folder() / "AppData/Local/Microsoft/Windows/INetCache"
+    return [p.name for p in cache.rglob("*") if "webview2" in p.name.lower()] if cache.exists() else []
+
+
+def differences(before, after, allowed_files=(), allowed_keys=()):
+    files_before, keys_before = before
+    files_after, keys_after = after
+    files_before = {f for f in files_before if not any(c in f + "/" for c in SYSTEM_CACHE)}
+    files_after = {f for f in files_after if not any(c in f + "/" for c in SYSTEM_CACHE)}
+    allowed = lambda item, prefixes: any(item.lower().startswith(p.lower()) for p in prefixes)
+    changed_files = sorted(f for f in files_before ^ files_after if not allowed(f, allowed_files))
+    changed_keys = sorted(k for k in keys_before ^ keys_after if not allowed(k, allowed_keys))
+    return changed_files + changed_keys
+
+
+def shortcut_app_id(link):
+    """The AppUserModelID in a shell link's property store block, or None when it has none."""
+    data = link.read_bytes()
+    at = data.find(APP_USER_MODEL_ID)
+    if at < 0:
+        return None
+    # A serialized property storage: its format id, then values {size, id, reserved, PROPVARIANT}.
+    at += 16
+    while at + 13 <= len(data):
+        size, pid = struct.unpack_from("<IIx", data, at)
+        if size == 0:
+            return None
+        vt, = struct.unpack_from("<H", data, at + 9)
+        if pid == 5 and vt == 31:
+            chars, = struct.unpack_from("<I", data, at + 13)
+            return data[at + 17:at + 17 + 2 * chars].decode("utf-16-le").rstrip("\0")
+        at += size
+    return None
+
+
+def check_resources(installer):
+    """The installer's icon is the product's (every image of icon.ico) and its version block
+    names the product, its publisher and version."""
+    pe = pefile.PE(str(installer))
+    strings = {}
+    for info in pe.FileInfo[0]:
+        for table in getattr(info, "StringTable", []):
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    for key, value in (("CompanyName", "vorix"), ("ProductName", PRODUCT),
+                       ("ProductVersion", VERSION), ("FileVersion", VERSION)):
+        check(strings.get(key) == value, f"the installer's {key} is {value} ({strings.get(key)})")
+    fixed = pe.VS_FIXEDFILEINFO[0]
+    major, minor, patch = (int(part) for part in VERSION.split("."))
+    check((fixed.ProductVersionMS, fixed.ProductVersionLS) == (major << 16 | minor, patch << 16),
+          f"the installer's fixed product version is {VERSION}.0")
+    images = []
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id == pefile.RESOURCE_TYPE["RT_ICON"]:
+            for entry in kind.directory.entries:
+                for language in entry.directory.entries:
+                    data = language.data.struct
+                    images.append(pe.get_data(data.OffsetToData, data.Size))
+    ico = (ROOT / "shell/icons/icon.ico").read_bytes()
+    count, = struct.unpack_from("<H", ico, 4)
+    entries = []
+    for i in range(count):
+        size, offset = struct.unpack_from("<II", ico, 6 + 16 * i + 8)
+        entries.append(ico[offset:offset + size])
+    check(sorted(images) == sorted(entries), "the installer's icon is the product's icon.ico")
+
+
+def build(program_dir, scratch, port):
+    url = f"http://127.0.0.1:{port}{BOOTSTRAPPER_PATH}"
+    installers = {}
+    for version in (OLD_VERSION, VERSION):
+        env = dict(os.environ, ORVANTA_INSTALLER_VERSION=version)
+        output = subprocess.run(["bash", str(ROOT / "packaging/windows/build-installer.sh"),
+                                 str(program_dir), str(scratch / "installers"), url],
+                                env=env, check=True, stdout=subprocess.PIPE, text=True).stdout
+        installers[version] = Path(output.strip().splitlines()[-1])
+    check(installers[VERSION].name == f"{PRODUCT}_{VERSION}_x64-setup.exe",
+          f"the installer is named {installers[VERSION].name}")
+    standin = scratch / "bootstrapper_standin.exe"
+    subprocess.run(["x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O2", "-Wall", "-Wextra",
+                    "-Werror", "-municode", "-mwindows", "-static",
+                    str(HERE / "bootstrapper_standin.cpp"), "-o", str(standin)], check=True)
+    return installers, standin.read_bytes()
+
+
+def main(program_dir, scratch):
+    program_dir = Path(program_dir).resolve()
+    scratch = Path(scratch).resolve()
+    shutil.rmtree(scratch, ignore_errors=True)
+    (scratch / "home").mkdir(parents=True)
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Bootstrapper)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    installers, Bootstrapper.body = build(program_dir, scratch, server.server_address[1])
+    check_resources(installers[VERSION])
+
+    wine = Wine(scratch)
+    started = time.monotonic()
+    subprocess.run(["wineboot", "-i"], env=wine.env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=180)
+    wine.run("reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t",
+             "REG_DWORD", "/d", "0", "/f")
+    print(f"fresh prefix in {time.monotonic() - started:.0f} s", flush=True)
+
+    record = scratch / "bootstrapper-runs.txt"
+    record_env = {"ORVANTA_BOOTSTRAPPER_RECORD": "Z:" + str(record).replace("/", "\\")}
+    user = wine.user_folder()
+    install_dir = user / "AppData/Local/Programs" / PRODUCT
+    shortcut = user / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs" / f"{PRODUCT}.lnk"
+    profile = user / "AppData/Local" / IDENTIFIER
+    user_prefix = user.relative_to(wine.drive).as_posix()
+    before = snapshot(wine)
+
+    # Failures leave nothing behind.
+    for name, refuse, standin_status in (("a download that fails", True, None),
+                                         ("a bootstrapper that fails", False, "1")):
+        Bootstrapper.refuse = refuse
+        env = dict(record_env)
+        if standin_status is not None:
+            env["ORVANTA_BOOTSTRAPPER_STATUS"] = standin_status
+        status, _ = wine.run(str(installers[VERSION]), "/S", extra_env=env)
+        check(status != 0, f"{name}: the installer ends with a non-zero status ({status})")
+        left = differences(before, snapshot(wine)) + cached_bootstrapper(wine)
+        check(not left, f"{name}: nothing is left installed {left if left else ''}")
+    Bootstrapper.refuse = False
+    record.unlink(missing_ok=True)
+    requests_before = Bootstrapper.requests
+
+    # A first install brings the runtime.
+    status, _ = wine.run(str(installers[OLD_VERSION]), "/S", extra_env=record_env)
+    check(status == 0, f"a silent install of {OLD_VERSION} ends with status 0 ({status})")
+    check(Bootstrapper.requests - requests_before == 1, "the bootstrapper was downloaded once")
+    runs = record.read_text().splitlines() if record.exists() else []
+    check(len(runs) == 1, f"the bootstrapper ran once ({len(runs)})")
+    check(bool(runs) and runs[0].split()[-2:] == ["/silent", "/install"],
+          f"the bootstrapper ran with /silent /install ({runs[0] if runs else ''})")
+    pv = wine.registry("HKEY_CURRENT_USER\\" + WEBVIEW2_CLIENT).get(
+        "HKEY_CURRENT_USER\\" + WEBVIEW2_CLIENT, {}).get("pv")
+    check(pv is not None, "the runtime's version is in the registry after the install")
+    check(not cached_bootstrapper(wine), "no copy of the bootstrapper stays in the system's cache")
+    entry = wine.registry(uninstall_key()).get(uninstall_key(), {})
+    check(entry.get("DisplayVersion") == f'"{OLD_VERSION}"', f"the entry names {OLD_VERSION}")
+
+    # The current version over it: the runtime is there, so nothing is downloaded.
+    status, trace = wine.run(str(installers[VERSION]), "/S",
+                             extra_env=dict(record_env, WINEDEBUG="fixme+shell"))
+    check(status == 0, f"installing {VERSION} over {OLD_VERSION} ends with status 0 ({status})")
+    check(Bootstrapper.requests - requests_before == 1, "the second install downloaded nothing")
+    check(len(record.read_text().splitlines()) == 1, "the second install ran no bootstrapper")
+    for name in ("orvanta.exe", "WebView2Loader.dll"):
+        installed = install_dir / name
+        check(installed.is_file() and installed.read_bytes() == (program_dir / name).read_bytes(),
+              f"{name} is installed in the user's programs folder")
+    check(sorted(p.name for p in install_dir.iterdir()) ==
+          ["WebView2Loader.dll", "orvanta.exe", "uninstall.exe"],
+          "the program's folder holds the program, its loader and the uninstaller")
+    check(shortcut.is_file() and "orvanta.exe".encode("utf-16-le") in shortcut.read_bytes(),
+          "the Start-menu shortcut starts orvanta.exe")
+    app_id = shortcut_app_id(shortcut) if shortcut.is_file() else None
+    if app_id is not None:
+        check(app_id == IDENTIFIER, f"the shortcut's AppUserModelID is {IDENTIFIER} ({app_id})")
+    else:
+        print("note: Wine keeps no shortcut properties; checking the installer's calls instead")
+        check("propertystore_SetValue" in trace and "propertystore_Commit" in trace,
+              "the installer set and committed the shortcut's AppUserModelID")
+
+    windows_dir = "C:\\" + str(install_dir.relative_to(wine.drive)).replace("/", "\\")
+    entry = wine.registry(uninstall_key()).get(uninstall_key(), {})
+    expected = {
+        "DisplayName": f'"{PRODUCT}"',
+        "DisplayVersion": f'"{VERSION}"',
+        "Publisher": '"vorix"',
+        "DisplayIcon": '"\\"' + windows_dir.replace("\\", "\\\\") + '\\\\orvanta.exe\\",0"',
+        "InstallLocation": '"' + windows_dir.replace("\\", "\\\\") + '"',
+        "UninstallString": '"\\"' + windows_dir.replace("\\", "\\\\") + '\\\\uninstall.exe\\""',
+        "QuietUninstallString":
+            '"\\"' + windows_dir.replace("\\", "\\\\") + '\\\\uninstall.exe\\" /S"',
+    }
+    for name, value in expected.items():
+        check(entry.get(name) == value, f"the Uninstall entry's {name} is {value} ({entry.get(name)})")
+    size = entry.get("EstimatedSize", "")
+    total = sum(p.stat().st_size for p in install_dir.iterdir()) // 1024
+    check(size.startswith("dword:") and abs(int(size[6:], 16) - total) <= 4,
+          f"the Uninstall entry's EstimatedSize is the folder's size in KiB ({size}, {total})")
+    entries = [k for k in wine.registry(r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall")
+               if k.lower().endswith("\\" + IDENTIFIER.lower())]
+    check(len(entries) == 1, "one Uninstall entry after the upgrade")
+
+    # The installed program itself.
+    status = subprocess.run(["bash", str(ROOT / "tests/windows/missing_runtime_test.sh"),
+                             str(install_dir / "orvanta.exe"), str(scratch / "program")],
+                            env=wine.env, timeout=300).returncode
+    check(status == 0, "the installed program shows the missing-runtime dialog and ends with 101")
+
+    # The user's data, which the uninstaller keeps.
+    (profile / "EBWebView/Default").mkdir(parents=True, exist_ok=True)
+    (profile / "EBWebView/Default/Cookies").write_bytes(b"the user's cookies")
+    status, _ = wine.run(str(install_dir / "uninstall.exe"), "/S")
+    check(status == 0, f"the quiet uninstaller ends with status 0 ({status})")
+    for _ in range(100):  # the uninstaller runs from a copy of itself, which it starts and leaves
+        if not install_dir.exists():
+            break
+        time.sleep(0.1)
+    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+    left = differences(before, snapshot(wine),
+                       allowed_files=(f"{user_prefix}/AppData/Local/{IDENTIFIER}",),
+                       allowed_keys=("HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate",))
+    check(not left, f"the uninstaller removed every file and key the installer made {left if left else ''}")
+    check((profile / "EBWebView/Default/Cookies").is_file(), "the profile folder stays")
+
+    # Asked, the uninstaller takes the profile as well.
+    status, _ = wine.run(str(installers[VERSION]), "/S", extra_env=record_env)
+    check(status == 0 and Bootstrapper.requests - requests_before == 1,
+          "a reinstall ends with status 0 and downloads nothing")
+    wine.run(str(install_dir / "uninstall.exe"), "/S", "/DeleteProfile")
+    for _ in range(100):
+        if not install_dir.exists():
+            break
+        time.sleep(0.1)
+    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+    check(not profile.exists() and not install_dir.exists(),
+          "with /DeleteProfile the profile goes too")
+    left = differences(before, snapshot(wine),
+                       allowed_keys=("HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate",))
+    check(not left, f"after it, the prefix is as before the install {left if left else ''}")
+
+    server.shutdown()
+    print(f"installer: {len(failures)} failed" if failures else "installer: every check passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(main(sys.argv[1], sys.argv[2]))
