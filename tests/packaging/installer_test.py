@@ -272,6 +272,10 @@ def main(program_dir, scratch):
     shortcut = user / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs" / f"{PRODUCT}.lnk"
     profile = user / "AppData/Local" / IDENTIFIER
     user_prefix = user.relative_to(wine.drive).as_posix()
+    # A version of "0.0.0.0" means no runtime, as Microsoft's check says: the installs below
+    # must still fetch the bootstrapper.
+    wine.run("reg", "add", "HKCU\\" + WEBVIEW2_CLIENT, "/v", "pv", "/t", "REG_SZ", "/d",
+             "0.0.0.0", "/f")
     before = snapshot(wine)
 
     # Failures leave nothing behind.
@@ -281,8 +285,11 @@ def main(program_dir, scratch):
         env = dict(record_env)
         if standin_status is not None:
             env["ORVANTA_BOOTSTRAPPER_STATUS"] = standin_status
+        requests = Bootstrapper.requests
         status, _ = wine.run(str(installers[VERSION]), "/S", extra_env=env)
         check(status != 0, f"{name}: the installer ends with a non-zero status ({status})")
+        check(Bootstrapper.requests == requests + 1,
+              f"{name}: a runtime of version 0.0.0.0 counts as none, so the download was tried")
         left = differences(before, snapshot(wine)) + cached_bootstrapper(wine)
         check(not left, f"{name}: nothing is left installed {left if left else ''}")
     Bootstrapper.refuse = False
@@ -299,7 +306,7 @@ def main(program_dir, scratch):
           f"the bootstrapper ran with /silent /install ({runs[0] if runs else ''})")
     pv = wine.registry("HKEY_CURRENT_USER\\" + WEBVIEW2_CLIENT).get(
         "HKEY_CURRENT_USER\\" + WEBVIEW2_CLIENT, {}).get("pv")
-    check(pv is not None, "the runtime's version is in the registry after the install")
+    check(pv == '"120.0.2210.91"', f"the runtime's version is in the registry after the install ({pv})")
     check(not cached_bootstrapper(wine), "no copy of the bootstrapper stays in the system's cache")
     entry = wine.registry(uninstall_key()).get(uninstall_key(), {})
     check(entry.get("DisplayVersion") == f'"{OLD_VERSION}"', f"the entry names {OLD_VERSION}")
@@ -372,8 +379,9 @@ def main(program_dir, scratch):
     check((profile / "EBWebView/Default/Cookies").is_file(), "the profile folder stays")
 
     # Asked, the uninstaller takes the profile as well.
+    requests = Bootstrapper.requests
     status, _ = wine.run(str(installers[VERSION]), "/S", extra_env=record_env)
-    check(status == 0 and Bootstrapper.requests - requests_before == 1,
+    check(status == 0 and Bootstrapper.requests == requests,
           "a reinstall ends with status 0 and downloads nothing")
     wine.run(str(install_dir / "uninstall.exe"), "/S", "/DeleteProfile")
     for _ in range(100):
@@ -386,6 +394,15 @@ def main(program_dir, scratch):
     left = differences(before, snapshot(wine),
                        allowed_keys=("HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate",))
     check(not left, f"after it, the prefix is as before the install {left if left else ''}")
+
+    # A runtime installed for the whole machine (the 32-bit view: WOW6432Node) is found too.
+    machine_client = "HKLM\\" + WEBVIEW2_CLIENT.replace("Software\\", "Software\\WOW6432Node\\", 1)
+    wine.run("reg", "delete", "HKCU\\" + WEBVIEW2_CLIENT, "/v", "pv", "/f")
+    wine.run("reg", "add", machine_client, "/v", "pv", "/t", "REG_SZ", "/d", "120.0.2210.91", "/f")
+    requests = Bootstrapper.requests
+    status, _ = wine.run(str(installers[VERSION]), "/S", extra_env=record_env)
+    check(status == 0 and Bootstrapper.requests == requests,
+          "with a machine-wide runtime the install ends with status 0 and downloads nothing")
 
     server.shutdown()
     print(f"installer: {len(failures)} failed" if failures else "installer: every check passed")
