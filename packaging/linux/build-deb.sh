@@ -43,7 +43,13 @@ done
 install -d "$stage/usr/share/man/man1"
 fill "$here/orvanta.1" | gzip -9n >"$stage/usr/share/man/man1/orvanta.1.gz"
 chmod 0644 "$stage/usr/share/man/man1/orvanta.1.gz"
-install -m 0644 "$here/copyright" "$stage/usr/share/doc/$package/copyright"
+# The years of the notice are those of the source's history.
+first_year=$(git -C "$root" log --max-parents=0 --format=%cd --date=format:%Y 2>/dev/null | sort | sed -n 1p || true)
+last_year=$(git -C "$root" log -1 --format=%cd --date=format:%Y 2>/dev/null || true)
+years=${first_year:-$(date +%Y)}
+if [ -n "$last_year" ] && [ "$last_year" != "$years" ]; then years="$years-$last_year"; fi
+sed "s|@YEARS@|$years|" "$here/copyright.in" >"$stage/usr/share/doc/$package/copyright"
+chmod 0644 "$stage/usr/share/doc/$package/copyright"
 # Debian asks every package for a changelog; this one tells the version it carries.
 {
   echo "$package ($product_version) unstable; urgency=medium"

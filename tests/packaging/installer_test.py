@@ -226,6 +226,20 @@ def check_resources(installer):
         size, offset = struct.unpack_from("<II", ico, 6 + 16 * i + 8)
         entries.append(ico[offset:offset + size])
     check(sorted(images) == sorted(entries), "the installer's icon is the product's icon.ico")
+    manifests = [language.data.struct for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries
+                 if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]
+                 for entry in kind.directory.entries for language in entry.directory.entries]
+    manifest = b"".join(pe.get_data(m.OffsetToData, m.Size) for m in manifests)
+    check(b'requestedExecutionLevel level="asInvoker"' in manifest,
+          "the installer asks for no elevation (asInvoker)")
+
+
+def check_program_needs(program_dir, install_dir, system32):
+    """Every library the program imports is the system's or installed beside it."""
+    pe = pefile.PE(str(program_dir / "orvanta.exe"))
+    present = {p.name.lower() for p in system32.iterdir()} | {p.name.lower() for p in install_dir.iterdir()}
+    missing = [e.dll.decode() for e in pe.DIRECTORY_ENTRY_IMPORT if e.dll.decode().lower() not in present]
+    check(not missing, f"every library the program imports is there {missing if missing else ''}")
 
 
 def build(program_dir, scratch, port):
@@ -324,6 +338,7 @@ def main(program_dir, scratch):
     check(sorted(p.name for p in install_dir.iterdir()) ==
           ["WebView2Loader.dll", "orvanta.exe", "uninstall.exe"],
           "the program's folder holds the program, its loader and the uninstaller")
+    check_program_needs(program_dir, install_dir, wine.drive / "windows/system32")
     check(shortcut.is_file() and "orvanta.exe".encode("utf-16-le") in shortcut.read_bytes(),
           "the Start-menu shortcut starts orvanta.exe")
     app_id = shortcut_app_id(shortcut) if shortcut.is_file() else None
