@@ -137,17 +137,31 @@ class Wine:
         return keys
 
 
+def finish_uninstall(wine, install_dir):
+    """The uninstaller runs from a copy of itself, which it starts and leaves, and that copy can
+    delete itself only at the system's next start; a restart of the prefix plays that start."""
+    for _ in range(100):
+        if not install_dir.exists():
+            break
+        time.sleep(0.1)
+    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+    subprocess.run(["wineboot", "-r"], env=wine.env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120)
+    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+
+
 def uninstall_key():
     return r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + IDENTIFIER
 
 
 def snapshot(wine):
-    """The prefix's files (outside the temporary folders, which Wine itself churns) and the keys
-    of the current user's and the machine's software hives. Wine's own settings keys move."""
+    """The prefix's files and the keys of the current user's and the machine's software hives.
+    Left out: Wine's own folder and settings keys, which Wine itself changes, and folders (not
+    files) in the temporary folder, where the uninstaller leaves the empty folder its copy ran in."""
     files = set()
     for path in wine.drive.rglob("*"):
         relative = path.relative_to(wine.drive).as_posix()
-        if "/Temp/" in relative + "/" or relative.startswith("windows/"):
+        if relative.startswith("windows/") or ("/Temp/" in relative and path.is_dir()):
             continue
         files.add(relative)
     keys = set()
@@ -382,11 +396,7 @@ def main(program_dir, scratch):
     (profile / "EBWebView/Default/Cookies").write_bytes(b"the user's cookies")
     status, _ = wine.run(str(install_dir / "uninstall.exe"), "/S")
     check(status == 0, f"the quiet uninstaller ends with status 0 ({status})")
-    for _ in range(100):  # the uninstaller runs from a copy of itself, which it starts and leaves
-        if not install_dir.exists():
-            break
-        time.sleep(0.1)
-    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+    finish_uninstall(wine, install_dir)
     left = differences(before, snapshot(wine),
                        allowed_files=(f"{user_prefix}/AppData/Local/{IDENTIFIER}",),
                        allowed_keys=("HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate",))
@@ -399,11 +409,7 @@ def main(program_dir, scratch):
     check(status == 0 and Bootstrapper.requests == requests,
           "a reinstall ends with status 0 and downloads nothing")
     wine.run(str(install_dir / "uninstall.exe"), "/S", "/DeleteProfile")
-    for _ in range(100):
-        if not install_dir.exists():
-            break
-        time.sleep(0.1)
-    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+    finish_uninstall(wine, install_dir)
     check(not profile.exists() and not install_dir.exists(),
           "with /DeleteProfile the profile goes too")
     left = differences(before, snapshot(wine),
