@@ -58,13 +58,16 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; Where an earlier install, of any version, lies; the new one goes there unless the user picks
+; another folder.
+Var PreviousLocation
+
 Function .onInit
   SetShellVarContext current
   SetRegView 64
-  ; An earlier install, of any version, is replaced where it lies.
-  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 != ""
-    StrCpy $INSTDIR $0
+  ReadRegStr $PreviousLocation HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $PreviousLocation != ""
+    StrCpy $INSTDIR $PreviousLocation
   ${EndIf}
 FunctionEnd
 
@@ -75,11 +78,13 @@ SectionEnd
 
 Section "-Program"
   ; An earlier version's uninstaller takes away what that version wrote (the profile stays); it
-  ; runs in place (_?=) so that the installer waits for it.
-  ${If} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+  ; runs in place (_?=) so that the installer waits for it, and so cannot delete itself.
+  ${If} $PreviousLocation != ""
+  ${AndIf} ${FileExists} "$PreviousLocation\${UNINSTALLER}"
     DetailPrint "Removing the installed version first"
-    ExecWait '"$INSTDIR\${UNINSTALLER}" /S _?=$INSTDIR' $0
-    Delete "$INSTDIR\${UNINSTALLER}"
+    ExecWait '"$PreviousLocation\${UNINSTALLER}" /S _?=$PreviousLocation' $0
+    Delete "$PreviousLocation\${UNINSTALLER}"
+    RMDir "$PreviousLocation"
   ${EndIf}
 
   SetOutPath "$INSTDIR"
