@@ -20,24 +20,7 @@ import sys
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAIL: ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def product():
-    text = (ROOT / "shell/context/shell_config.h").read_text()
-    constant = lambda name: re.search(rf'{name} = "([^"]*)"', text).group(1)
-    return constant("kProductVersion"), constant("kApplicationIdentifier")
-
-
-VERSION, IDENTIFIER = product()
+from checks import IDENTIFIER, ROOT, VERSION, check, failures
 
 
 def expected_files():
@@ -55,10 +38,10 @@ def expected_files():
 
 def installer_kind(program):
     """The code text the marker holds, read the way scripts/set-installer-kind.py finds it."""
-    spec = importlib.util.spec_from_file_location("set_installer_kind",
-                                                  ROOT / "scripts/set-installer-kind.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("set_installer_kind",
+                                                   ROOT / "scripts/set-installer-kind.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     data = program.read_bytes()
     marker_offset, room, target = module.locate_elf(data)
     length = int.from_bytes(data[marker_offset + 8:marker_offset + 16], "little")

@@ -29,42 +29,23 @@ store (as on Windows) must name the application identifier.
 
 import http.server
 import os
-import re
 import shutil
-import struct
 import subprocess
 import sys
 import threading
 import time
-import uuid
 from pathlib import Path
 
 import pefile
 
+import windows_files
+from checks import IDENTIFIER, PRODUCT, ROOT, VERSION, check, failures
+from wine_prefix import WinePrefix, cached_bootstrapper, differences
+
 HERE = Path(__file__).resolve().parent
-ROOT = HERE.parents[1]
 BOOTSTRAPPER_PATH = "/MicrosoftEdgeWebview2Setup.exe"
 WEBVIEW2_CLIENT = r"Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
-APP_USER_MODEL_ID = uuid.UUID("9F4C2855-9F79-4B39-A8D0-E1D42DE1D5F3").bytes_le
 OLD_VERSION = "1.0.1"
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok: " if condition else "FAIL: ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def product():
-    text = (ROOT / "shell/context/shell_config.h").read_text()
-    constant = lambda name: re.search(rf'{name} = "([^"]*)"', text).group(1)
-    return constant("kProductName"), constant("kProductVersion"), constant("kApplicationIdentifier")
-
-
-PRODUCT, VERSION, IDENTIFIER = product()
 
 
 class Bootstrapper(http.server.BaseHTTPRequestHandler):
@@ -89,136 +70,18 @@ class Bootstrapper(http.server.BaseHTTPRequestHandler):
         pass
 
 
-class Wine:
-    def __init__(self, scratch):
-        self.scratch = scratch
-        self.env = dict(os.environ)
-        self.env.update(WINEPREFIX=str(scratch / "prefix"), HOME=str(scratch / "home"),
-                        WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-        self.env.pop("DISPLAY", None)  # installing needs no display; the program's test brings one
-        self.drive = scratch / "prefix/drive_c"
-        self.runs = 0
-
-    def run(self, *arguments, extra_env=None, timeout=120):
-        """Runs a Windows program to its end, then waits for the prefix's server to finish, so
-        that the registry is written out and programs it started (the uninstaller's copy) are done.
-        Output goes to files: Wine's helpers keep inherited pipes open."""
-        self.runs += 1
-        out = self.scratch / f"run{self.runs}.out"
-        err = self.scratch / f"run{self.runs}.err"
-        env = dict(self.env, **(extra_env or {}))
-        with open(out, "wb") as stdout, open(err, "wb") as stderr:
-            status = subprocess.run(["wine", *arguments], stdout=stdout, stderr=stderr, env=env,
-                                    timeout=timeout).returncode
-        subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout)
-        return status, err.read_text(errors="replace")
-
-    def user_folder(self):
-        users = [p for p in (self.drive / "users").iterdir() if p.name != "Public" and p.is_dir()]
-        return users[0]
-
-    def registry(self, root):
-        """Every key below a root, with its values, read from a fresh export."""
-        exported = self.scratch / "export.reg"
-        exported.unlink(missing_ok=True)
-        subprocess.run(["wine", "reg", "export", root, str(exported), "/y"], env=self.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-        keys = {}
-        current = None
-        if not exported.exists():
-            return keys
-        for line in exported.read_bytes().decode("utf-16").splitlines():
-            if line.startswith("[") and line.endswith("]"):
-                current = line[1:-1]
-                keys[current] = {}
-            elif current is not None and "=" in line:
-                name, value = line.split("=", 1)
-                keys[current][name.strip('"')] = value
-        return keys
-
-
-def finish_uninstall(wine, install_dir):
-    """The uninstaller runs from a copy of itself, which it starts and leaves, and that copy can
-    delete itself only at the system's next start; a restart of the prefix plays that start."""
-    for _ in range(100):
-        if not install_dir.exists():
-            break
-        time.sleep(0.1)
-    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
-    subprocess.run(["wineboot", "-r"], env=wine.env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=120)
-    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=120)
+UNINSTALL = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def uninstall_key():
-    return r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + IDENTIFIER
-
-
-def snapshot(wine):
-    """The prefix's files and the keys of the current user's and the machine's software hives.
-    Left out: Wine's own folder and settings keys, which Wine itself changes, and folders (not
-    files) in the temporary folder, where the uninstaller leaves the empty folder its copy ran in."""
-    files = set()
-    for path in wine.drive.rglob("*"):
-        relative = path.relative_to(wine.drive).as_posix()
-        if relative.startswith("windows/") or ("/Temp/" in relative and path.is_dir()):
-            continue
-        files.add(relative)
-    keys = set()
-    for root in (r"HKEY_CURRENT_USER\Software", r"HKEY_LOCAL_MACHINE\Software"):
-        keys |= {key for key in wine.registry(root) if "\\Software\\Wine" not in key}
-    return files, keys
-
-
-# The system's download cache, which urlmon makes on its first use (Windows always has it). The
-# installer leaves no entry in it; `cached_bootstrapper` checks that.
-SYSTEM_CACHE = ("AppData/Local/Microsoft/Windows/INetCache/", "AppData/Local/Microsoft/Windows/INetCookies/")
-
-
-def cached_bootstrapper(wine):
-    cache = wine.user_folder() / "AppData/Local/Microsoft/Windows/INetCache"
-    return [p.name for p in cache.rglob("*") if "webview2" in p.name.lower()] if cache.exists() else []
-
-
-def differences(before, after, allowed_files=(), allowed_keys=()):
-    files_before, keys_before = before
-    files_after, keys_after = after
-    files_before = {f for f in files_before if not any(c in f + "/" for c in SYSTEM_CACHE)}
-    files_after = {f for f in files_after if not any(c in f + "/" for c in SYSTEM_CACHE)}
-    allowed = lambda item, prefixes: any(item.lower().startswith(p.lower()) for p in prefixes)
-    changed_files = sorted(f for f in files_before ^ files_after if not allowed(f, allowed_files))
-    changed_keys = sorted(k for k in keys_before ^ keys_after if not allowed(k, allowed_keys))
-    return changed_files + changed_keys
-
-
-def shortcut_app_id(link):
-    """The AppUserModelID in a shell link's property store block, or None when it has none."""
-    data = link.read_bytes()
-    at = data.find(APP_USER_MODEL_ID)
-    if at < 0:
-        return None
-    # A serialized property storage: its format id, then values {size, id, reserved, PROPVARIANT}.
-    at += 16
-    while at + 13 <= len(data):
-        size, pid = struct.unpack_from("<IIx", data, at)
-        if size == 0:
-            return None
-        vt, = struct.unpack_from("<H", data, at + 9)
-        if pid == 5 and vt == 31:
-            chars, = struct.unpack_from("<I", data, at + 13)
-            return data[at + 17:at + 17 + 2 * chars].decode("utf-16-le").rstrip("\0")
-        at += size
-    return None
+    return UNINSTALL + "\\" + IDENTIFIER
 
 
 def check_resources(installer):
-    """The installer's icon is the product's (every image of icon.ico) and its version block
-    names the product, its publisher and version."""
+    """The installer's icon is the product's (every image of icon.ico), its version block names
+    the product, its publisher and version, and it asks for no elevation."""
     pe = pefile.PE(str(installer))
-    strings = {}
-    for info in pe.FileInfo[0]:
-        for table in getattr(info, "StringTable", []):
-            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+    strings = windows_files.version_strings(pe)
     for key, value in (("CompanyName", "vorix"), ("ProductName", PRODUCT),
                        ("ProductVersion", VERSION), ("FileVersion", VERSION)):
         check(strings.get(key) == value, f"the installer's {key} is {value} ({strings.get(key)})")
@@ -226,33 +89,19 @@ def check_resources(installer):
     major, minor, patch = (int(part) for part in VERSION.split("."))
     check((fixed.ProductVersionMS, fixed.ProductVersionLS) == (major << 16 | minor, patch << 16),
           f"the installer's fixed product version is {VERSION}.0")
-    images = []
-    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if kind.id == pefile.RESOURCE_TYPE["RT_ICON"]:
-            for entry in kind.directory.entries:
-                for language in entry.directory.entries:
-                    data = language.data.struct
-                    images.append(pe.get_data(data.OffsetToData, data.Size))
-    ico = (ROOT / "shell/icons/icon.ico").read_bytes()
-    count, = struct.unpack_from("<H", ico, 4)
-    entries = []
-    for i in range(count):
-        size, offset = struct.unpack_from("<II", ico, 6 + 16 * i + 8)
-        entries.append(ico[offset:offset + size])
-    check(sorted(images) == sorted(entries), "the installer's icon is the product's icon.ico")
-    manifests = [language.data.struct for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries
-                 if kind.id == pefile.RESOURCE_TYPE["RT_MANIFEST"]
-                 for entry in kind.directory.entries for language in entry.directory.entries]
-    manifest = b"".join(pe.get_data(m.OffsetToData, m.Size) for m in manifests)
+    check(sorted(windows_files.resources(pe, "RT_ICON")) ==
+          sorted(windows_files.ico_images(ROOT / "shell/icons/icon.ico")),
+          "the installer's icon is the product's icon.ico")
+    manifest = b"".join(windows_files.resources(pe, "RT_MANIFEST"))
     check(b'requestedExecutionLevel level="asInvoker"' in manifest,
           "the installer asks for no elevation (asInvoker)")
 
 
 def check_program_needs(program_dir, install_dir, system32):
     """Every library the program imports is the system's or installed beside it."""
-    pe = pefile.PE(str(program_dir / "orvanta.exe"))
-    present = {p.name.lower() for p in system32.iterdir()} | {p.name.lower() for p in install_dir.iterdir()}
-    missing = [e.dll.decode() for e in pe.DIRECTORY_ENTRY_IMPORT if e.dll.decode().lower() not in present]
+    present = {p.name.lower() for p in [*system32.iterdir(), *install_dir.iterdir()]}
+    missing = [dll for dll in windows_files.imported_libraries(program_dir / "orvanta.exe")
+               if dll.lower() not in present]
     check(not missing, f"every library the program imports is there {missing if missing else ''}")
 
 
@@ -285,7 +134,7 @@ def main(program_dir, scratch):
     installers, Bootstrapper.body = build(program_dir, scratch, server.server_address[1])
     check_resources(installers[VERSION])
 
-    wine = Wine(scratch)
+    wine = WinePrefix(scratch)
     started = time.monotonic()
     subprocess.run(["wineboot", "-i"], env=wine.env, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, timeout=180)
@@ -304,7 +153,7 @@ def main(program_dir, scratch):
     # must still fetch the bootstrapper.
     wine.run("reg", "add", "HKCU\\" + WEBVIEW2_CLIENT, "/v", "pv", "/t", "REG_SZ", "/d",
              "0.0.0.0", "/f")
-    before = snapshot(wine)
+    before = wine.snapshot()
 
     # Failures leave nothing behind.
     for name, refuse, standin_status in (("a download that fails", True, None),
@@ -318,7 +167,7 @@ def main(program_dir, scratch):
         check(status != 0, f"{name}: the installer ends with a non-zero status ({status})")
         check(Bootstrapper.requests == requests + 1,
               f"{name}: a runtime of version 0.0.0.0 counts as none, so the download was tried")
-        left = differences(before, snapshot(wine)) + cached_bootstrapper(wine)
+        left = differences(before, wine.snapshot()) + cached_bootstrapper(wine)
         check(not left, f"{name}: nothing is left installed {left if left else ''}")
     Bootstrapper.refuse = False
     record.unlink(missing_ok=True)
@@ -334,7 +183,7 @@ def main(program_dir, scratch):
           f"the bootstrapper ran with /silent /install ({runs[0] if runs else ''})")
     pv = wine.registry("HKEY_CURRENT_USER\\" + WEBVIEW2_CLIENT).get(
         "HKEY_CURRENT_USER\\" + WEBVIEW2_CLIENT, {}).get("pv")
-    check(pv == '"120.0.2210.91"', f"the runtime's version is in the registry after the install ({pv})")
+    check(pv == '"120.0.2210.91"', f"the runtime's version is in the registry ({pv})")
     check(not cached_bootstrapper(wine), "no copy of the bootstrapper stays in the system's cache")
     entry = wine.registry(uninstall_key()).get(uninstall_key(), {})
     check(entry.get("DisplayVersion") == f'"{OLD_VERSION}"', f"the entry names {OLD_VERSION}")
@@ -355,7 +204,7 @@ def main(program_dir, scratch):
     check_program_needs(program_dir, install_dir, wine.drive / "windows/system32")
     check(shortcut.is_file() and "orvanta.exe".encode("utf-16-le") in shortcut.read_bytes(),
           "the Start-menu shortcut starts orvanta.exe")
-    app_id = shortcut_app_id(shortcut) if shortcut.is_file() else None
+    app_id = windows_files.shortcut_app_id(shortcut) if shortcut.is_file() else None
     if app_id is not None:
         check(app_id == IDENTIFIER, f"the shortcut's AppUserModelID is {IDENTIFIER} ({app_id})")
     else:
@@ -376,12 +225,13 @@ def main(program_dir, scratch):
             '"\\"' + windows_dir.replace("\\", "\\\\") + '\\\\uninstall.exe\\" /S"',
     }
     for name, value in expected.items():
-        check(entry.get(name) == value, f"the Uninstall entry's {name} is {value} ({entry.get(name)})")
+        check(entry.get(name) == value,
+              f"the Uninstall entry's {name} is {value} ({entry.get(name)})")
     size = entry.get("EstimatedSize", "")
     total = sum(p.stat().st_size for p in install_dir.iterdir()) // 1024
     check(size.startswith("dword:") and abs(int(size[6:], 16) - total) <= 4,
           f"the Uninstall entry's EstimatedSize is the folder's size in KiB ({size}, {total})")
-    entries = [k for k in wine.registry(r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall")
+    entries = [k for k in wine.registry(UNINSTALL)
                if k.lower().endswith("\\" + IDENTIFIER.lower())]
     check(len(entries) == 1, "one Uninstall entry after the upgrade")
 
@@ -396,11 +246,11 @@ def main(program_dir, scratch):
     (profile / "EBWebView/Default/Cookies").write_bytes(b"the user's cookies")
     status, _ = wine.run(str(install_dir / "uninstall.exe"), "/S")
     check(status == 0, f"the quiet uninstaller ends with status 0 ({status})")
-    finish_uninstall(wine, install_dir)
-    left = differences(before, snapshot(wine),
-                       allowed_files=(f"{user_prefix}/AppData/Local/{IDENTIFIER}",),
-                       allowed_keys=("HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate",))
-    check(not left, f"the uninstaller removed every file and key the installer made {left if left else ''}")
+    wine.finish_uninstall(install_dir)
+    left = differences(before, wine.snapshot(),
+                       allowed_files=(f"{user_prefix}/AppData/Local/{IDENTIFIER}",))
+    check(not left,
+          f"the uninstaller removed every file and key the installer made {left if left else ''}")
     check((profile / "EBWebView/Default/Cookies").is_file(), "the profile folder stays")
 
     # Asked, the uninstaller takes the profile as well.
@@ -409,11 +259,10 @@ def main(program_dir, scratch):
     check(status == 0 and Bootstrapper.requests == requests,
           "a reinstall ends with status 0 and downloads nothing")
     wine.run(str(install_dir / "uninstall.exe"), "/S", "/DeleteProfile")
-    finish_uninstall(wine, install_dir)
+    wine.finish_uninstall(install_dir)
     check(not profile.exists() and not install_dir.exists(),
           "with /DeleteProfile the profile goes too")
-    left = differences(before, snapshot(wine),
-                       allowed_keys=("HKEY_CURRENT_USER\\Software\\Microsoft\\EdgeUpdate",))
+    left = differences(before, wine.snapshot())
     check(not left, f"after it, the prefix is as before the install {left if left else ''}")
 
     # A runtime installed for the whole machine (the 32-bit view: WOW6432Node) is found too.
