@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the page-side type declarations, builds, and runs every test:
 # the unit and end-to-end suites, the same suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target briefly.
+# UndefinedBehaviorSanitizer, each fuzz target briefly, the Windows program under Wine, and last
+# the two packages, each installed, run and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
