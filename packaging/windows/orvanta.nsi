@@ -24,6 +24,7 @@ ManifestDPIAware true
 !include FileFunc.nsh
 !include WebView2Runtime.nsh
 !include ShortcutAppId.nsh
+!include ProgramInUse.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${IDENTIFIER}"
 !define UNINSTALLER "uninstall.exe"
@@ -71,8 +72,13 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; The runtime comes first, so that a failure leaves nothing of the program behind.
-Section "-WebView2 runtime"
+; Nothing is changed before the program is known not to be running and the runtime is there, so
+; that a failure leaves nothing half-installed.
+Section "-Before anything is written"
+  ${If} $PreviousLocation != ""
+    !insertmacro RefuseWhileRunning "$PreviousLocation"
+  ${EndIf}
+  !insertmacro RefuseWhileRunning "$INSTDIR"
   !insertmacro EnsureWebView2Runtime "${BOOTSTRAPPER_URL}"
 SectionEnd
 
@@ -129,6 +135,7 @@ SectionEnd
 Function un.onInit
   SetShellVarContext current
   SetRegView 64
+  !insertmacro RefuseWhileRunning "$INSTDIR"
   ; /DeleteProfile on the command line (silent mode has no page) asks for the profile to go too.
   ${GetParameters} $0
   ClearErrors

@@ -21,6 +21,7 @@ import time
 from pathlib import Path
 
 from checks import IDENTIFIER, ROOT, VERSION, check, failures
+from virtual_display import virtual_display
 
 
 def expected_files():
@@ -58,24 +59,6 @@ def desktop_entry(path):
     return entry
 
 
-def start_display(scratch):
-    display_file = scratch / "display"
-    reader, writer = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1920x1080x24",
-                             "-nolisten", "tcp"], pass_fds=(writer,),
-                            stderr=open(scratch / "xvfb.log", "wb"))
-    os.close(writer)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(reader, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(reader)
-    display_file.write_text(number.decode())
-    return xvfb, ":" + number.decode().strip()
-
-
 def window_of_class(display, wm_class):
     """A mapped window whose WM_CLASS class is exactly `wm_class`, if one is up."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class",
@@ -87,38 +70,31 @@ def window_of_class(display, wm_class):
 
 
 def run_program(program, scratch, wm_class):
-    xvfb, display = start_display(scratch)
     home = scratch / "home"
     home.mkdir(exist_ok=True)
     closed_port = "http://127.0.0.1:9"
-    env = dict(os.environ, DISPLAY=display, HOME=str(home), XDG_DATA_HOME=str(home / "share"),
-               XDG_CONFIG_HOME=str(home / "config"), https_proxy=closed_port,
-               http_proxy=closed_port, all_proxy=closed_port)
-    env.pop("WAYLAND_DISPLAY", None)
-    with open(scratch / "program.out", "wb") as out, open(scratch / "program.err", "wb") as err:
-        process = subprocess.Popen([str(program)], env=env, stdout=out, stderr=err)
-    try:
-        window = None
-        deadline = time.monotonic() + 60
-        while window is None and time.monotonic() < deadline and process.poll() is None:
-            time.sleep(0.25)
-            window = window_of_class(display, wm_class)
-        check(window is not None, f"the program shows a window of the class {wm_class}")
-        if window is not None:
-            geometry = subprocess.run(["xdotool", "getwindowgeometry", window],
-                                      env=dict(os.environ, DISPLAY=display),
-                                      stdout=subprocess.PIPE, text=True).stdout
-            print(geometry.strip())
-        # SIGTERM ends the program as closing its last window does.
-        process.send_signal(signal.SIGTERM)
-        status = process.wait(timeout=30)
-        check(status == 0, f"the program ends with status 0 on SIGTERM ({status})")
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-        xvfb.terminate()
-        xvfb.wait()
+    with virtual_display(scratch / "xvfb.log") as display:
+        env = dict(os.environ, DISPLAY=display, HOME=str(home), XDG_DATA_HOME=str(home / "share"),
+                   XDG_CONFIG_HOME=str(home / "config"), https_proxy=closed_port,
+                   http_proxy=closed_port, all_proxy=closed_port)
+        env.pop("WAYLAND_DISPLAY", None)
+        with open(scratch / "program.out", "wb") as out, open(scratch / "program.err", "wb") as err:
+            process = subprocess.Popen([str(program)], env=env, stdout=out, stderr=err)
+        try:
+            window = None
+            deadline = time.monotonic() + 60
+            while window is None and time.monotonic() < deadline and process.poll() is None:
+                time.sleep(0.25)
+                window = window_of_class(display, wm_class)
+            check(window is not None, f"the program shows a window of the class {wm_class}")
+            # SIGTERM ends the program as closing its last window does.
+            process.send_signal(signal.SIGTERM)
+            status = process.wait(timeout=30)
+            check(status == 0, f"the program ends with status 0 on SIGTERM ({status})")
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
     if failures:
         print("--- the program's standard error:")
         print((scratch / "program.err").read_text(errors="replace"))

@@ -40,6 +40,7 @@ import pefile
 
 import windows_files
 from checks import IDENTIFIER, PRODUCT, ROOT, VERSION, check, failures
+from virtual_display import virtual_display
 from wine_prefix import WinePrefix, cached_bootstrapper, differences
 
 HERE = Path(__file__).resolve().parent
@@ -240,6 +241,23 @@ def main(program_dir, scratch):
                              str(install_dir / "orvanta.exe"), str(scratch / "program")],
                             env=wine.env, timeout=300).returncode
     check(status == 0, "the installed program shows the missing-runtime dialog and ends with 101")
+
+    # A running program's files cannot be replaced or removed: an install over it and its
+    # uninstaller (run in place, so that its status is seen) refuse it and change nothing.
+    with virtual_display(scratch / "xvfb.log") as display:
+        with wine.running(install_dir / "orvanta.exe", display, "^Error$",
+                          scratch / "running.log") as shown:
+            check(shown, "the installed program is running (its dialog is up)")
+            held = wine.snapshot()
+            status, _ = wine.run(str(installers[VERSION]), "/S", extra_env={"DISPLAY": display},
+                                 wait_for_server=False)
+            check(status != 0, f"an install over the running program ends with status {status}")
+            status, _ = wine.run(str(install_dir / "uninstall.exe"), "/S",
+                                 "_?=" + windows_dir, extra_env={"DISPLAY": display},
+                                 wait_for_server=False)
+            check(status != 0, f"the uninstaller ends with status {status} while it runs")
+            left = differences(held, wine.snapshot())
+            check(not left, f"neither changed anything {left if left else ''}")
 
     # The user's data, which the uninstaller keeps.
     (profile / "EBWebView/Default").mkdir(parents=True, exist_ok=True)

@@ -1,6 +1,7 @@
 """A Wine prefix of a test's own: running programs in it to their end, reading its registry,
 and a picture of its files and keys to compare before and after."""
 
+import contextlib
 import os
 import subprocess
 import time
@@ -16,10 +17,11 @@ class WinePrefix:
         self.drive = scratch / "prefix/drive_c"
         self.runs = 0
 
-    def run(self, *arguments, extra_env=None, timeout=120):
-        """Runs a Windows program to its end, then waits for the prefix's server to finish, so
-        that the registry is written out and programs it started (the uninstaller's copy) are done.
-        Output goes to files: Wine's helpers keep inherited pipes open."""
+    def run(self, *arguments, extra_env=None, timeout=120, wait_for_server=True):
+        """Runs a Windows program to its end, then (unless told otherwise, while another program
+        is meant to go on) waits for the prefix's server to finish, so that the programs it
+        started (the uninstaller's copy) are done too. Output goes to files: Wine's helpers keep
+        inherited pipes open."""
         self.runs += 1
         out = self.scratch / f"run{self.runs}.out"
         err = self.scratch / f"run{self.runs}.err"
@@ -27,7 +29,8 @@ class WinePrefix:
         with open(out, "wb") as stdout, open(err, "wb") as stderr:
             status = subprocess.run(["wine", *arguments], stdout=stdout, stderr=stderr, env=env,
                                     timeout=timeout).returncode
-        subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout)
+        if wait_for_server:
+            subprocess.run(["wineserver", "-w"], env=self.env, timeout=timeout)
         return status, err.read_text(errors="replace")
 
     def user_folder(self):
@@ -52,6 +55,34 @@ class WinePrefix:
                 name, value = line.split("=", 1)
                 keys[current][name.strip('"')] = value
         return keys
+
+    def restart_server(self):
+        """Ends the prefix's programs and its server. Wine's desktop belongs to the display it was
+        made on, so a program that must show a window on another display needs a new one."""
+        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=60)
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=60)
+
+    @contextlib.contextmanager
+    def running(self, program, display, window_name, log):
+        """Yields once the program shows the window, whose name is given as a pattern; ends every
+        program of the prefix afterwards."""
+        self.restart_server()
+        env = dict(self.env, DISPLAY=display)
+        with open(log, "wb") as output:
+            process = subprocess.Popen(["wine", str(program)], env=env, stdout=output,
+                                       stderr=subprocess.STDOUT)
+        try:
+            shown = False
+            deadline = time.monotonic() + 60
+            while not shown and time.monotonic() < deadline and process.poll() is None:
+                time.sleep(0.2)
+                found = subprocess.run(["xdotool", "search", "--name", window_name], env=env,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                shown = bool(found.stdout.split())
+            yield shown
+        finally:
+            self.restart_server()
+            process.wait(timeout=60)
 
     def finish_uninstall(self, install_dir):
         """The uninstaller runs from a copy of itself, which it starts and leaves, and that copy can
