@@ -293,6 +293,9 @@ def main(program_dir, scratch):
           "with a machine-wide runtime the install ends with status 0 and downloads nothing")
 
     server.shutdown()
+    if not failures:  # a prefix takes some 700 MB; a failed run keeps it to be looked into
+        wine.restart_server()
+        shutil.rmtree(scratch / "prefix")
     print(f"installer: {len(failures)} failed" if failures else "installer: every check passed")
     return 1 if failures else 0
 
