@@ -10,7 +10,6 @@ The program loads the remote application's real address; a proxy on a closed loo
 the test off the network (Chromium never sends loopback addresses, its own launch page, to a proxy).
 """
 
-import importlib.util
 import os
 import re
 import shutil
@@ -37,17 +36,18 @@ def expected_files():
     ])
 
 
-def installer_kind(program):
-    """The code text the marker holds, read the way scripts/set-installer-kind.py finds it."""
-    found = importlib.util.spec_from_file_location("set_installer_kind",
-                                                   ROOT / "scripts/set-installer-kind.py")
-    module = importlib.util.module_from_spec(found)
-    found.loader.exec_module(module)
-    data = program.read_bytes()
-    marker_offset, room, target = module.locate_elf(data)
-    length = int.from_bytes(data[marker_offset + 8:marker_offset + 16], "little")
-    start = room.file_offset(target)
-    return data[start:start + length].decode()
+def section(program, name, scratch):
+    dump = scratch / f"section{name}"
+    subprocess.run(["objcopy", "-O", "binary", f"--only-section={name}", str(program), str(dump)],
+                   check=True)
+    return dump.read_bytes()
+
+
+def installer_kind(program, scratch):
+    """The code text of the marker, read with binutils rather than with the script that wrote
+    it: the length stands in the marker's second word, the text at the start of its room."""
+    length = int.from_bytes(section(program, ".orvmark", scratch)[8:16], "little")
+    return section(program, ".orvkind", scratch)[:length].decode(errors="replace")
 
 
 def desktop_entry(path):
@@ -142,7 +142,7 @@ def main(deb, scratch):
         print(installed.stdout)
 
     program = root / "usr/bin/orvanta"
-    check(installer_kind(program) == "DEB", "the installed program's installer kind reads DEB")
+    check(installer_kind(program, scratch) == "DEB", "the installed program's installer kind reads DEB")
     entry = desktop_entry(root / f"usr/share/applications/{IDENTIFIER}.desktop")
     check(entry.get("Exec") == "orvanta" and entry.get("Icon") == IDENTIFIER,
           "the desktop entry starts orvanta with the product's icon")
