@@ -23,6 +23,9 @@ packages=(
   # answer its dialog, dpkg-dev for `apt-get source` of the libraries it compiles itself.
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 python3-pefile icoutils xdotool dpkg-dev
+  # The packages: makensis for the Windows installer, lintian to check the Debian package
+  # (dpkg-deb and dpkg-shlibdeps come with dpkg-dev).
+  nsis lintian
 )
 
 sudo=""

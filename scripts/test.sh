@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the page-side type declarations, builds, and runs every test:
 # the unit and end-to-end suites, the same suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target briefly.
+# UndefinedBehaviorSanitizer, each fuzz target briefly, the Windows program under Wine, and last
+# the two packages, each installed, run and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,3 +51,6 @@ echo "fuzz: $((count - failed)) passed, $failed failed"
 
 echo "== the Windows program, cross-built and tested under Wine"
 bash scripts/test-windows.sh
+
+echo "== the packages: built, installed, run and removed"
+bash tests/packaging/run.sh

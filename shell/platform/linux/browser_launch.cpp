@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "context/shell_config.h"
 #include "platform/linux/browser_switches.h"
 
 namespace orvanta::linux_backend {
@@ -50,7 +51,11 @@ std::vector<std::string> browser_arguments(const platform::WindowRequest& first,
                                         // A sandboxed frame made from markup would move to a
                                         // process of its own without waiting for its scripts, and
                                         // run with no bridge. Frames of other sites stay apart.
-                                        "--disable-features=IsolateSandboxedIframes"};
+                                        "--disable-features=IsolateSandboxedIframes",
+                                        // The windows' X11 class (Wayland: application id) is the
+                                        // application identifier, which the desktop entry names,
+                                        // so desktops show them as the program, not as Chromium.
+                                        std::string("--class=") + kApplicationIdentifier};
   add_profile_and_sandbox(arguments, first.data_folder);
   if (options.headless) {
     arguments.push_back("--headless");
