@@ -3,7 +3,9 @@
 
 #include <WebView2.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct PageRequest {
   // A service or shared worker's request belongs to no one web view: the runtime raises it on
   // every web view of the profile whose filter takes that kind (icorewebview2_22).
   COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS source_kind = COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS_DOCUMENT;
+  // The child frame whose document made it (by add_frame's index); none: the main frame's.
+  std::optional<std::size_t> frame;
 };
 
 }  // namespace orvanta::windows_backend::webview2_double
