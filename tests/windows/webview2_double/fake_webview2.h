@@ -131,7 +131,8 @@ class WebViewDriver {
   // A value the page posted that is not a string (an object, a number), as its JSON.
   bool post_value_message(const std::string& json, const std::string& source_url,
                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-  // A text the page posted, and in the same turn of the loop the start of its next navigation
+  // Web messages are not ordered with the events that DOM calls cause (icorewebview2#add_webmessagereceived):
+  // a text the page posted, and in the same turn of the loop the start of its next navigation
   // (NavigationStarting only), so the navigation has begun before anything the handler posted to
   // the loop (an answer) can run.
   bool post_message_then_navigate(const std::string& text, const std::string& source_url, const std::string& next_url,

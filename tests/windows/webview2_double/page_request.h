@@ -16,6 +16,9 @@ namespace orvanta::windows_backend::webview2_double {
 struct PageRequest {
   std::string method = "GET";
   std::string url;
+  // The runtime may hand a request over before the network stack has added some of its headers
+  // (icorewebview2webresourcerequestedeventargs#get_request; feedback tracker #1074), Origin among
+  // them, and a cross-origin POST's content as null (#2943): a test plays that by leaving them out.
   HeaderList headers;  // in order
   std::vector<std::uint8_t> body;  // none: the request's content is null
   COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH;
