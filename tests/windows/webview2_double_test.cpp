@@ -98,6 +98,7 @@ struct MiniHost {
   ComPtr<ICoreWebView2Controller> second_controller;
   ComPtr<ICoreWebView2Frame2> frame;
   std::vector<std::string> frame_events;  // on the program's thread, read once the driver's call returned
+  std::vector<HRESULT> string_results;  // what TryGetWebMessageAsString answered, message by message
 
   void start(FakeWebView2& provider, ProgramThread& program) {
     auto options = make_com<FakeOptions>();
@@ -163,7 +164,7 @@ struct MiniHost {
             [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* arguments) {
               LPWSTR text = nullptr;
               LPWSTR source = nullptr;
-              arguments->TryGetWebMessageAsString(&text);
+              string_results.push_back(arguments->TryGetWebMessageAsString(&text));
               arguments->get_Source(&source);
               const std::string reply = "reply(" + take_text(text) + " from " + take_text(source) + ")";
               return webview->ExecuteScript(to_wide(reply).c_str(), nullptr);
@@ -206,6 +207,12 @@ struct MiniHost {
     ComPtr<ICoreWebView2Deferral> deferral;
     arguments->GetDeferral(&deferral);
     ComPtr<ICoreWebView2WebResourceRequestedEventArgs> held(arguments);
+    LPWSTR uri = nullptr;
+    request->get_Uri(&uri);
+    if (take_text(uri).ends_with("/unanswered")) {
+      program.later([deferral] { deferral->Complete(); });
+      return;
+    }
     program.later([this, held, deferral, echo] {
       ComPtr<IStream> body;
       body.Attach(SHCreateMemStream(reinterpret_cast<const BYTE*>(echo.data()), static_cast<UINT>(echo.size())));
@@ -534,6 +541,22 @@ TEST_F(WebView2DoubleTest, PlaysTheRuntimesDocumentedBehaviours) {
          EXPECT_EQ(*nested, std::vector<std::string>{"inner"});
          EXPECT_EQ(host_.frame_events.size(), events_before) << "the web view's FrameCreated told of a nested frame";
        }},
+      {"TryGetWebMessageAsString answers E_INVALIDARG for a message that is not a string",
+       "icorewebview2webmessagereceivedeventargs#trygetwebmessageasstring",
+       [&] {
+         ASSERT_TRUE(webview.post_value_message("{\"cmd\":1}", "http://orvanta.localhost/index.html"));
+         on_program([] {});
+         ASSERT_FALSE(host_.string_results.empty());
+         EXPECT_EQ(host_.string_results.back(), E_INVALIDARG);
+       }},
+      {"a deferral completed without a response lets the request go on to the network",
+       "icorewebview2webresourcerequestedeventargs#getdeferral",
+       [&] {
+         const auto answer = webview.request("POST", "http://ipc.localhost/unanswered", {}, {}, 5s);
+         EXPECT_TRUE(answer.raised);
+         EXPECT_FALSE(answer.answered);
+         EXPECT_TRUE(answer.to_network);
+       }},
       {"a worker's request reaches only filters given its source kind", "icorewebview2_22",
        [&] {
          PageRequest request;
@@ -557,6 +580,53 @@ TEST_F(WebView2DoubleTest, PlaysTheRuntimesDocumentedBehaviours) {
     behaviour.check();
   }
   EXPECT_TRUE(provider_->misuses().empty()) << provider_->misuses().front();
+}
+
+// The older AddWebResourceRequestedFilter misses the requests of a frame of another origin than
+// the page's (icorewebview2_22); a frame of the page's own origin still meets it.
+TEST_F(WebView2DoubleTest, OnAnOlderRuntimeAFrameOfAnotherOriginMissesTheFilters) {
+  provider_->play_runtime_without_source_filters();
+  const WebViewDriver webview = provider_->webview();
+  ASSERT_EQ(webview.add_frame("other", "https://frames.example/"), std::optional<std::size_t>(0));
+  ASSERT_EQ(webview.add_frame("same", "http://orvanta.localhost/frame.html"), std::optional<std::size_t>(1));
+  PageRequest request;
+  request.url = "http://ipc.localhost/from-a-frame";
+  request.frame = 0;
+  const auto missed = webview.request(request, 5s);
+  EXPECT_FALSE(missed.raised);
+  EXPECT_TRUE(missed.to_network);
+  request.frame = 1;
+  EXPECT_EQ(webview.request(request, 5s).status, 201);
+}
+
+// What the runtime does not support is written down: an empty reason phrase (feedback tracker
+// #1706) and a message loop inside a handler (concepts/threading-model). (A parent window destroyed
+// before its controller was closed needs the runtime's windows, so a display: the backend's tests
+// show it.)
+TEST_F(WebView2DoubleTest, WritesDownWhatTheRuntimeDoesNotSupport) {
+  const WebViewDriver webview = provider_->webview();
+  std::promise<void> prepared;
+  program_->later([&] {
+    ComPtr<ICoreWebView2WebResourceResponse> response;
+    host_.environment->CreateWebResourceResponse(nullptr, 204, L"", L"", &response);
+    EventRegistrationToken token{};
+    host_.webview->add_WebMessageReceived(callback<ICoreWebView2WebMessageReceivedEventHandler>(
+                                              [](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*) {
+                                                MSG message;
+                                                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                                                  DispatchMessageW(&message);
+                                                }
+                                                return S_OK;
+                                              })
+                                              .Get(),
+                                          &token);
+    prepared.set_value();
+  });
+  prepared.get_future().wait();
+  ASSERT_TRUE(webview.post_message("pumped", "http://orvanta.localhost/index.html"));
+  EXPECT_EQ(provider_->misuses(),
+            (std::vector<std::string>{"CreateWebResourceResponse with an empty reason phrase",
+                                      "a message loop ran inside a WebMessageReceived handler"}));
 }
 
 struct WildcardCase {

@@ -283,6 +283,9 @@ LRESULT NativeWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam)
     }
     case WM_CLOSE:
       return close_requested();
+    case WM_DESTROY:
+      about_to_be_destroyed();
+      break;
     case WM_ENDSESSION:
       if (wparam && reporting_ && events_->on_session_ending) {
         const auto events = events_;
@@ -316,8 +319,18 @@ LRESULT NativeWindow::close_requested() {
     // The handler may have let the object go, and the window with it.
     if (alive.expired()) return 0;
   }
+  about_to_be_destroyed();
   if (window_) DestroyWindow(window_);
   return 0;
+}
+
+void NativeWindow::about_to_be_destroyed() {
+  if (destroying_) return;
+  destroying_ = true;
+  if (reporting_ && events_->on_destroying) {
+    const auto events = events_;
+    events->on_destroying();
+  }
 }
 
 platform::WindowReport NativeWindow::report() const {

@@ -30,6 +30,10 @@ struct NativeWindowEvents {
   // The user or the system asks to close (WM_CLOSE); answering true keeps the window open.
   // Without a handler the window closes.
   std::function<bool()> on_close_requested;
+  // The window is about to be destroyed, with what is inside it: called once, before
+  // DestroyWindow (or, when its owner's destruction takes it, as it begins), while the window and
+  // its children still exist. Must not destroy the window.
+  std::function<void()> on_destroying;
   // The window is gone (its handle is no longer valid); called once.
   std::function<void()> on_destroyed;
   // The user's session is ending (WM_ENDSESSION): the program is to end now, whatever its pages
@@ -80,6 +84,7 @@ class NativeWindow {
   LRESULT default_then_report(UINT message, WPARAM wparam, LPARAM lparam,
                               const std::optional<platform::WindowEvent>& event);
   LRESULT close_requested();
+  void about_to_be_destroyed();
   void apply_size_limits(MINMAXINFO& info) const;
   void apply_frame_effects();
   bool follows_system_theme() const { return !definition_.theme.has_value(); }
@@ -99,6 +104,7 @@ class NativeWindow {
   bool reporting_ = false;
   ReportedState reported_;
   bool minimized_ = false;
+  bool destroying_ = false;
   // Expires with this object, for the code after a call that may have destroyed it.
   std::shared_ptr<int> alive_ = std::make_shared<int>();
   std::function<bool(WPARAM, LPARAM)> on_command_;

@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <memory>
+#include <utility>
 
 #include "bridge/bridge_limits.h"
 #include "platform/windows/system_error_text.h"
@@ -64,6 +65,24 @@ void read_body(ICoreWebView2WebResourceRequest* request, WebRequest& out) {
   }
 }
 
+// Some runtimes broke a response whose reason phrase was empty, so a response never goes without
+// one: the standard phrase of its status, else its class's.
+std::string reason_phrase(const WebResponse& response) {
+  if (!response.reason.empty()) return response.reason;
+  static constexpr std::pair<int, const char*> kPhrases[] = {
+      {200, "OK"},          {201, "Created"},   {204, "No Content"},         {206, "Partial Content"},
+      {301, "Moved Permanently"}, {302, "Found"}, {304, "Not Modified"},     {400, "Bad Request"},
+      {403, "Forbidden"},   {404, "Not Found"}, {405, "Method Not Allowed"}, {413, "Payload Too Large"},
+      {500, "Internal Server Error"}, {503, "Service Unavailable"}};
+  for (const auto& [status, phrase] : kPhrases) {
+    if (status == response.status) return phrase;
+  }
+  static constexpr const char* kClasses[] = {"Informational", "Success", "Redirection", "Client Error",
+                                             "Server Error"};
+  const int kind = response.status / 100;
+  return kind >= 1 && kind <= 5 ? kClasses[kind - 1] : "Unknown";
+}
+
 }  // namespace
 
 std::string take_runtime_text(LPWSTR text) {
@@ -102,7 +121,7 @@ Result<ComPtr<ICoreWebView2WebResourceResponse>> web_resource_response(ICoreWebV
   }
   ComPtr<ICoreWebView2WebResourceResponse> made;
   const HRESULT result =
-      environment->CreateWebResourceResponse(body.Get(), response.status, to_wide(response.reason).c_str(),
+      environment->CreateWebResourceResponse(body.Get(), response.status, to_wide(reason_phrase(response)).c_str(),
                                              response_header_text(response.headers).c_str(), &made);
   if (FAILED(result) || !made) return make_error("the response could not be made: " + os_error_text(static_cast<DWORD>(result)));
   return made;

@@ -19,6 +19,7 @@ WebRequest web_request_from(ICoreWebView2WebResourceRequest* request);
 // line break in its name or value could add headers of its own, so it is left out.
 std::wstring response_header_text(const std::vector<HttpHeader>& headers);
 
+// A response without a reason phrase gets its status's standard one.
 Result<ComPtr<ICoreWebView2WebResourceResponse>> web_resource_response(ICoreWebView2Environment* environment,
                                                                       const WebResponse& response);
 

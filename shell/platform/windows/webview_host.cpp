@@ -413,7 +413,13 @@ void WebViewHost::close() {
   }
   // Another web view of the profile takes the workers' requests from here on.
   worker_requests_.reset();
-  for (auto& [id, pending] : pending_) pending.deferral->Complete();
+  // A request still waiting for its route is refused rather than let go to the network.
+  for (auto& [id, pending] : pending_) {
+    if (auto refused = web_resource_response(environment_.Get(), refusal_response())) {
+      pending.args->put_Response(refused->Get());
+    }
+    pending.deferral->Complete();
+  }
   pending_.clear();
   document_.close();
   if (frames_ && !browser_gone_) frames_->close();
@@ -444,7 +450,10 @@ HRESULT WebViewHost::on_request(ICoreWebView2WebResourceRequestedEventArgs* args
     return S_OK;
   }
   ComPtr<ICoreWebView2Deferral> deferral;
-  if (FAILED(args->GetDeferral(&deferral)) || !deferral) return S_OK;
+  if (FAILED(args->GetDeferral(&deferral)) || !deferral) {
+    if (auto refused = web_resource_response(environment_.Get(), refusal_response())) args->put_Response(refused->Get());
+    return S_OK;
+  }
   request.document = document_for(request);
   const std::uint64_t id = next_request_id_++;
   pending_.emplace(id, PendingRequest{args, deferral});

@@ -196,6 +196,14 @@ class WindowsPlatform final : public Platform {
     };
     // As a terminating signal does on Linux: the loop ends with 0, and the windows go at shutdown.
     events.on_session_ending = [this] { loop_.request_exit(0); };
+    // The runtime closes a web view whose parent window is destroyed, so the shell closes it (and
+    // gives its drop targets back) first, while the windows inside still exist.
+    events.on_destroying = [this, label] {
+      const auto found = windows_.find(label);
+      if (found == windows_.end()) return;
+      found->second.drops.reset();
+      if (found->second.webview) found->second.webview->close();
+    };
     events.on_destroyed = [this, label] {
       // Runs inside DestroyWindow; the window's objects go once the message is handled.
       const auto found = windows_.find(label);

@@ -43,6 +43,20 @@ struct DoubleContext {
     }
     return true;
   }
+
+  // concepts/threading-model: a nested message loop (a message pump, a modal dialog or message
+  // box) inside a handler is not supported. A task of the double's own waits in the thread's queue
+  // while the handlers run; it runs among them only if one of them pumps messages, and then it
+  // writes the misuse down.
+  template <typename Raise>
+  void raise_in_handlers(const char* event, Raise&& raise) const {
+    const auto inside = std::make_shared<bool>(true);
+    mailbox->post([inside, journal = journal, event = std::string(event)] {
+      if (*inside) journal->misuse("a message loop ran inside a " + event + " handler");
+    });
+    raise();
+    *inside = false;
+  }
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

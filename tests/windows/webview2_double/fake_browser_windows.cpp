@@ -11,10 +11,22 @@ namespace {
 constexpr const wchar_t* kWidgetClass = L"Chrome_WidgetWin_0";
 constexpr const wchar_t* kRenderWidgetClass = L"Chrome_RenderWidgetHostHWND";
 
-void register_class(const wchar_t* name) {
+// The outer window learns when it goes along with its host: DestroyWindow of the host destroys
+// its children, and this one's WM_DESTROY comes while the host's destruction runs.
+LRESULT CALLBACK widget_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_DESTROY) {
+    if (auto* gone = reinterpret_cast<std::function<void()>*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      (*gone)();
+    }
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void register_class(const wchar_t* name, WNDPROC procedure = DefWindowProcW) {
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = DefWindowProcW;
+  window_class.lpfnWndProc = procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.lpszClassName = name;
   RegisterClassExW(&window_class);  // a second registration fails harmlessly
@@ -45,8 +57,8 @@ class PageDropTarget final : public ComObject<IDropTarget> {
   std::size_t index_;
 };
 
-HWND make_child(const wchar_t* class_name, HWND parent) {
-  register_class(class_name);
+HWND make_child(const wchar_t* class_name, HWND parent, WNDPROC procedure = DefWindowProcW) {
+  register_class(class_name, procedure);
   RECT client{};
   GetClientRect(parent, &client);
   return CreateWindowExW(0, class_name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, client.right,
@@ -55,11 +67,13 @@ HWND make_child(const wchar_t* class_name, HWND parent) {
 
 }  // namespace
 
-FakeBrowserWindows::FakeBrowserWindows(DoubleContext context, std::size_t index, HWND host)
-    : context_(std::move(context)), index_(index) {
+FakeBrowserWindows::FakeBrowserWindows(DoubleContext context, std::size_t index, HWND host,
+                                       std::function<void()> parent_destroyed)
+    : context_(std::move(context)), index_(index), parent_destroyed_(std::move(parent_destroyed)) {
   // The runtime's windows take drops through OLE, which it initialises on its thread itself.
   OleInitialize(nullptr);
-  widget_ = make_child(kWidgetClass, host);
+  widget_ = make_child(kWidgetClass, host, widget_procedure);
+  if (widget_ && parent_destroyed_) SetWindowLongPtrW(widget_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&parent_destroyed_));
   if (widget_) render_widget_ = make_child(kRenderWidgetClass, widget_);
   for (const HWND window : {widget_, render_widget_}) {
     if (!window) continue;
@@ -81,6 +95,8 @@ void FakeBrowserWindows::focus() {
 }
 
 void FakeBrowserWindows::destroy() {
+  // Going with the controller, not with the host.
+  if (widget_ && IsWindow(widget_)) SetWindowLongPtrW(widget_, GWLP_USERDATA, 0);
   for (HWND* window : {&render_widget_, &widget_}) {
     if (!*window) continue;
     // Whatever target is registered there now, the runtime's or one a host put in its place.

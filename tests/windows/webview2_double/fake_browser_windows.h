@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "double_context.h"
@@ -20,7 +21,8 @@ class FakeBrowserWindows final {
  public:
   // Made on the web view's thread, filling the host's client area. The drop targets record what
   // the page received in the journal of web view `index`.
-  FakeBrowserWindows(DoubleContext context, std::size_t index, HWND host);
+  // parent_destroyed runs when the host window is destroyed while these windows are still in it.
+  FakeBrowserWindows(DoubleContext context, std::size_t index, HWND host, std::function<void()> parent_destroyed);
   ~FakeBrowserWindows();
   FakeBrowserWindows(const FakeBrowserWindows&) = delete;
   FakeBrowserWindows& operator=(const FakeBrowserWindows&) = delete;
@@ -34,6 +36,7 @@ class FakeBrowserWindows final {
  private:
   DoubleContext context_;
   std::size_t index_;
+  std::function<void()> parent_destroyed_;
   HWND widget_ = nullptr;
   HWND render_widget_ = nullptr;
 };

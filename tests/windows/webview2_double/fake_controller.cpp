@@ -94,6 +94,18 @@ HRESULT FakeController::Close() {
   return S_OK;
 }
 
+// The runtime closes the controller when its parent window is destroyed (feedback tracker #4206),
+// so a host closes the web view before it destroys the window, as Microsoft's sample does.
+void FakeController::parent_destroyed() {
+  if (closed_) return;
+  closed_ = true;
+  webview_->close();
+  context_.journal->change([&](JournalData& data) {
+    data.webviews.at(index_).closed = true;
+    data.misuses.emplace_back("the parent window was destroyed before the controller was closed");
+  });
+}
+
 HRESULT FakeController::get_CoreWebView2(ICoreWebView2** webview) {
   if (!webview) return E_POINTER;
   if (HRESULT failure = S_OK; !usable("get_CoreWebView2", failure)) return failure;

@@ -17,7 +17,7 @@ class FakeController final : public ComObject<ICoreWebView2Controller2> {
   // Made on the web view's thread, with the runtime's windows inside the parent.
   FakeController(DoubleContext context, std::size_t index, ComPtr<FakeCoreWebView> webview, HWND parent)
       : context_(std::move(context)), index_(index), webview_(std::move(webview)),
-        windows_(std::make_unique<FakeBrowserWindows>(context_, index_, parent)) {}
+        windows_(std::make_unique<FakeBrowserWindows>(context_, index_, parent, [this] { parent_destroyed(); })) {}
 
   // ICoreWebView2Controller2 extends ICoreWebView2Controller, which the runtime answers for too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override;
@@ -51,6 +51,7 @@ class FakeController final : public ComObject<ICoreWebView2Controller2> {
 
  private:
   bool usable(const char* method, HRESULT& failure);
+  void parent_destroyed();
 
   DoubleContext context_;
   std::size_t index_;

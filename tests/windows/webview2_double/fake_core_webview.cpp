@@ -1,6 +1,7 @@
 #include "fake_core_webview.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "com_text.h"
 #include "fake_event_args.h"
@@ -8,6 +9,16 @@
 #include "platform/windows/wide_text.h"
 
 namespace orvanta::windows_backend::webview2_double {
+namespace {
+
+// Scheme, host and port of a URL, as written.
+std::string_view origin_of(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos) return url;
+  return url.substr(0, url.find_first_of("/?#", scheme_end + 3));
+}
+
+}  // namespace
 
 FakeCoreWebView::FakeCoreWebView(DoubleContext context, std::size_t index)
     : context_(std::move(context)), index_(index), settings_(make_com<FakeSettings>(context_, index)) {}
@@ -53,7 +64,9 @@ void FakeCoreWebView::begin_navigation(const std::string& url) {
   ++last_navigation_;
   pending_url_ = url;
   context_.journal->change([&](JournalData& data) { data.webviews.at(index_).navigation_events.push_back("NavigationStarting"); });
-  navigation_starting_.raise(this, make_com<FakeNavigationStartingEventArgs>(url, last_navigation_).Get());
+  context_.raise_in_handlers("NavigationStarting", [&] {
+    navigation_starting_.raise(this, make_com<FakeNavigationStartingEventArgs>(url, last_navigation_).Get());
+  });
 }
 
 bool FakeCoreWebView::commit_navigation() {
@@ -67,7 +80,9 @@ bool FakeCoreWebView::commit_navigation() {
   note("SourceChanged");
   source_changed_.raise(this, make_com<FakeSourceChangedEventArgs>().Get());
   note("ContentLoading");
-  content_loading_.raise(this, make_com<FakeContentLoadingEventArgs>(navigation).Get());
+  context_.raise_in_handlers("ContentLoading", [&] {
+    content_loading_.raise(this, make_com<FakeContentLoadingEventArgs>(navigation).Get());
+  });
   note("HistoryChanged");
   history_changed_.raise(this, static_cast<IUnknown*>(nullptr));
   note("DOMContentLoaded");
@@ -90,14 +105,21 @@ bool FakeCoreWebView::raise_web_resource_requested(const PageRequest& request, s
       context_, number,
       make_com<FakeWebResourceRequest>(request.url, request.method, request.headers, request.body),
       request.context);
-  web_resource_requested_.raise(this, arguments.Get());
+  context_.raise_in_handlers("WebResourceRequested", [&] { web_resource_requested_.raise(this, arguments.Get()); });
   arguments->handlers_returned();
   return true;
 }
 
 bool FakeCoreWebView::takes_request(const PageRequest& request) const {
   return !closed_ && context_.journal->read([&](const JournalData& data) {
-    const auto& filters = data.webviews.at(index_).filters;
+    const WebViewRecord& webview = data.webviews.at(index_);
+    // The older AddWebResourceRequestedFilter misses the requests of a frame of another origin than
+    // the page's (icorewebview2_22); they go to the network.
+    if (data.without_source_filters && request.frame && *request.frame < webview.frames.size() &&
+        origin_of(webview.frames[*request.frame].url) != origin_of(webview.source)) {
+      return false;
+    }
+    const auto& filters = webview.filters;
     return std::any_of(filters.begin(), filters.end(), [&](const ResourceFilter& filter) {
       return filter.matches(request.url, request.context, request.source_kind);
     });
@@ -112,9 +134,11 @@ bool FakeCoreWebView::web_messages_enabled() const {
   });
 }
 
-bool FakeCoreWebView::raise_web_message(const std::string& text, const std::string& source) {
+bool FakeCoreWebView::raise_web_message(const std::string& text, const std::string& source, bool as_string) {
   if (closed_ || !web_messages_enabled()) return false;
-  web_message_received_.raise(this, make_com<FakeWebMessageReceivedEventArgs>(source, text).Get());
+  context_.raise_in_handlers("WebMessageReceived", [&] {
+    web_message_received_.raise(this, make_com<FakeWebMessageReceivedEventArgs>(source, text, as_string).Get());
+  });
   return true;
 }
 
@@ -176,7 +200,8 @@ void FakeCoreWebView::raise_process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind
   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
     context_.journal->change([](JournalData& data) { data.browser_exited = true; });
   }
-  process_failed_.raise(this, make_com<FakeProcessFailedEventArgs>(kind).Get());
+  context_.raise_in_handlers("ProcessFailed",
+                             [&] { process_failed_.raise(this, make_com<FakeProcessFailedEventArgs>(kind).Get()); });
 }
 
 bool FakeCoreWebView::request_new_window(const std::string& uri, bool user_initiated) {

@@ -35,7 +35,8 @@ class FakeCoreWebView final : public WebViewLaterVersions {
   bool commit_navigation();
   // Whether a handler of this web view was given the request.
   bool raise_web_resource_requested(const PageRequest& request, std::uint64_t number);
-  bool raise_web_message(const std::string& text, const std::string& source);
+  // A text the page posted; as_string off: a value that is not a string, given as its JSON.
+  bool raise_web_message(const std::string& text, const std::string& source, bool as_string = true);
   // The page made a child frame: FrameCreated, then the frame's first document at url. Its index,
   // or none once the web view is closed.
   // With a parent frame, the new frame is that frame's child: only the parent's FrameCreated

@@ -30,6 +30,8 @@ HRESULT FakeEnvironment::CreateWebResourceResponse(IStream* content, int status,
                                                    ICoreWebView2WebResourceResponse** response) {
   if (!response) return E_POINTER;
   if (!context_.on_own_thread("CreateWebResourceResponse")) return RPC_E_WRONG_THREAD;
+  // An empty reason phrase broke the responses of some runtimes (feedback tracker #1706).
+  if (!reason || !*reason) context_.journal->misuse("CreateWebResourceResponse with an empty reason phrase");
   *response = make_com<FakeWebResourceResponse>(content, status, text_of(reason),
                                                 parse_header_text(text_of(headers)))
                   .Detach();

@@ -9,13 +9,21 @@ namespace orvanta::windows_backend::webview2_double {
 HRESULT FakeWebMessageReceivedEventArgs::get_Source(LPWSTR* value) { return give_text(source_, value); }
 
 HRESULT FakeWebMessageReceivedEventArgs::get_WebMessageAsJson(LPWSTR* value) {
+  if (!as_string_) return give_text(text_, value);
   // The page posted a string, so its JSON is that string quoted; invalid UTF-8 is replaced
   // rather than refused, as the page's own text never holds any.
   return give_text(nlohmann::json(text_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
                    value);
 }
 
+// icorewebview2webmessagereceivedeventargs#trygetwebmessageasstring: a message that is not a
+// string gives no text and E_INVALIDARG.
 HRESULT FakeWebMessageReceivedEventArgs::TryGetWebMessageAsString(LPWSTR* value) {
+  if (!value) return E_POINTER;
+  if (!as_string_) {
+    *value = nullptr;
+    return E_INVALIDARG;
+  }
   return give_text(text_, value);
 }
 

@@ -8,12 +8,13 @@
 
 namespace orvanta::windows_backend::webview2_double {
 
-// A text the page posted with chrome.webview.postMessage, from the document at source.
+// What the page posted with chrome.webview.postMessage, from the document at source: a text, or
+// (as_string off) any other value, given as its JSON.
 class FakeWebMessageReceivedEventArgs final
     : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
  public:
-  FakeWebMessageReceivedEventArgs(std::string source, std::string text)
-      : source_(std::move(source)), text_(std::move(text)) {}
+  FakeWebMessageReceivedEventArgs(std::string source, std::string text, bool as_string = true)
+      : source_(std::move(source)), text_(std::move(text)), as_string_(as_string) {}
 
   HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override;
   HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* value) override;
@@ -22,6 +23,7 @@ class FakeWebMessageReceivedEventArgs final
  private:
   std::string source_;
   std::string text_;
+  bool as_string_;
 };
 
 class FakeContentLoadingEventArgs final : public ComObject<ICoreWebView2ContentLoadingEventArgs> {

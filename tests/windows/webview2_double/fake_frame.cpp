@@ -66,8 +66,10 @@ bool FakeFrame::raise_web_message(const std::string& text) {
   if (closed_ || destroyed_) return false;
   const std::string source =
       context_.journal->read([&](const JournalData& data) { return data.webviews.at(webview_).frames.at(index_).url; });
-  web_message_received_.raise(static_cast<ICoreWebView2Frame*>(this),
-                              make_com<FakeWebMessageReceivedEventArgs>(source, text).Get());
+  context_.raise_in_handlers("frame's WebMessageReceived", [&] {
+    web_message_received_.raise(static_cast<ICoreWebView2Frame*>(this),
+                                make_com<FakeWebMessageReceivedEventArgs>(source, text).Get());
+  });
   return true;
 }
 

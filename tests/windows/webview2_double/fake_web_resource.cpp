@@ -68,6 +68,8 @@ HRESULT FakeWebResourceResponse::put_ReasonPhrase(LPCWSTR reason) {
   return S_OK;
 }
 
+// icorewebview2deferral#complete: the deferral, like put_Response, is the UI thread's
+// (concepts/threading-model); a call from another thread is refused.
 HRESULT FakeDeferral::Complete() {
   if (!context_.on_own_thread("ICoreWebView2Deferral::Complete")) return RPC_E_WRONG_THREAD;
   if (!completed_) {
@@ -143,6 +145,8 @@ void FakeWebResourceRequestedEventArgs::finish() {
   finished_ = true;
   RecordedResponse recorded = response_ ? read_response(response_.Get()) : RecordedResponse{};
   recorded.raised = true;
+  // icorewebview2webresourcerequestedeventargs: without a response the request goes on to the network.
+  recorded.to_network = !response_;
   context_.journal->change([&](JournalData& data) {
     RequestOutcome& outcome = data.requests[number_];
     // A worker's request raised on several web views keeps the first answer.

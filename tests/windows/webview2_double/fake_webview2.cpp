@@ -159,8 +159,8 @@ bool WebViewDriver::wait_for_script(const std::function<bool(const std::string&)
       timeout);
 }
 
-RecordedResponse WebViewDriver::request(const PageRequest& request,
-                                        std::chrono::milliseconds timeout) const {
+RecordedResponse WebViewDriver::request(const PageRequest& request, std::chrono::milliseconds timeout,
+                                        const std::function<void()>& then) const {
   std::uint64_t number = 0;
   state_->journal->change([&](JournalData& data) { number = ++data.last_request; });
   // The response may come long after the raise (through a deferral), so only the raise is run
@@ -183,15 +183,20 @@ RecordedResponse WebViewDriver::request(const PageRequest& request,
   for (const std::size_t target : targets) {
     const bool ran = act(
         state_, target,
-        [request, number, asked](FakeCoreWebView& webview) {
+        [request, number, asked, then = target == targets.back() ? then : std::function<void()>()](
+            FakeCoreWebView& webview) {
           if (webview.raise_web_resource_requested(request, number)) *asked = true;
+          if (then) then();
         },
         timeout);
     if (!ran) return {};
   }
   // No handler was given it: the request goes to the network, which the double does not play.
   if (!*asked) {
-    state_->journal->change([&](JournalData& data) { data.requests[number].finished = true; });
+    state_->journal->change([&](JournalData& data) {
+      data.requests[number].finished = true;
+      data.requests[number].response.to_network = true;
+    });
   }
   const auto left = std::max(std::chrono::milliseconds(0),
                              timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -218,6 +223,16 @@ bool WebViewDriver::post_message(const std::string& text, const std::string& sou
   const bool ran = act(
       state_, index_,
       [text, source_url, raised](FakeCoreWebView& webview) { *raised = webview.raise_web_message(text, source_url); },
+      timeout);
+  return ran && *raised;
+}
+
+bool WebViewDriver::post_value_message(const std::string& json, const std::string& source_url,
+                                       std::chrono::milliseconds timeout) const {
+  const auto raised = std::make_shared<bool>(false);
+  const bool ran = act(
+      state_, index_,
+      [json, source_url, raised](FakeCoreWebView& webview) { *raised = webview.raise_web_message(json, source_url, false); },
       timeout);
   return ran && *raised;
 }

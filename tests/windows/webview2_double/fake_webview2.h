@@ -29,7 +29,13 @@
 // RPC_E_WRONG_THREAD and is written down in misuses(), as are calls after Close, a deferral
 // completed twice, a semi-transparent background colour (E_INVALIDARG), create_environment on
 // a thread outside a single-threaded apartment, and a frame's calls once it is destroyed (but for
-// removing handlers, which a Destroyed handler does).
+// removing handlers, which a Destroyed handler does). Also written down: a response made with an
+// empty reason phrase (feedback tracker #1706), a message loop run inside a handler
+// (concepts/threading-model), and a parent window destroyed before its controller was closed,
+// which closes the controller as the runtime does (feedback tracker #4206). A message that is not
+// a string gives E_INVALIDARG from TryGetWebMessageAsString; on a runtime without ICoreWebView2_22
+// a request made by a frame of another origin than the page's misses the filters; a request left
+// without a response when its handlers and deferrals are done goes to the network (to_network).
 //
 // What is recorded, per web view (numbered by the order of CreateCoreWebView2Controller):
 //   calls()             every call that changes something, in order: "CreateCoreWebView2Controller",
@@ -118,13 +124,19 @@ class WebViewDriver {
   bool wait_for_script(const std::function<bool(const std::string&)>& match,
                        std::chrono::milliseconds timeout) const;
 
-  RecordedResponse request(const PageRequest& request, std::chrono::milliseconds timeout) const;
+  // then, when given, runs on the web view's thread in the same turn, right after the raise.
+  RecordedResponse request(const PageRequest& request, std::chrono::milliseconds timeout,
+                           const std::function<void()>& then = {}) const;
   RecordedResponse request(std::string method, std::string url, HeaderList headers,
                            std::vector<std::uint8_t> body, std::chrono::milliseconds timeout) const;
   // Whether the message was raised in time.
   bool post_message(const std::string& text, const std::string& source_url,
                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-  // A text the page posted, and in the same turn of the loop the start of its next navigation
+  // A value the page posted that is not a string (an object, a number), as its JSON.
+  bool post_value_message(const std::string& json, const std::string& source_url,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Web messages are not ordered with the events that DOM calls cause (icorewebview2#add_webmessagereceived):
+  // a text the page posted, and in the same turn of the loop the start of its next navigation
   // (NavigationStarting only), so the navigation has begun before anything the handler posted to
   // the loop (an answer) can run.
   bool post_message_then_navigate(const std::string& text, const std::string& source_url, const std::string& next_url,

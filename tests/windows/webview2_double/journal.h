@@ -36,6 +36,9 @@ struct RecordedResponse {
   bool raised = false;    // a filter matched the request, so the event was raised
   std::size_t raised_on = 0;  // on how many web views (a worker's request may reach several)
   bool answered = false;  // a response was put, and the deferral taken (if any) completed, in time
+  // The handlers returned, and every deferral completed, without a response: the runtime sends the
+  // request on to the network (icorewebview2webresourcerequestedeventargs#getdeferral).
+  bool to_network = false;
   int status = 0;
   std::string reason;
   HeaderList headers;  // in order

@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using windows_backend::webview2_double::HeaderList;
+using windows_backend::webview2_double::PageRequest;
 using windows_backend::webview2_double::RecordedResponse;
 using windows_backend::webview2_double::WebViewDriver;
 
@@ -44,8 +45,7 @@ WindowDefinition local_window() {
 }
 
 // A command over the request channel, as the bridge's invoke sends it from a local page.
-RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const std::string& command,
-                        const nlohmann::json& arguments, std::chrono::milliseconds timeout = 10s) {
+PageRequest invoke_request(const std::string& key, const std::string& command, const nlohmann::json& arguments) {
   const std::string body = arguments.dump();
   HeaderList headers = {{"Content-Type", "application/json"},
                         {bridge_names::kCallbackHeader, "1"},
@@ -63,8 +63,17 @@ RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const
       encoded += c;
     }
   }
-  return view.request("POST", std::string("http://") + bridge_names::kRequestChannelHost + "/" + encoded,
-                      std::move(headers), std::vector<std::uint8_t>(body.begin(), body.end()), timeout);
+  PageRequest request;
+  request.method = "POST";
+  request.url = std::string("http://") + bridge_names::kRequestChannelHost + "/" + encoded;
+  request.headers = std::move(headers);
+  request.body.assign(body.begin(), body.end());
+  return request;
+}
+
+RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const std::string& command,
+                        const nlohmann::json& arguments, std::chrono::milliseconds timeout = 10s) {
+  return view.request(invoke_request(key, command, arguments), timeout);
 }
 
 // Runs the program with page(view, key) as the page, once the first web view has navigated; the
@@ -260,6 +269,10 @@ TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
                                     {"payload", {{"name", "Wine"}}},
                                     {"options", {{"customProtocolIpcBlocked", true}}},
                                     {bridge_names::kInvokeKeyField, key}};
+    // A value that is no string (TryGetWebMessageAsString refuses it) is no message of the bridge's.
+    nlohmann::json unread = message;
+    unread["callback"] = 5;
+    ASSERT_TRUE(view.post_value_message(unread.dump(), std::string(kLocalOrigin) + "/"));
     ASSERT_TRUE(view.post_message(message.dump(), std::string(kLocalOrigin) + "/"));
     EXPECT_TRUE(view.wait_for_script(
         [](const std::string& script) {
@@ -267,12 +280,16 @@ TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
         },
         10s))
         << (view.executed_scripts().empty() ? std::string("no script ran") : view.executed_scripts().back());
+    EXPECT_TRUE(std::none_of(view.executed_scripts().begin(), view.executed_scripts().end(), [](const std::string& script) {
+      return script.find("runCallback(5") != std::string::npos || starts_with(script, "console.error(");
+    })) << "a value that is not a string was read as a message";
     // A text that is no message gets the reader's error in the page's console.
     ASSERT_TRUE(view.post_message("{not json", std::string(kLocalOrigin) + "/"));
     EXPECT_TRUE(view.wait_for_script([](const std::string& script) { return starts_with(script, "console.error("); }, 10s));
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
@@ -465,6 +482,12 @@ TEST(WindowsWebView, AFrameOfTheLocalAddressIsNotLocalWhereTheFiltersMissItsRequ
     const auto frame_scripts = view.frame_executed_scripts(*frame);
     EXPECT_TRUE(std::none_of(frame_scripts.begin(), frame_scripts.end(), is_listener));
     EXPECT_TRUE(std::none_of(view.executed_scripts().begin(), view.executed_scripts().end(), is_listener));
+    // The frame's own requests miss that runtime's filters and go to the network.
+    PageRequest from_frame = invoke_request(key, "plugin:event|listen", listen);
+    from_frame.frame = *frame;
+    const auto missed = view.request(from_frame, 10s);
+    EXPECT_FALSE(missed.raised);
+    EXPECT_TRUE(missed.to_network);
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
@@ -634,6 +657,28 @@ TEST(WindowsWebView, AWorkersRequestReachesOneWebViewOfTheProfile) {
     }
     PostMessageW(webview2->webview(0).parent_window(), WM_CLOSE, 0, 0);
     PostMessageW(webview2->webview(1).parent_window(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
+}
+
+// The window is closed while a command's request waits for its route. The runtime closes a web
+// view whose parent window is destroyed, so the shell closes it first; and a request it took is
+// refused then, since one left without a response would go on to the network.
+TEST(WindowsWebView, ClosesTheWebViewBeforeItsWindowAndRefusesARequestStillWaiting) {
+  TestProgram program;
+  program.windows = {local_window()};
+  const auto webview2 = program.webview2;
+  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+    const HWND window = view.parent_window();
+    const auto waiting = view.request(invoke_request(key, "greet", {{"name", "Wine"}}), 10s,
+                                      [window] { SendMessageW(window, WM_CLOSE, 0, 0); });
+    EXPECT_TRUE(waiting.raised);
+    EXPECT_FALSE(waiting.to_network);
+    ASSERT_TRUE(waiting.answered);
+    EXPECT_EQ(waiting.status, 403);
+    EXPECT_TRUE(waiting.body.empty());
+    EXPECT_TRUE(view.closed());
   });
   EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
