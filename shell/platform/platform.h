@@ -15,7 +15,7 @@
 #include "context/window_definition.h"
 #include "menu/menu_item.h"
 #include "platform/window_query.h"
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 #include "support/result.h"
 
 namespace orvanta::platform {

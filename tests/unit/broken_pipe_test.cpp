@@ -19,7 +19,7 @@
 
 #include "platform/linux/devtools_connection.h"
 #include "platform/linux/process_signals.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 #include "support/standard_error.h"
 
 namespace orvanta::linux_backend {

@@ -6,7 +6,7 @@
 
 #include "platform/native_thread.h"
 #include "platform/windows/system_function.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 
 namespace orvanta::platform {
 namespace {

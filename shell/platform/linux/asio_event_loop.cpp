@@ -4,7 +4,7 @@
 #include <csignal>
 #include <exception>
 
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 
 namespace orvanta::linux_backend {
 

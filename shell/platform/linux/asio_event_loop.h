@@ -6,7 +6,7 @@
 #include <asio/signal_set.hpp>
 #include <atomic>
 
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 
 namespace orvanta::linux_backend {
 

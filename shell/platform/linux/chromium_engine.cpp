@@ -9,7 +9,7 @@
 #include "platform/linux/session_setup.h"
 #include "platform/linux/window_signals.h"
 #include "platform/linux/window_queries.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 
 namespace orvanta::linux_backend {
 namespace {

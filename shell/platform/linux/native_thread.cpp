@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 #include "support/os_error.h"
 
 namespace orvanta::platform {

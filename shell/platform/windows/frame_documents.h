@@ -15,7 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/windows/webview2_api.h"
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 
 namespace orvanta::windows_backend {
 

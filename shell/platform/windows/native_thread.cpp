@@ -7,7 +7,7 @@
 #include "platform/windows/system_error_text.h"
 #include "platform/windows/system_function.h"
 #include "platform/windows/wide_text.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 
 namespace orvanta::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/windows/webview2_provider.h"
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 
 namespace orvanta::windows_backend {
 

@@ -9,7 +9,7 @@
 #include "platform/windows/system_error_text.h"
 #include "platform/windows/web_resource_conversion.h"
 #include "platform/windows/wide_text.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 #include "support/ascii_case.h"
 
 namespace orvanta::windows_backend {

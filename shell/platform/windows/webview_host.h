@@ -16,7 +16,7 @@
 #include "platform/windows/webview2_api.h"
 #include "platform/windows/webview2_provider.h"
 #include "platform/windows/worker_requests.h"
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 #include "support/result.h"
 
 namespace orvanta::windows_backend {

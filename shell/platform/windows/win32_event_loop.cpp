@@ -1,6 +1,6 @@
 #include "platform/windows/win32_event_loop.h"
 
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 
 namespace orvanta::windows_backend {
 namespace {

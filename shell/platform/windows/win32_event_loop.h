@@ -8,7 +8,7 @@
 #include <exception>
 #include <mutex>
 
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 
 namespace orvanta::windows_backend {
 

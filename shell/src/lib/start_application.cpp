@@ -15,7 +15,7 @@
 #include "platform/secure_random.h"
 #include "platform/system_opener.h"
 #include "runtime/app_launcher.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 #include "runtime/running_app.h"
 #include "support/fatal_error.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 
 #include <cstdio>
 #include <cstdlib>
