@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "platform/native_thread.h"
-#include "platform/windows/system_function.h"
+#include "platform/os_services.h"
+#include "platform/os/win32/system_function.h"
 #include "support/fatal_stop.h"
 
 namespace orvanta::platform {
