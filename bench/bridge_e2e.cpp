@@ -35,8 +35,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/linux/browser_process.h"
-#include "platform/linux/devtools_connection.h"
+#include "platform/engine/chromium/browser_process.h"
+#include "platform/engine/chromium/devtools_connection.h"
 #include "bench_figures.h"
 #include "program_run.h"
 #include "support/base64.h"

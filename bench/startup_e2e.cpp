@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "demo_site.h"
-#include "platform/linux/browser_process.h"
+#include "platform/engine/chromium/browser_process.h"
 #include "bench_figures.h"
 #include "program_run.h"
 

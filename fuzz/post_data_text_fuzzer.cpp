@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/linux/post_data_text.h"
+#include "platform/engine/chromium/post_data_text.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The seam between the shell and the operating system. The runtime sees only these value types and
-// this interface; each backend keeps its handles in its own folder.
+// The seam between the shell and the web view engine with its windows. The runtime sees only these
+// value types and this interface (with the system's services in os_services.h); each engine keeps
+// its handles in its own folder under engine/, and fills the seam in terms any engine can.
 
 #include <filesystem>
 #include <functional>
@@ -15,13 +16,15 @@
 #include "context/window_definition.h"
 #include "menu/menu_item.h"
 #include "platform/window_query.h"
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 #include "support/result.h"
 
 namespace orvanta::platform {
 
-// Requests for the host, http or https on the scheme's own port, go to the handler instead of the
-// network; the host's other spellings are failed (request_route_match.h decides which is which).
+// A route: requests that the program answers instead of the network, whether the engine takes them
+// as a custom scheme or as intercepted URLs. Requests for the host, http or https on the scheme's
+// own port, go to the handler; the host's other spellings are failed (request_route_match.h decides
+// which is which).
 struct RequestRoute {
   std::string host;  // lower case, such as "orvanta.localhost"
   std::function<void(WebRequest, WebResponder)> handler;
@@ -41,7 +44,9 @@ struct WebViewSetup {
   // Scripts run at the creation of every document, in this order.
   std::vector<std::string> document_scripts;
   std::vector<RequestRoute> routes;
-  // Pages send text through window.chrome.webview.postMessage, as in WebView2.
+  // Texts pages send through the engine's message port: the page scripts find it at
+  // window.chrome.webview.postMessage, where WebView2 has its own and any other engine puts one
+  // before the page's own scripts run.
   std::function<void(WebMessage)> on_message;
 };
 

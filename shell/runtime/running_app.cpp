@@ -11,7 +11,7 @@
 #include "context/window_url.h"
 #include "runtime/builtin_groups.h"
 #include "runtime/close_requests.h"
-#include "runtime/fatal_stop.h"
+#include "support/fatal_stop.h"
 #include "runtime/window_events.h"
 
 namespace orvanta {

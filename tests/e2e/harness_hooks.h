@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/engine_hooks.h"
+#include "platform/engine/chromium/engine_hooks.h"
 
 namespace orvanta::e2e {
 

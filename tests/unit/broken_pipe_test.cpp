@@ -17,9 +17,9 @@
 
 #include <asio/io_context.hpp>
 
-#include "platform/linux/devtools_connection.h"
-#include "platform/linux/process_signals.h"
-#include "runtime/fatal_stop.h"
+#include "platform/engine/chromium/devtools_connection.h"
+#include "platform/os/linux/process_signals.h"
+#include "support/fatal_stop.h"
 #include "support/standard_error.h"
 
 namespace orvanta::linux_backend {

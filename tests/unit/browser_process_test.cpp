@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/browser_process.h"
+#include "platform/engine/chromium/browser_process.h"
 
 namespace orvanta::linux_backend {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/browser_switches.h"
+#include "platform/engine/chromium/browser_switches.h"
 
 namespace orvanta::linux_backend {
 namespace {

@@ -22,8 +22,8 @@
 #include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/linux/devtools_connection.h"
-#include "platform/linux/post_data_text.h"
+#include "platform/engine/chromium/devtools_connection.h"
+#include "platform/engine/chromium/post_data_text.h"
 
 namespace orvanta::linux_backend {
 namespace {

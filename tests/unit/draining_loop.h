@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "context/folder_kind.h"
-#include "runtime/event_loop.h"
+#include "support/event_loop.h"
 
 namespace orvanta::testing {
 

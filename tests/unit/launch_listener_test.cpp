@@ -16,7 +16,7 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
-#include "platform/linux/launch_listener.h"
+#include "platform/engine/chromium/launch_listener.h"
 
 namespace orvanta::linux_backend {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/linux/net_wm_icon.h"
+#include "platform/engine/chromium/net_wm_icon.h"
 
 namespace orvanta::linux_backend {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "bridge/bridge_limits.h"
 #include "bridge/local_content_scheme.h"
-#include "platform/linux/request_router.h"
+#include "platform/engine/chromium/request_router.h"
 #include "platform/request_route_match.h"
 #include "support/base64.h"
 

@@ -14,8 +14,8 @@
 #include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/linux/devtools_connection.h"
-#include "platform/linux/session_setup.h"
+#include "platform/engine/chromium/devtools_connection.h"
+#include "platform/engine/chromium/session_setup.h"
 
 namespace orvanta::linux_backend {
 namespace {

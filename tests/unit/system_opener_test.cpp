@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/file_uri.h"
-#include "platform/system_opener.h"
+#include "platform/os/linux/file_uri.h"
+#include "platform/os_services.h"
 #include "runtime/worker_pool.h"
 
 namespace orvanta {

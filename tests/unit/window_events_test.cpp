@@ -9,7 +9,7 @@
 #include "runtime/close_requests.h"
 #include "runtime/window_events.h"
 #ifndef _WIN32
-#include "platform/linux/window_signals.h"
+#include "platform/engine/chromium/window_signals.h"
 #endif
 
 namespace orvanta {

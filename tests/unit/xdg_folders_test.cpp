@@ -5,7 +5,7 @@
 #include <map>
 
 #include "path/path_commands.h"
-#include "platform/linux/xdg_folders.h"
+#include "platform/os/linux/xdg_folders.h"
 
 namespace orvanta {
 namespace {

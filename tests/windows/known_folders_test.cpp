@@ -6,7 +6,7 @@
 #include <map>
 
 #include "context/folder_kind.h"
-#include "platform/windows/known_folders.h"
+#include "platform/os/win32/known_folders.h"
 
 namespace orvanta::windows_backend {
 namespace {

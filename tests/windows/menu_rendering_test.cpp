@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/menu_icon_bitmap.h"
-#include "platform/windows/menu_item_text.h"
-#include "platform/windows/menu_rendering.h"
-#include "platform/windows/wide_text.h"
+#include "platform/engine/webview2/menu_icon_bitmap.h"
+#include "platform/engine/webview2/menu_item_text.h"
+#include "platform/engine/webview2/menu_rendering.h"
+#include "platform/os/win32/wide_text.h"
 
 namespace orvanta::windows_backend {
 namespace {

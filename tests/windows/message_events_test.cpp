@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows/message_events.h"
-#include "platform/windows/system_theme.h"
+#include "platform/engine/webview2/message_events.h"
+#include "platform/engine/webview2/system_theme.h"
 
 namespace orvanta::windows_backend {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "platform/native_thread.h"
-#include "platform/windows/system_function.h"
-#include "runtime/fatal_stop.h"
+#include "platform/os_services.h"
+#include "platform/os/win32/system_function.h"
+#include "support/fatal_stop.h"
 
 namespace orvanta::platform {
 namespace {

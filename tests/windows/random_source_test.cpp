@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/secure_random.h"
-#include "platform/windows/random_source.h"
+#include "platform/os_services.h"
+#include "platform/os/win32/random_source.h"
 
 namespace orvanta::windows_backend {
 namespace {

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/windows/backdrop_effects.h"
-#include "platform/windows/com_object.h"
-#include "platform/windows/environment_options.h"
-#include "platform/windows/webview2_runtime.h"
-#include "platform/windows/wide_text.h"
+#include "platform/engine/webview2/backdrop_effects.h"
+#include "platform/engine/webview2/com_object.h"
+#include "platform/engine/webview2/environment_options.h"
+#include "platform/engine/webview2/webview2_runtime.h"
+#include "platform/os/win32/wide_text.h"
 #include "webview2_double/com_text.h"
 #include "webview2_double/fake_webview2.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_opener.h"
-#include "platform/windows/shell_calls.h"
-#include "platform/windows/system_error_text.h"
-#include "platform/windows/wide_text.h"
+#include "platform/os_services.h"
+#include "platform/os/win32/shell_calls.h"
+#include "platform/os/win32/system_error_text.h"
+#include "platform/os/win32/wide_text.h"
 
 namespace orvanta::platform {
 namespace {

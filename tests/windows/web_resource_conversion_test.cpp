@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/windows/com_object.h"
-#include "platform/windows/web_resource_conversion.h"
+#include "platform/engine/webview2/com_object.h"
+#include "platform/engine/webview2/web_resource_conversion.h"
 #include "webview2_double/com_text.h"
 #include "webview2_double/fake_webview2.h"
 

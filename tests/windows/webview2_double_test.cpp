@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windows/com_object.h"
-#include "platform/windows/wide_text.h"
+#include "platform/engine/webview2/com_object.h"
+#include "platform/os/win32/wide_text.h"
 #include "webview2_double/com_text.h"
 #include "webview2_double/fake_webview2.h"
 #include "webview2_double/resource_filter.h"

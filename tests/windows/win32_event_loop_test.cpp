@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/windows/win32_event_loop.h"
+#include "platform/engine/webview2/win32_event_loop.h"
 
 namespace orvanta::windows_backend {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/windows/window_geometry.h"
+#include "platform/engine/webview2/window_geometry.h"
 
 namespace orvanta::windows_backend {
 namespace {

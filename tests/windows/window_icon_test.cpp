@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/windows/window_icon.h"
+#include "platform/engine/webview2/window_icon.h"
 
 namespace orvanta::windows_backend {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/windows/window_styles.h"
+#include "platform/engine/webview2/window_styles.h"
 
 namespace orvanta::windows_backend {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/windows/dpi_scale.h"
-#include "platform/windows/frame_effects.h"
-#include "platform/windows/native_window.h"
-#include "platform/windows/taskbar_button.h"
+#include "platform/engine/webview2/dpi_scale.h"
+#include "platform/engine/webview2/frame_effects.h"
+#include "platform/engine/webview2/native_window.h"
+#include "platform/engine/webview2/taskbar_button.h"
 
 namespace orvanta::windows_backend {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windows/dpi_scale.h"
-#include "platform/windows/native_window.h"
-#include "platform/windows/window_menus.h"
+#include "platform/engine/webview2/dpi_scale.h"
+#include "platform/engine/webview2/native_window.h"
+#include "platform/engine/webview2/window_menus.h"
 
 namespace orvanta::windows_backend {
 namespace {

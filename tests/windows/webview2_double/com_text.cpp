@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/windows/wide_text.h"
+#include "platform/os/win32/wide_text.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windows/webview2_api.h"
+#include "platform/engine/webview2/webview2_api.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

@@ -3,7 +3,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 namespace {

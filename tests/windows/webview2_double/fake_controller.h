@@ -8,7 +8,7 @@
 #include "double_context.h"
 #include "fake_browser_windows.h"
 #include "fake_core_webview.h"
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

@@ -6,7 +6,7 @@
 #include "com_text.h"
 #include "fake_event_args.h"
 #include "fake_web_resource.h"
-#include "platform/windows/wide_text.h"
+#include "platform/os/win32/wide_text.h"
 
 namespace orvanta::windows_backend::webview2_double {
 namespace {

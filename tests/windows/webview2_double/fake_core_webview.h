@@ -16,7 +16,7 @@
 #include "fake_settings.h"
 #include "later_interfaces.h"
 #include "page_request.h"
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

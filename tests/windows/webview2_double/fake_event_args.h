@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

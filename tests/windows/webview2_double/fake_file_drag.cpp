@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 namespace {

@@ -13,7 +13,7 @@
 #include "double_context.h"
 #include "event_handlers.h"
 #include "later_interfaces.h"
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

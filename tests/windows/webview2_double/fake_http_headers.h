@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "journal.h"
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

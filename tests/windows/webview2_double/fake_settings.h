@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "double_context.h"
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

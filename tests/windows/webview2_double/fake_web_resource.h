@@ -11,7 +11,7 @@
 #include "double_context.h"
 #include "fake_http_headers.h"
 #include "journal.h"
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

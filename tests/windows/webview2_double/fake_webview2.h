@@ -94,7 +94,7 @@
 #include "fake_file_drag.h"
 #include "journal.h"
 #include "page_request.h"
-#include "platform/windows/webview2_provider.h"
+#include "platform/engine/webview2/webview2_provider.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

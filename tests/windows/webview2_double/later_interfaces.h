@@ -4,7 +4,7 @@
 // method the double does not play fails with E_NOTIMPL here, and the fakes override the ones they
 // play (ICoreWebView2_22's source-kind filters, ICoreWebView2Frame7's FrameCreated).
 
-#include "platform/windows/com_object.h"
+#include "platform/engine/webview2/com_object.h"
 
 namespace orvanta::windows_backend::webview2_double {
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "bridge/bridge_names.h"
-#include "platform/windows/wide_text.h"
+#include "platform/os/win32/wide_text.h"
 #include "test_program.h"
 
 namespace orvanta::windows_test {
