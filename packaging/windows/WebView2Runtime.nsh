@@ -81,9 +81,9 @@
       ${EndIf}
       Delete "$R8"
       ${If} $R7 == 2
-        !insertmacro WebView2Failed "The Microsoft Edge WebView2 runtime's installer downloaded from ${url} is not signed by ${signer}, so it was deleted without being run. Run this installer again, or install the runtime from https://developer.microsoft.com/microsoft-edge/webview2/ first."
+        !insertmacro WebView2Failed "The Microsoft Edge WebView2 runtime's installer downloaded from ${url} is signed by another publisher than ${signer}, so it was deleted without being run. Run this installer again, or install the runtime from https://developer.microsoft.com/microsoft-edge/webview2/ first."
       ${EndIf}
-      !insertmacro WebView2Failed "The Microsoft Edge WebView2 runtime's installer downloaded from ${url} carries no valid signature (check $R7), so it was deleted without being run. Run this installer again, or install the runtime from https://developer.microsoft.com/microsoft-edge/webview2/ first."
+      !insertmacro WebView2Failed "The Microsoft Edge WebView2 runtime's installer downloaded from ${url} could not be verified as signed by ${signer} (error $R7), so it was deleted without being run. Run this installer again, or install the runtime from https://developer.microsoft.com/microsoft-edge/webview2/ first."
     ${EndIf}
     DetailPrint "Installing the Microsoft Edge WebView2 runtime"
     ClearErrors
