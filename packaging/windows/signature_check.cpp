@@ -8,6 +8,7 @@
 // with the reason the signature was refused (an HRESULT, such as TRUST_E_NOSIGNATURE). Built by
 // build-installer.sh and carried inside the installer; it shows nothing, so it is a GUI program.
 #include <windows.h>
+
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
