@@ -66,7 +66,7 @@
     ${OrIfNot} ${FileExists} "$R8"
       !insertmacro WebView2Failed "The Microsoft Edge WebView2 runtime, which ${PRODUCT} needs, could not be downloaded from ${url} (error $R7). Check the connection and run this installer again."
     ${EndIf}
-    ; The file is held open, readable by others but by nobody writable, from its check until it
+    ; The file is held open, readable by others but writable by nobody, from its check until it
     ; has run, so that what runs is what was checked.
     System::Call 'kernel32::CreateFileW(w "$R8", i ${GENERIC_READ}, i ${FILE_SHARE_READ}, p 0, i ${OPEN_EXISTING}, i 0, p 0) p .R5'
     DetailPrint "Checking that the runtime's installer is signed by ${signer}"
