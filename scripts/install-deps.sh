@@ -24,8 +24,9 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools
   wine wine64 python3-pefile icoutils xdotool dpkg-dev
   # The packages: makensis for the Windows installer, lintian to check the Debian package
-  # (dpkg-deb and dpkg-shlibdeps come with dpkg-dev).
-  nsis lintian
+  # (dpkg-deb and dpkg-shlibdeps come with dpkg-dev), osslsigncode to sign the installer test's
+  # stand-in bootstrapper.
+  nsis lintian osslsigncode
 )
 
 sudo=""

@@ -6,10 +6,15 @@
 ;   PROGRAM_DIR                               the folder holding orvanta.exe and WebView2Loader.dll
 ;   ICON                                      the product's .ico
 ;   BOOTSTRAPPER_URL                          where Microsoft's WebView2 bootstrapper is downloaded from
+;   BOOTSTRAPPER_SIGNER                       the common name its signer's certificate must carry
+;   SIGNATURE_CHECK                           the built signature checker (signature_check.cpp)
 ;   OUTFILE                                   the installer to write
 
-!ifndef PRODUCT | VERSION | PUBLISHER | IDENTIFIER | PROGRAM_DIR | ICON | BOOTSTRAPPER_URL | OUTFILE
-  !error "build-installer.sh passes PRODUCT, VERSION, PUBLISHER, IDENTIFIER, PROGRAM_DIR, ICON, BOOTSTRAPPER_URL and OUTFILE"
+!ifndef PRODUCT | VERSION | PUBLISHER | IDENTIFIER | PROGRAM_DIR | ICON | OUTFILE
+  !error "build-installer.sh passes PRODUCT, VERSION, PUBLISHER, IDENTIFIER, PROGRAM_DIR, ICON and OUTFILE"
+!endif
+!ifndef BOOTSTRAPPER_URL | BOOTSTRAPPER_SIGNER | SIGNATURE_CHECK
+  !error "build-installer.sh passes BOOTSTRAPPER_URL, BOOTSTRAPPER_SIGNER and SIGNATURE_CHECK"
 !endif
 
 Unicode true
@@ -79,7 +84,7 @@ Section "-Before anything is written"
     !insertmacro RefuseWhileRunning "$PreviousLocation"
   ${EndIf}
   !insertmacro RefuseWhileRunning "$INSTDIR"
-  !insertmacro EnsureWebView2Runtime "${BOOTSTRAPPER_URL}"
+  !insertmacro EnsureWebView2Runtime "${BOOTSTRAPPER_URL}" "${BOOTSTRAPPER_SIGNER}"
 SectionEnd
 
 Section "-Program"

@@ -5,12 +5,17 @@
 
 The program folder holds the built orvanta.exe and WebView2Loader.dll. The test builds the
 installer from them twice with the bootstrapper's address pointed at a loopback server (the
-product's version and an older one to upgrade from), and a stand-in for Microsoft's bootstrapper
-(bootstrapper_standin.cpp) that records how it was run and writes the registry value a real
-runtime writes. Then, in a fresh prefix:
+product's version and an older one to upgrade from) and the bootstrapper's expected signer set to
+a test publisher, and a stand-in for Microsoft's bootstrapper (bootstrapper_standin.cpp) that
+records how it was run and writes the registry value a real runtime writes, signed by that
+publisher with a throwaway certificate (code_signing.py) whose root the prefix trusts. Then, in a
+fresh prefix:
 
-  - a download that fails, and a bootstrapper that fails, each end the installer with a non-zero
-    status and leave the prefix's files and keys as they were;
+  - a download that fails, and a bootstrapper that fails, each end the installer with status 3
+    and leave the prefix's files and keys as they were;
+  - so does a bootstrapper that is unsigned, signed by another publisher, signed by the expected
+    one through a root the prefix does not trust, or changed after it was signed: and it never
+    runs;
   - a silent install downloads and runs the bootstrapper once, with its silent arguments, and
     installs the files, the shortcut and the Uninstall entry;
   - the current version installed over that one, with the runtime now present, downloads nothing
@@ -24,7 +29,9 @@ Where Wine differs from Windows: Wine's shell link keeps no properties (its prop
 SetValue and Commit answer S_OK and store nothing), so the shortcut file cannot show its
 AppUserModelID there. The test then checks, from Wine's own trace, that the installer set the
 property on the shortcut's property store and committed it; a shortcut that does carry a property
-store (as on Windows) must name the application identifier.
+store (as on Windows) must name the application identifier. Wine's WinVerifyTrust checks a
+signature and the file's digest but lets a chain through whose root is untrusted or missing; the
+installer's checker refuses those from the chain's own status, as the untrusted-root case shows.
 """
 
 import http.server
@@ -38,6 +45,7 @@ from pathlib import Path
 
 import pefile
 
+import code_signing
 import windows_files
 from checks import IDENTIFIER, PRODUCT, ROOT, VERSION, check, failures
 from virtual_display import virtual_display
@@ -47,6 +55,7 @@ HERE = Path(__file__).resolve().parent
 BOOTSTRAPPER_PATH = "/MicrosoftEdgeWebview2Setup.exe"
 WEBVIEW2_CLIENT = r"Software\Microsoft\EdgeUpdate\Clients\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
 OLD_VERSION = "1.0.1"
+SIGNER = "Orvanta Test Publisher"
 
 
 class Bootstrapper(http.server.BaseHTTPRequestHandler):
@@ -112,7 +121,7 @@ def build(program_dir, scratch, port):
     for version in (OLD_VERSION, VERSION):
         env = dict(os.environ, ORVANTA_INSTALLER_VERSION=version)
         output = subprocess.run(["bash", str(ROOT / "packaging/windows/build-installer.sh"),
-                                 str(program_dir), str(scratch / "installers"), url],
+                                 str(program_dir), str(scratch / "installers"), url, SIGNER],
                                 env=env, check=True, stdout=subprocess.PIPE, text=True).stdout
         installers[version] = Path(output.strip().splitlines()[-1])
     check(installers[VERSION].name == f"{PRODUCT}_{VERSION}_x64-setup.exe",
@@ -124,6 +133,24 @@ def build(program_dir, scratch, port):
     return installers, standin.read_bytes()
 
 
+def signed_standins(scratch, program):
+    """The stand-in as served in each case, and the .reg file that makes the prefix trust the
+    root of the expected publisher's certificate."""
+    signing = code_signing.CodeSigning(scratch / "signing")
+    trusted = signing.root("Orvanta Test Root")
+    stranger = signing.root("Orvanta Unknown Root")
+    publisher = signing.publisher(SIGNER, trusted)
+    signed = signing.sign(program, publisher)
+    standins = {
+        "signed": signed,
+        "unsigned": program,
+        "other signer": signing.sign(program, signing.publisher("Someone Else", trusted)),
+        "untrusted root": signing.sign(program, signing.publisher(SIGNER, stranger)),
+        "altered": code_signing.altered(signed),
+    }
+    return standins, signing.trusted_root_registration(trusted, scratch / "trusted-root.reg")
+
+
 def main(program_dir, scratch):
     program_dir = Path(program_dir).resolve()
     scratch = Path(scratch).resolve()
@@ -132,7 +159,8 @@ def main(program_dir, scratch):
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Bootstrapper)
     threading.Thread(target=server.serve_forever, daemon=True).start()
-    installers, Bootstrapper.body = build(program_dir, scratch, server.server_address[1])
+    installers, standin = build(program_dir, scratch, server.server_address[1])
+    standins, trusted_root = signed_standins(scratch, standin)
     check_resources(installers[VERSION])
 
     wine = WinePrefix(scratch)
@@ -141,6 +169,7 @@ def main(program_dir, scratch):
                    stderr=subprocess.DEVNULL, timeout=180)
     wine.run("reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t",
              "REG_DWORD", "/d", "0", "/f")
+    wine.run("reg", "import", str(trusted_root))
     print(f"fresh prefix in {time.monotonic() - started:.0f} s", flush=True)
 
     record = scratch / "bootstrapper-runs.txt"
@@ -155,22 +184,39 @@ def main(program_dir, scratch):
     wine.run("reg", "add", "HKCU\\" + WEBVIEW2_CLIENT, "/v", "pv", "/t", "REG_SZ", "/d",
              "0.0.0.0", "/f")
     before = wine.snapshot()
+    started = time.monotonic()
 
-    # Failures leave nothing behind.
-    for name, refuse, standin_status in (("a download that fails", True, None),
-                                         ("a bootstrapper that fails", False, "1")):
+    # Failures leave nothing behind; a bootstrapper that is not the expected publisher's, with a
+    # valid signature through a trusted root, is not run at all.
+    failing = (
+        # what fails, the server refuses, the stand-in's status, the stand-in served, it runs
+        ("a download that fails", True, None, "signed", False),
+        ("a bootstrapper that fails", False, "1", "signed", True),
+        ("an unsigned bootstrapper", False, None, "unsigned", False),
+        ("a bootstrapper signed by another publisher", False, None, "other signer", False),
+        ("a bootstrapper signed through an untrusted root", False, None, "untrusted root", False),
+        ("a bootstrapper changed after it was signed", False, None, "altered", False),
+    )
+    for name, refuse, standin_status, served, runs in failing:
         Bootstrapper.refuse = refuse
+        Bootstrapper.body = standins[served]
+        record.unlink(missing_ok=True)
         env = dict(record_env)
         if standin_status is not None:
             env["ORVANTA_BOOTSTRAPPER_STATUS"] = standin_status
         requests = Bootstrapper.requests
         status, _ = wine.run(str(installers[VERSION]), "/S", extra_env=env)
-        check(status != 0, f"{name}: the installer ends with a non-zero status ({status})")
+        check(status == 3, f"{name}: the installer ends with status 3 ({status})")
         check(Bootstrapper.requests == requests + 1,
               f"{name}: a runtime of version 0.0.0.0 counts as none, so the download was tried")
+        ran = record.read_text().splitlines() if record.exists() else []
+        check(len(ran) == (1 if runs else 0),
+              f"{name}: the bootstrapper {'ran once' if runs else 'did not run'} ({len(ran)})")
         left = differences(before, wine.snapshot()) + cached_bootstrapper(wine)
         check(not left, f"{name}: nothing is left installed {left if left else ''}")
     Bootstrapper.refuse = False
+    Bootstrapper.body = standins["signed"]
+    print(f"failures checked in {time.monotonic() - started:.0f} s", flush=True)
     record.unlink(missing_ok=True)
     requests_before = Bootstrapper.requests
 

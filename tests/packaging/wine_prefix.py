@@ -3,6 +3,7 @@ and a picture of its files and keys to compare before and after."""
 
 import contextlib
 import os
+import re
 import subprocess
 import time
 
@@ -119,6 +120,16 @@ SYSTEM_CACHE = ("AppData/Local/Microsoft/Windows/INetCache/",
                 "AppData/Local/Microsoft/Windows/INetCookies/")
 
 
+# The system's certificate stores and Authenticode policy, whose keys crypt32 and wintrust make on
+# their first use (Windows always has them): the empty stores are the system's, a certificate in
+# one of them would not be.
+SYSTEM_KEYS = re.compile(
+    r"HKEY_(CURRENT_USER|LOCAL_MACHINE)\\Software\\(Wow6432Node\\)?Microsoft\\("
+    r"SystemCertificates\\[^\\]+(\\(Certificates|CRLs|CTLs))?|"
+    r"Windows\\CurrentVersion\\Wintrust(\\Trust Providers(\\Software Publishing)?)?)",
+    re.IGNORECASE)
+
+
 def cached_bootstrapper(wine):
     cache = wine.user_folder() / "AppData/Local/Microsoft/Windows/INetCache"
     if not cache.exists():
@@ -133,5 +144,6 @@ def differences(before, after, allowed_files=(), allowed_keys=()):
     files_after = {f for f in files_after if not any(c in f + "/" for c in SYSTEM_CACHE)}
     allowed = lambda item, prefixes: any(item.lower().startswith(p.lower()) for p in prefixes)
     changed_files = sorted(f for f in files_before ^ files_after if not allowed(f, allowed_files))
-    changed_keys = sorted(k for k in keys_before ^ keys_after if not allowed(k, allowed_keys))
+    changed_keys = sorted(k for k in keys_before ^ keys_after
+                          if not allowed(k, allowed_keys) and not SYSTEM_KEYS.fullmatch(k))
     return changed_files + changed_keys
