@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "double_context.h"
 #include "event_handlers.h"
@@ -73,6 +74,20 @@ class FakeFrame final : public FrameLaterVersions {
   // The same for removing a handler, which only the wrong thread refuses.
   bool may_remove(const char* method, HRESULT& failure);
   void record(std::string call);
+  // Adding and removing an event's handler, refused and recorded as any other call is.
+  template <typename Handler>
+  HRESULT subscribe(const char* call, EventHandlers<Handler>& event, std::type_identity_t<Handler>* handler,
+                    EventRegistrationToken* token) {
+    if (HRESULT failure = S_OK; !usable(call, failure)) return failure;
+    record(call);
+    return event.add(handler, token);
+  }
+  template <typename Handler>
+  HRESULT unsubscribe(const char* call, EventHandlers<Handler>& event, EventRegistrationToken token) {
+    if (HRESULT failure = S_OK; !may_remove(call, failure)) return failure;
+    record(call);
+    return event.remove(token);
+  }
 
   DoubleContext context_;
   std::size_t webview_;
