@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "double_context.h"
 #include "event_handlers.h"
@@ -18,7 +17,7 @@
 
 namespace orvanta::windows_backend::webview2_double {
 
-class FakeFrame final : public FrameLaterVersions {
+class FakeFrame final : public FrameLaterVersions, public HandlerCalls<FakeFrame> {
  public:
   FakeFrame(DoubleContext context, std::size_t webview, std::size_t index, std::string name)
       : context_(std::move(context)), webview_(webview), index_(index), name_(std::move(name)) {}
@@ -74,20 +73,7 @@ class FakeFrame final : public FrameLaterVersions {
   // The same for removing a handler, which only the wrong thread refuses.
   bool may_remove(const char* method, HRESULT& failure);
   void record(std::string call);
-  // Adding and removing an event's handler, refused and recorded as any other call is.
-  template <typename Handler>
-  HRESULT subscribe(const char* call, EventHandlers<Handler>& event, std::type_identity_t<Handler>* handler,
-                    EventRegistrationToken* token) {
-    if (HRESULT failure = S_OK; !usable(call, failure)) return failure;
-    record(call);
-    return event.add(handler, token);
-  }
-  template <typename Handler>
-  HRESULT unsubscribe(const char* call, EventHandlers<Handler>& event, EventRegistrationToken token) {
-    if (HRESULT failure = S_OK; !may_remove(call, failure)) return failure;
-    record(call);
-    return event.remove(token);
-  }
+  friend class HandlerCalls<FakeFrame>;
 
   DoubleContext context_;
   std::size_t webview_;
