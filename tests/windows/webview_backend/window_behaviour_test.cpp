@@ -128,20 +128,18 @@ TEST_P(WindowsWebViewMinimised, HidesThePageAsItsThrottlingAllows) {
   program.windows[0].background_throttling = c.throttling;
   expect_clean_run(program, [&](const WebViewDriver& view, const std::string&) {
     const HWND host = view.parent_window();
-    const std::size_t before = view.calls().size();
-    ShowWindow(host, SW_MINIMIZE);
-    if (!c.minimised.empty()) {
-      EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == c.minimised.back(); }, 10s));
-    }
-    Sleep(200);
-    EXPECT_EQ(visibility_calls(view.calls(), before), c.minimised);
-    const std::size_t restored_from = view.calls().size();
-    ShowWindow(host, SW_RESTORE);
-    if (!c.restored.empty()) {
-      EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == c.restored.back(); }, 10s));
-    }
-    Sleep(200);
-    EXPECT_EQ(visibility_calls(view.calls(), restored_from), c.restored);
+    // The window shown as asked: the web view's visibility calls that follow, in order.
+    const auto expect_visibility_calls = [&](int show, const char* shown, const std::vector<std::string>& expected) {
+      const std::size_t before = view.calls().size();
+      ShowWindow(host, show);
+      if (!expected.empty()) {
+        EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == expected.back(); }, 10s)) << shown;
+      }
+      Sleep(200);
+      EXPECT_EQ(visibility_calls(view.calls(), before), expected) << shown;
+    };
+    expect_visibility_calls(SW_MINIMIZE, "minimised", c.minimised);
+    expect_visibility_calls(SW_RESTORE, "restored", c.restored);
     EXPECT_TRUE(view.visible());
     PostMessageW(host, WM_CLOSE, 0, 0);
   });
