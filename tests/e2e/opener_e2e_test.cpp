@@ -215,10 +215,7 @@ addEventListener("load", async () => {
 });
 }
 )";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}},
-                        stand_in_environment());
+  auto program = launch_start_page(script, false, stand_in_environment());
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["member"], kOpenerMember);
@@ -284,10 +281,7 @@ addEventListener("load", async () => {
 });
 }
 )";
-  auto program = launch({{"windows", {{{"url", "index.html"}}}},
-                         {"testScripts", {script}},
-                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}},
-                        stand_in_environment());
+  auto program = launch_start_page(script, false, stand_in_environment());
   const auto results = next_checkin();
   ASSERT_TRUE(results) << program->error_output();
   ASSERT_EQ((*results)["commands"].size(), unsafe.size());

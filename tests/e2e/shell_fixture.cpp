@@ -48,11 +48,13 @@ std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
   return std::make_unique<ProgramRun>(ORVANTA_HARNESS_PROGRAM, std::vector<std::string>{}, environment);
 }
 
-std::unique_ptr<ProgramRun> ShellFixture::launch_start_page(const std::string& script, bool test_input) {
+std::unique_ptr<ProgramRun> ShellFixture::launch_start_page(const std::string& script, bool test_input,
+                                                            std::map<std::string, std::string> environment) {
   return launch({{"windows", {{{"url", "index.html"}}}},
                  {"testScripts", {script}},
                  {"testInput", test_input},
-                 {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+                 {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}},
+                std::move(environment));
 }
 
 std::optional<nlohmann::json> ShellFixture::next_checkin(std::chrono::milliseconds timeout) {

@@ -38,7 +38,8 @@ class ShellFixture : public ::testing::Test {
   // Starts the test program on the local start page with the script in every document; the start
   // page may report to the loopback server across origins. With test_input it may type into itself
   // or resize its window through the harness.
-  std::unique_ptr<ProgramRun> launch_start_page(const std::string& script, bool test_input = false);
+  std::unique_ptr<ProgramRun> launch_start_page(const std::string& script, bool test_input = false,
+                                                std::map<std::string, std::string> environment = {});
 
   // The next check-in of a demo page, or nothing after the timeout.
   std::optional<nlohmann::json> next_checkin(std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -2,6 +2,7 @@
 // The handlers added for one event of a fake, by token, raised in the order they were added.
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,29 @@ class EventHandlers {
  private:
   std::int64_t last_token_ = 0;
   std::vector<std::pair<std::int64_t, ComPtr<Handler>>> handlers_;
+};
+
+// Adding and removing an event's handler as a call of the fake deriving from this, refused and
+// recorded as its other calls are: by its usable (to add), may_remove (to remove) and record.
+template <typename Fake>
+class HandlerCalls {
+ protected:
+  template <typename Handler>
+  HRESULT subscribe(const char* call, EventHandlers<Handler>& event, std::type_identity_t<Handler>* handler,
+                    EventRegistrationToken* token) {
+    Fake& fake = static_cast<Fake&>(*this);
+    if (HRESULT failure = S_OK; !fake.usable(call, failure)) return failure;
+    fake.record(call);
+    return event.add(handler, token);
+  }
+
+  template <typename Handler>
+  HRESULT unsubscribe(const char* call, EventHandlers<Handler>& event, EventRegistrationToken token) {
+    Fake& fake = static_cast<Fake&>(*this);
+    if (HRESULT failure = S_OK; !fake.may_remove(call, failure)) return failure;
+    fake.record(call);
+    return event.remove(token);
+  }
 };
 
 }  // namespace orvanta::windows_backend::webview2_double

@@ -262,28 +262,20 @@ HRESULT FakeCoreWebView::Navigate(LPCWSTR uri) {
 
 HRESULT FakeCoreWebView::add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler,
                                             EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_ContentLoading", failure)) return failure;
-  record("add_ContentLoading");
-  return content_loading_.add(handler, token);
+  return subscribe("add_ContentLoading", content_loading_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_ContentLoading(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_ContentLoading", failure)) return failure;
-  record("remove_ContentLoading");
-  return content_loading_.remove(token);
+  return unsubscribe("remove_ContentLoading", content_loading_, token);
 }
 
 HRESULT FakeCoreWebView::add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
                                                  EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_NavigationCompleted", failure)) return failure;
-  record("add_NavigationCompleted");
-  return navigation_completed_.add(handler, token);
+  return subscribe("add_NavigationCompleted", navigation_completed_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_NavigationCompleted(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_NavigationCompleted", failure)) return failure;
-  record("remove_NavigationCompleted");
-  return navigation_completed_.remove(token);
+  return unsubscribe("remove_NavigationCompleted", navigation_completed_, token);
 }
 
 HRESULT FakeCoreWebView::AddScriptToExecuteOnDocumentCreated(
@@ -323,15 +315,11 @@ HRESULT FakeCoreWebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScrip
 
 HRESULT FakeCoreWebView::add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
                                                 EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_WebMessageReceived", failure)) return failure;
-  record("add_WebMessageReceived");
-  return web_message_received_.add(handler, token);
+  return subscribe("add_WebMessageReceived", web_message_received_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_WebMessageReceived(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_WebMessageReceived", failure)) return failure;
-  record("remove_WebMessageReceived");
-  return web_message_received_.remove(token);
+  return unsubscribe("remove_WebMessageReceived", web_message_received_, token);
 }
 
 HRESULT FakeCoreWebView::OpenDevToolsWindow() {
@@ -342,15 +330,11 @@ HRESULT FakeCoreWebView::OpenDevToolsWindow() {
 
 HRESULT FakeCoreWebView::add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
                                                   EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_WebResourceRequested", failure)) return failure;
-  record("add_WebResourceRequested");
-  return web_resource_requested_.add(handler, token);
+  return subscribe("add_WebResourceRequested", web_resource_requested_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_WebResourceRequested(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_WebResourceRequested", failure)) return failure;
-  record("remove_WebResourceRequested");
-  return web_resource_requested_.remove(token);
+  return unsubscribe("remove_WebResourceRequested", web_resource_requested_, token);
 }
 
 HRESULT FakeCoreWebView::AddWebResourceRequestedFilter(const LPCWSTR uri,
@@ -383,77 +367,53 @@ HRESULT FakeCoreWebView::add_filter(const std::string& uri, COREWEBVIEW2_WEB_RES
 }
 
 HRESULT FakeCoreWebView::add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler, EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_NavigationStarting", failure)) return failure;
-  record("add_NavigationStarting");
-  return navigation_starting_.add(handler, token);
+  return subscribe("add_NavigationStarting", navigation_starting_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_NavigationStarting(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_NavigationStarting", failure)) return failure;
-  record("remove_NavigationStarting");
-  return navigation_starting_.remove(token);
+  return unsubscribe("remove_NavigationStarting", navigation_starting_, token);
 }
 
 HRESULT FakeCoreWebView::add_SourceChanged(ICoreWebView2SourceChangedEventHandler* handler, EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_SourceChanged", failure)) return failure;
-  record("add_SourceChanged");
-  return source_changed_.add(handler, token);
+  return subscribe("add_SourceChanged", source_changed_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_SourceChanged(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_SourceChanged", failure)) return failure;
-  record("remove_SourceChanged");
-  return source_changed_.remove(token);
+  return unsubscribe("remove_SourceChanged", source_changed_, token);
 }
 
 HRESULT FakeCoreWebView::add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* handler, EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_HistoryChanged", failure)) return failure;
-  record("add_HistoryChanged");
-  return history_changed_.add(handler, token);
+  return subscribe("add_HistoryChanged", history_changed_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_HistoryChanged(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_HistoryChanged", failure)) return failure;
-  record("remove_HistoryChanged");
-  return history_changed_.remove(token);
+  return unsubscribe("remove_HistoryChanged", history_changed_, token);
 }
 
 HRESULT FakeCoreWebView::add_DOMContentLoaded(ICoreWebView2DOMContentLoadedEventHandler* handler, EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_DOMContentLoaded", failure)) return failure;
-  record("add_DOMContentLoaded");
-  return dom_content_loaded_.add(handler, token);
+  return subscribe("add_DOMContentLoaded", dom_content_loaded_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_DOMContentLoaded(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_DOMContentLoaded", failure)) return failure;
-  record("remove_DOMContentLoaded");
-  return dom_content_loaded_.remove(token);
+  return unsubscribe("remove_DOMContentLoaded", dom_content_loaded_, token);
 }
 
 HRESULT FakeCoreWebView::add_FrameCreated(ICoreWebView2FrameCreatedEventHandler* handler,
                                           EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_FrameCreated", failure)) return failure;
-  record("add_FrameCreated");
-  return frame_created_.add(handler, token);
+  return subscribe("add_FrameCreated", frame_created_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_FrameCreated(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_FrameCreated", failure)) return failure;
-  record("remove_FrameCreated");
-  return frame_created_.remove(token);
+  return unsubscribe("remove_FrameCreated", frame_created_, token);
 }
 
 HRESULT FakeCoreWebView::add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
                                                 EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_NewWindowRequested", failure)) return failure;
-  record("add_NewWindowRequested");
-  return new_window_requested_.add(handler, token);
+  return subscribe("add_NewWindowRequested", new_window_requested_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_NewWindowRequested(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_NewWindowRequested", failure)) return failure;
-  record("remove_NewWindowRequested");
-  return new_window_requested_.remove(token);
+  return unsubscribe("remove_NewWindowRequested", new_window_requested_, token);
 }
 
 }  // namespace orvanta::windows_backend::webview2_double
@@ -462,15 +422,11 @@ namespace orvanta::windows_backend::webview2_double {
 
 HRESULT FakeCoreWebView::add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
                                            EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_ProcessFailed", failure)) return failure;
-  record("add_ProcessFailed");
-  return process_failed_.add(handler, token);
+  return subscribe("add_ProcessFailed", process_failed_, handler, token);
 }
 
 HRESULT FakeCoreWebView::remove_ProcessFailed(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !usable("remove_ProcessFailed", failure)) return failure;
-  record("remove_ProcessFailed");
-  return process_failed_.remove(token);
+  return unsubscribe("remove_ProcessFailed", process_failed_, token);
 }
 
 // A new renderer loads the current address again: a new document, as a navigation makes one.

@@ -20,7 +20,7 @@
 
 namespace orvanta::windows_backend::webview2_double {
 
-class FakeCoreWebView final : public WebViewLaterVersions {
+class FakeCoreWebView final : public WebViewLaterVersions, public HandlerCalls<FakeCoreWebView> {
  public:
   FakeCoreWebView(DoubleContext context, std::size_t index);
 
@@ -149,6 +149,9 @@ class FakeCoreWebView final : public WebViewLaterVersions {
   // answered with the runtime's error, returned through failure.
   bool usable(const char* method, HRESULT& failure);
   void record(std::string call);
+  // A handler's removal is refused as any other call is.
+  bool may_remove(const char* method, HRESULT& failure) { return usable(method, failure); }
+  friend class HandlerCalls<FakeCoreWebView>;
   HRESULT add_filter(const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context,
                      COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS kinds, const std::string& call);
   // Whether a filter of this web view takes the request (its URI, context and source kind).

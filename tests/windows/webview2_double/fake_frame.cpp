@@ -103,54 +103,38 @@ HRESULT FakeFrame::get_Name(LPWSTR* name) {
 }
 
 HRESULT FakeFrame::add_Destroyed(ICoreWebView2FrameDestroyedEventHandler* handler, EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_Destroyed", failure)) return failure;
-  record("add_Destroyed");
-  return destroyed_handlers_.add(handler, token);
+  return subscribe("add_Destroyed", destroyed_handlers_, handler, token);
 }
 
 HRESULT FakeFrame::remove_Destroyed(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !may_remove("remove_Destroyed", failure)) return failure;
-  record("remove_Destroyed");
-  return destroyed_handlers_.remove(token);
+  return unsubscribe("remove_Destroyed", destroyed_handlers_, token);
 }
 
 HRESULT FakeFrame::add_NavigationStarting(ICoreWebView2FrameNavigationStartingEventHandler* handler,
                                           EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_NavigationStarting", failure)) return failure;
-  record("add_NavigationStarting");
-  return navigation_starting_.add(handler, token);
+  return subscribe("add_NavigationStarting", navigation_starting_, handler, token);
 }
 
 HRESULT FakeFrame::remove_NavigationStarting(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !may_remove("remove_NavigationStarting", failure)) return failure;
-  record("remove_NavigationStarting");
-  return navigation_starting_.remove(token);
+  return unsubscribe("remove_NavigationStarting", navigation_starting_, token);
 }
 
 HRESULT FakeFrame::add_ContentLoading(ICoreWebView2FrameContentLoadingEventHandler* handler,
                                       EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_ContentLoading", failure)) return failure;
-  record("add_ContentLoading");
-  return content_loading_.add(handler, token);
+  return subscribe("add_ContentLoading", content_loading_, handler, token);
 }
 
 HRESULT FakeFrame::remove_ContentLoading(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !may_remove("remove_ContentLoading", failure)) return failure;
-  record("remove_ContentLoading");
-  return content_loading_.remove(token);
+  return unsubscribe("remove_ContentLoading", content_loading_, token);
 }
 
 HRESULT FakeFrame::add_WebMessageReceived(ICoreWebView2FrameWebMessageReceivedEventHandler* handler,
                                           EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_WebMessageReceived", failure)) return failure;
-  record("add_WebMessageReceived");
-  return web_message_received_.add(handler, token);
+  return subscribe("add_WebMessageReceived", web_message_received_, handler, token);
 }
 
 HRESULT FakeFrame::remove_WebMessageReceived(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !may_remove("remove_WebMessageReceived", failure)) return failure;
-  record("remove_WebMessageReceived");
-  return web_message_received_.remove(token);
+  return unsubscribe("remove_WebMessageReceived", web_message_received_, token);
 }
 
 HRESULT FakeFrame::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
@@ -172,15 +156,11 @@ HRESULT FakeFrame::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompl
 
 HRESULT FakeFrame::add_FrameCreated(ICoreWebView2FrameChildFrameCreatedEventHandler* handler,
                                     EventRegistrationToken* token) {
-  if (HRESULT failure = S_OK; !usable("add_FrameCreated", failure)) return failure;
-  record("add_FrameCreated");
-  return child_created_.add(handler, token);
+  return subscribe("add_FrameCreated", child_created_, handler, token);
 }
 
 HRESULT FakeFrame::remove_FrameCreated(EventRegistrationToken token) {
-  if (HRESULT failure = S_OK; !may_remove("remove_FrameCreated", failure)) return failure;
-  record("remove_FrameCreated");
-  return child_created_.remove(token);
+  return unsubscribe("remove_FrameCreated", child_created_, token);
 }
 
 }  // namespace orvanta::windows_backend::webview2_double

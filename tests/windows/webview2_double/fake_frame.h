@@ -17,7 +17,7 @@
 
 namespace orvanta::windows_backend::webview2_double {
 
-class FakeFrame final : public FrameLaterVersions {
+class FakeFrame final : public FrameLaterVersions, public HandlerCalls<FakeFrame> {
  public:
   FakeFrame(DoubleContext context, std::size_t webview, std::size_t index, std::string name)
       : context_(std::move(context)), webview_(webview), index_(index), name_(std::move(name)) {}
@@ -73,6 +73,7 @@ class FakeFrame final : public FrameLaterVersions {
   // The same for removing a handler, which only the wrong thread refuses.
   bool may_remove(const char* method, HRESULT& failure);
   void record(std::string call);
+  friend class HandlerCalls<FakeFrame>;
 
   DoubleContext context_;
   std::size_t webview_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <type_traits>
 
 #include "com_text.h"
 #include "double_context.h"
@@ -66,6 +67,18 @@ bool act(const std::shared_ptr<DoubleState>& state, std::size_t index,
     webview = state->webviews[index];
   }
   return mailbox->run([webview, work = std::move(work)] { work(*webview.Get()); }, timeout);
+}
+
+// Asks question on a web view's thread and gives its answer; the answer's empty value when act
+// could not run it in time. The answer is shared with the work, which may still run after the
+// wait gave up.
+template <typename Question>
+auto ask(const std::shared_ptr<DoubleState>& state, std::size_t index, Question question,
+         std::chrono::milliseconds timeout) {
+  using Answer = std::invoke_result_t<Question&, FakeCoreWebView&>;
+  const auto answer = std::make_shared<Answer>();
+  const bool ran = act(state, index, [question, answer](FakeCoreWebView& webview) { *answer = question(webview); }, timeout);
+  return ran ? *answer : Answer{};
 }
 
 }  // namespace
@@ -218,23 +231,17 @@ RecordedResponse WebViewDriver::request(std::string method, std::string url, Hea
 
 bool WebViewDriver::post_message(const std::string& text, const std::string& source_url,
                                  std::chrono::milliseconds timeout) const {
-  // Shared with the work, which may still run after the wait gave up.
-  const auto raised = std::make_shared<bool>(false);
-  const bool ran = act(
-      state_, index_,
-      [text, source_url, raised](FakeCoreWebView& webview) { *raised = webview.raise_web_message(text, source_url); },
+  return ask(
+      state_, index_, [text, source_url](FakeCoreWebView& webview) { return webview.raise_web_message(text, source_url); },
       timeout);
-  return ran && *raised;
 }
 
 bool WebViewDriver::post_value_message(const std::string& json, const std::string& source_url,
                                        std::chrono::milliseconds timeout) const {
-  const auto raised = std::make_shared<bool>(false);
-  const bool ran = act(
+  return ask(
       state_, index_,
-      [json, source_url, raised](FakeCoreWebView& webview) { *raised = webview.raise_web_message(json, source_url, false); },
+      [json, source_url](FakeCoreWebView& webview) { return webview.raise_web_message(json, source_url, false); },
       timeout);
-  return ran && *raised;
 }
 
 bool WebViewDriver::start_document(const std::string& url, std::chrono::milliseconds timeout) const {
@@ -243,38 +250,33 @@ bool WebViewDriver::start_document(const std::string& url, std::chrono::millisec
 
 bool WebViewDriver::post_message_then_navigate(const std::string& text, const std::string& source_url,
                                                const std::string& next_url, std::chrono::milliseconds timeout) const {
-  const auto raised = std::make_shared<bool>(false);
-  const bool ran = act(
+  return ask(
       state_, index_,
-      [text, source_url, next_url, raised](FakeCoreWebView& webview) {
-        *raised = webview.raise_web_message(text, source_url);
-        if (*raised) webview.begin_navigation(next_url);
+      [text, source_url, next_url](FakeCoreWebView& webview) {
+        const bool raised = webview.raise_web_message(text, source_url);
+        if (raised) webview.begin_navigation(next_url);
+        return raised;
       },
       timeout);
-  return ran && *raised;
 }
 
 bool WebViewDriver::request_new_window(const std::string& uri, bool user_initiated,
                                        std::chrono::milliseconds timeout) const {
-  const auto raised = std::make_shared<bool>(false);
-  const bool ran = act(
+  return ask(
       state_, index_,
-      [uri, user_initiated, raised](FakeCoreWebView& webview) { *raised = webview.request_new_window(uri, user_initiated); },
+      [uri, user_initiated](FakeCoreWebView& webview) { return webview.request_new_window(uri, user_initiated); },
       timeout);
-  return ran && *raised;
 }
 
 bool WebViewDriver::frame_post_message_then_begin_navigation(std::size_t frame, const std::string& text,
                                                              const std::string& next_url,
                                                              std::chrono::milliseconds timeout) const {
-  const auto raised = std::make_shared<bool>(false);
-  const bool ran = act(
+  return ask(
       state_, index_,
-      [frame, text, next_url, raised](FakeCoreWebView& webview) {
-        *raised = webview.raise_frame_message(frame, text) && webview.begin_frame_navigation(frame, next_url);
+      [frame, text, next_url](FakeCoreWebView& webview) {
+        return webview.raise_frame_message(frame, text) && webview.begin_frame_navigation(frame, next_url);
       },
       timeout);
-  return ran && *raised;
 }
 
 bool WebViewDriver::begin_navigation(const std::string& url, std::chrono::milliseconds timeout) const {
@@ -282,10 +284,7 @@ bool WebViewDriver::begin_navigation(const std::string& url, std::chrono::millis
 }
 
 bool WebViewDriver::commit_navigation(std::chrono::milliseconds timeout) const {
-  const auto committed = std::make_shared<bool>(false);
-  const bool ran =
-      act(state_, index_, [committed](FakeCoreWebView& webview) { *committed = webview.commit_navigation(); }, timeout);
-  return ran && *committed;
+  return ask(state_, index_, [](FakeCoreWebView& webview) { return webview.commit_navigation(); }, timeout);
 }
 
 std::vector<std::string> WebViewDriver::navigation_events() const {
@@ -299,29 +298,21 @@ std::vector<std::string> WebViewDriver::script_documents() const {
 std::optional<std::size_t> WebViewDriver::add_nested_frame(std::size_t parent, const std::string& name,
                                                            const std::string& url,
                                                            std::chrono::milliseconds timeout) const {
-  const auto made = std::make_shared<std::optional<std::size_t>>();
-  const bool ran = act(
-      state_, index_,
-      [parent, name, url, made](FakeCoreWebView& webview) { *made = webview.add_frame(name, url, parent); }, timeout);
-  return ran ? *made : std::nullopt;
+  return ask(
+      state_, index_, [parent, name, url](FakeCoreWebView& webview) { return webview.add_frame(name, url, parent); },
+      timeout);
 }
 
 bool WebViewDriver::frame_begin_navigation(std::size_t frame, const std::string& url,
                                            std::chrono::milliseconds timeout) const {
-  const auto started = std::make_shared<bool>(false);
-  const bool ran = act(
-      state_, index_,
-      [frame, url, started](FakeCoreWebView& webview) { *started = webview.begin_frame_navigation(frame, url); },
+  return ask(
+      state_, index_, [frame, url](FakeCoreWebView& webview) { return webview.begin_frame_navigation(frame, url); },
       timeout);
-  return ran && *started;
 }
 
 bool WebViewDriver::frame_commit_navigation(std::size_t frame, std::chrono::milliseconds timeout) const {
-  const auto committed = std::make_shared<bool>(false);
-  const bool ran = act(
-      state_, index_, [frame, committed](FakeCoreWebView& webview) { *committed = webview.commit_frame_navigation(frame); },
-      timeout);
-  return ran && *committed;
+  return ask(
+      state_, index_, [frame](FakeCoreWebView& webview) { return webview.commit_frame_navigation(frame); }, timeout);
 }
 
 std::vector<std::string> WebViewDriver::frame_unrun_scripts(std::size_t frame) const {
@@ -338,42 +329,31 @@ std::vector<std::string> WebViewDriver::refused_popups() const {
 
 std::optional<std::size_t> WebViewDriver::add_frame(const std::string& name, const std::string& url,
                                                     std::chrono::milliseconds timeout) const {
-  // Shared with the work, which may still run after the wait gave up.
-  const auto made = std::make_shared<std::optional<std::size_t>>();
-  const bool ran = act(
-      state_, index_, [name, url, made](FakeCoreWebView& webview) { *made = webview.add_frame(name, url); }, timeout);
-  return ran ? *made : std::nullopt;
+  return ask(
+      state_, index_, [name, url](FakeCoreWebView& webview) { return webview.add_frame(name, url); }, timeout);
 }
 
 bool WebViewDriver::frame_navigate(std::size_t frame, const std::string& url,
                                    std::chrono::milliseconds timeout) const {
-  const auto started = std::make_shared<bool>(false);
-  const bool ran = act(
-      state_, index_,
-      [frame, url, started](FakeCoreWebView& webview) { *started = webview.begin_frame_document(frame, url); },
+  return ask(
+      state_, index_, [frame, url](FakeCoreWebView& webview) { return webview.begin_frame_document(frame, url); },
       timeout);
-  return ran && *started;
 }
 
 bool WebViewDriver::frame_post_message(std::size_t frame, const std::string& text,
                                        const std::optional<std::string>& then_navigate_to,
                                        std::chrono::milliseconds timeout) const {
-  const auto raised = std::make_shared<bool>(false);
-  const bool ran = act(
+  return ask(
       state_, index_,
-      [frame, text, then_navigate_to, raised](FakeCoreWebView& webview) {
-        *raised = webview.raise_frame_message(frame, text);
-        if (*raised && then_navigate_to) *raised = webview.begin_frame_document(frame, *then_navigate_to);
+      [frame, text, then_navigate_to](FakeCoreWebView& webview) {
+        const bool raised = webview.raise_frame_message(frame, text);
+        return raised && then_navigate_to ? webview.begin_frame_document(frame, *then_navigate_to) : raised;
       },
       timeout);
-  return ran && *raised;
 }
 
 bool WebViewDriver::remove_frame(std::size_t frame, std::chrono::milliseconds timeout) const {
-  const auto removed = std::make_shared<bool>(false);
-  const bool ran = act(
-      state_, index_, [frame, removed](FakeCoreWebView& webview) { *removed = webview.destroy_frame(frame); }, timeout);
-  return ran && *removed;
+  return ask(state_, index_, [frame](FakeCoreWebView& webview) { return webview.destroy_frame(frame); }, timeout);
 }
 
 std::vector<std::string> WebViewDriver::frame_calls(std::size_t frame) const {
@@ -404,26 +384,21 @@ bool WebViewDriver::run_on_thread(std::function<void()> work, std::chrono::milli
 }
 
 bool WebViewDriver::page_has_focus(std::chrono::milliseconds timeout) const {
-  const auto focused = std::make_shared<bool>(false);
   const HWND host = parent_window();
-  const bool ran = act(state_, index_, [host, focused](FakeCoreWebView&) { *focused = webview2_double::page_has_focus(host); },
-                       timeout);
-  return ran && *focused;
+  return ask(state_, index_, [host](FakeCoreWebView&) { return webview2_double::page_has_focus(host); }, timeout);
 }
 
 DragOutcome WebViewDriver::drag_files(const std::vector<std::wstring>& paths, POINT client, DragEnd end,
                                       std::chrono::milliseconds timeout) const {
-  const auto outcome = std::make_shared<DragOutcome>();
   const HWND host = parent_window();
-  const bool ran = act(
+  return ask(
       state_, index_,
-      [host, paths, client, end, outcome](FakeCoreWebView&) {
+      [host, paths, client, end](FakeCoreWebView&) {
         POINT screen = client;
         ClientToScreen(host, &screen);
-        *outcome = webview2_double::drag_files(render_widget_of(host), paths, screen, end);
+        return webview2_double::drag_files(render_widget_of(host), paths, screen, end);
       },
       timeout);
-  return ran ? *outcome : DragOutcome{};
 }
 
 std::vector<std::string> WebViewDriver::page_drag_calls() const {

@@ -12,85 +12,19 @@
 #include "bridge/bridge_names.h"
 #include "bridge/local_content_scheme.h"
 #include "context/shell_config.h"
-#include "test_program.h"
+#include "page_actions.h"
 
 namespace orvanta::windows_test {
 namespace {
 
 using namespace std::chrono_literals;
-using windows_backend::webview2_double::HeaderList;
-using windows_backend::webview2_double::PageRequest;
-using windows_backend::webview2_double::RecordedResponse;
-using windows_backend::webview2_double::WebViewDriver;
-
-constexpr const char* kLocalOrigin = "http://orvanta.localhost";
 
 bool starts_with(const std::string& text, std::string_view prefix) { return text.starts_with(prefix); }
-
-std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-const std::string* header(const RecordedResponse& response, std::string_view name) {
-  for (const auto& [key, value] : response.headers) {
-    if (key == name) return &value;
-  }
-  return nullptr;
-}
-
-WindowDefinition local_window() {
-  WindowDefinition definition;
-  definition.url = "index.html";
-  definition.width = 640;
-  definition.height = 480;
-  return definition;
-}
-
-// A command over the request channel, as the bridge's invoke sends it from a local page.
-PageRequest invoke_request(const std::string& key, const std::string& command, const nlohmann::json& arguments) {
-  const std::string body = arguments.dump();
-  HeaderList headers = {{"Content-Type", "application/json"},
-                        {bridge_names::kCallbackHeader, "1"},
-                        {bridge_names::kErrorHeader, "2"},
-                        {bridge_names::kInvokeKeyHeader, key},
-                        {"Origin", kLocalOrigin}};
-  std::string encoded;
-  for (const char c : command) {
-    if (c == ':' || c == '|') {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      encoded += '%';
-      encoded += kHex[static_cast<unsigned char>(c) >> 4];
-      encoded += kHex[static_cast<unsigned char>(c) & 15];
-    } else {
-      encoded += c;
-    }
-  }
-  PageRequest request;
-  request.method = "POST";
-  request.url = std::string("http://") + bridge_names::kRequestChannelHost + "/" + encoded;
-  request.headers = std::move(headers);
-  request.body.assign(body.begin(), body.end());
-  return request;
-}
-
-RecordedResponse invoke(const WebViewDriver& view, const std::string& key, const std::string& command,
-                        const nlohmann::json& arguments, std::chrono::milliseconds timeout = 10s) {
-  return view.request(invoke_request(key, command, arguments), timeout);
-}
-
-// Runs the program with page(view, key) as the page, once the first web view has navigated; the
-// key is the invoke key as the page finds it. Windows still open when page returns are closed.
-ProgramOutcome run_page(const TestProgram& program,
-                        const std::function<void(const WebViewDriver&, const std::string&)>& page) {
-  return run_program(program, [&] {
-    ASSERT_TRUE(program.webview2->wait_for_navigation(60s));
-    const WebViewDriver view = program.webview2->webview();
-    page(view, invoke_key_in(view.document_scripts()));
-  });
-}
 
 TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSession) {
   TestProgram program;
   const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto calls = view.calls();
     const auto navigate = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return starts_with(c, "Navigate "); });
     ASSERT_NE(navigate, calls.end());
@@ -129,16 +63,12 @@ TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSessio
     // The user logs off: the program ends at once, with 0.
     SendMessageW(view.parent_window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_TRUE(webview2->webview().closed());
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  const auto outcome = expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     EXPECT_EQ(view.source(), std::string(kLocalOrigin) + "/");
 
     const auto page = view.request("GET", std::string(kLocalOrigin) + "/", {}, {}, 10s);
@@ -156,7 +86,7 @@ TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
     ASSERT_TRUE(greeting.answered);
     EXPECT_EQ(greeting.status, 200);
     ASSERT_NE(header(greeting, bridge_names::kOutcomeHeader), nullptr);
-    EXPECT_EQ(*header(greeting, bridge_names::kOutcomeHeader), "ok");
+    EXPECT_EQ(outcome_of(greeting), "ok");
     EXPECT_EQ(text_of(greeting.body), "\"Hello, Wine! You've been greeted from C++!\"");
 
     // The local page the program served gets its grants.
@@ -192,7 +122,6 @@ TEST(WindowsWebView, ServesTheStartPageAndTheRequestChannelAndDropsAWrongKey) {
     }
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_NE(outcome.error_output.find("dropped a command request that presented a wrong invoke key"),
             std::string::npos)
       << outcome.error_output;
@@ -224,21 +153,11 @@ TEST(WindowsWebView, TheRequestChannelAnswersByOriginAndRule) {
       {"GET", "GET", "greet", remote, "application/json", 405, "", "only POST and OPTIONS are allowed"},
       {"unknown content type", "POST", "greet", remote, "text/html", 500, "", "content type text/html is not implemented"},
   };
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     for (const auto& c : cases) {
-      const std::string body = "{\"name\":\"remote\"}";
-      HeaderList headers = {{"Content-Type", c.content_type},
-                            {bridge_names::kCallbackHeader, "1"},
-                            {bridge_names::kErrorHeader, "2"},
-                            {bridge_names::kInvokeKeyHeader, key}};
-      if (c.origin) headers.emplace_back("Origin", *c.origin);
-      std::string path = c.command;
-      for (std::size_t at = 0; (at = path.find_first_of(":|", at)) != std::string::npos;) {
-        path.replace(at, 1, path[at] == ':' ? "%3A" : "%7C");
-      }
-      const auto answer = view.request(c.method, std::string("http://") + bridge_names::kRequestChannelHost + "/" + path,
-                                       headers, std::vector<std::uint8_t>(body.begin(), body.end()), 10s);
+      PageRequest request = invoke_request(key, c.command, {{"name", "remote"}}, c.origin, c.content_type);
+      request.method = c.method;
+      const auto answer = view.request(request, 10s);
       ASSERT_TRUE(answer.answered) << c.name;
       EXPECT_EQ(answer.status, c.status) << c.name;
       const std::string* outcome_header = header(answer, bridge_names::kOutcomeHeader);
@@ -247,22 +166,18 @@ TEST(WindowsWebView, TheRequestChannelAnswersByOriginAndRule) {
       ASSERT_NE(header(answer, "Access-Control-Allow-Origin"), nullptr) << c.name;
       EXPECT_EQ(*header(answer, "Access-Control-Allow-Origin"), "*") << c.name;
     }
-    const auto preflight = view.request("OPTIONS", std::string("http://") + bridge_names::kRequestChannelHost + "/greet",
-                                        {}, {}, 10s);
+    const auto preflight = view.request("OPTIONS", request_channel_url("greet"), {}, {}, 10s);
     ASSERT_TRUE(preflight.answered);
     EXPECT_EQ(preflight.status, 200);
     ASSERT_NE(header(preflight, "Access-Control-Allow-Headers"), nullptr);
     EXPECT_EQ(*header(preflight, "Access-Control-Allow-Headers"), "*");
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const nlohmann::json message = {{"cmd", "greet"},
                                     {"callback", 7},
                                     {"error", 8},
@@ -288,40 +203,29 @@ TEST(WindowsWebView, AnswersAMessageInTheDocumentThatSentIt) {
     EXPECT_TRUE(view.wait_for_script([](const std::string& script) { return starts_with(script, "console.error("); }, 10s));
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
-  TestProgram program;
-  program.windows = {local_window()};
+  const TestProgram program = local_program();
   const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
-    const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
-    const auto resize = invoke(view, key, "plugin:event|listen", {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}});
+    const auto resize = invoke(view, key, "plugin:event|listen", listen_arguments("orvanta://resize", 41));
     ASSERT_TRUE(resize.answered);
-    ASSERT_EQ(*header(resize, bridge_names::kOutcomeHeader), "ok") << text_of(resize.body);
+    ASSERT_EQ(outcome_of(resize), "ok") << text_of(resize.body);
 
     // The user makes the window larger: the web view follows, and the page hears the client size.
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 50,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::string size = grow_window(window);
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_TRUE(view.wait_for_call([&](const std::string& call) {
       return call == "put_Bounds 0 0 " + std::to_string(client.right) + " " + std::to_string(client.bottom);
     }, 10s));
-    const std::string size = "{\"height\":" + std::to_string(client.bottom) + ",\"width\":" + std::to_string(client.right) + "}";
-    EXPECT_TRUE(view.wait_for_script([&](const std::string& script) {
-      return script.find("event: 'orvanta://resize', payload: " + size) != std::string::npos;
-    }, 10s)) << size;
+    EXPECT_TRUE(emitted(view, "resize", size)) << size;
 
     // A page listening for the close request keeps the window open.
-    const auto close = invoke(view, key, "plugin:event|listen",
-                              {{"event", "orvanta://close-requested"}, {"target", target}, {"handler", 42}});
-    ASSERT_EQ(*header(close, bridge_names::kOutcomeHeader), "ok") << text_of(close.body);
+    const auto close = invoke(view, key, "plugin:event|listen", listen_arguments("orvanta://close-requested", 42));
+    ASSERT_EQ(outcome_of(close), "ok") << text_of(close.body);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(view.wait_for_script([](const std::string& script) {
       return script.find("event: 'orvanta://close-requested'") != std::string::npos;
@@ -332,10 +236,9 @@ TEST(WindowsWebView, FollowsItsWindowAndItsCloseListener) {
     // Once it stops listening, the next close ends the program.
     const auto event_id = nlohmann::json::parse(text_of(close.body), nullptr, false);
     const auto unlisten = invoke(view, key, "plugin:event|unlisten", {{"event", "orvanta://close-requested"}, {"eventId", event_id}});
-    ASSERT_EQ(*header(unlisten, bridge_names::kOutcomeHeader), "ok") << text_of(unlisten.body);
+    ASSERT_EQ(outcome_of(unlisten), "ok") << text_of(unlisten.body);
     PostMessageW(window, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
   EXPECT_TRUE(webview2->webview().closed());
 }
 
@@ -359,10 +262,8 @@ bool any_answers(const std::vector<std::string>& scripts, int callback) {
 }
 
 TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurrent) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto frame = view.add_frame("remote", "https://frames.example/");
     ASSERT_TRUE(frame.has_value());
 
@@ -382,8 +283,6 @@ TEST(WindowsWebView, AnswersAFrameInItsOwnDocumentAndOnlyWhileThatDocumentIsCurr
     for (const int callback : {7, 9, 11}) EXPECT_FALSE(any_answers(view.executed_scripts(), callback)) << callback;
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 // Only the program makes windows: a window a page asks for, by script or by a link with a target,
@@ -420,30 +319,22 @@ TEST(WindowsWebView, RefusesEveryWindowAPageAsksFor) {
 // as long as the frame has it.
 TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
   TestProgram program;
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
     const auto frame = view.add_frame("local", std::string(kLocalOrigin) + "/");
     ASSERT_TRUE(frame.has_value());
 
-    const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
-    const nlohmann::json listen = {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}};
+    const nlohmann::json listen = listen_arguments("orvanta://resize", 41);
     const auto listened = invoke(view, key, "plugin:event|listen", listen);
     ASSERT_TRUE(listened.answered);
-    ASSERT_EQ(*header(listened, bridge_names::kOutcomeHeader), "ok") << text_of(listened.body);
+    ASSERT_EQ(outcome_of(listened), "ok") << text_of(listened.body);
     const auto is_listener = [](const std::string& script) { return script.find("handlerId: 41") != std::string::npos; };
     const auto frame_scripts = view.frame_executed_scripts(*frame);
     EXPECT_EQ(std::count_if(frame_scripts.begin(), frame_scripts.end(), is_listener), 1);
     EXPECT_TRUE(std::none_of(view.executed_scripts().begin(), view.executed_scripts().end(), is_listener));
 
     // The window's resize reaches the listener in the frame.
-    RECT outer{};
-    GetWindowRect(window, &outer);
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + 100, outer.bottom - outer.top + 50,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    GetClientRect(window, &client);
-    const std::string size = "{\"height\":" + std::to_string(client.bottom) + ",\"width\":" + std::to_string(client.right) + "}";
+    const std::string size = grow_window(window);
     EXPECT_TRUE(view.wait_for_frame_script(*frame, [&](const std::string& script) {
       return script.find("event: 'orvanta://resize', payload: " + size) != std::string::npos;
     }, 10s)) << size;
@@ -453,12 +344,10 @@ TEST(WindowsWebView, TiesARequestToTheFrameWhoseOriginItCarries) {
     ASSERT_TRUE(view.remove_frame(*frame));
     const auto orphan = invoke(view, key, "plugin:event|listen", listen);
     ASSERT_TRUE(orphan.answered);
-    EXPECT_EQ(*header(orphan, bridge_names::kOutcomeHeader), "error");
+    EXPECT_EQ(outcome_of(orphan), "error");
     EXPECT_EQ(text_of(orphan.body), "\"Command plugin:event|listen not allowed by ACL\"");
     PostMessageW(window, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 // A remote page with the program's own local page in a frame. A runtime that cannot filter by
@@ -468,15 +357,14 @@ TEST(WindowsWebView, AFrameOfTheLocalAddressIsNotLocalWhereTheFiltersMissItsRequ
   TestProgram program;
   const auto webview2 = program.webview2;
   webview2->play_runtime_without_source_filters();
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto frame = view.add_frame("local", std::string(kLocalOrigin) + "/");
     ASSERT_TRUE(frame.has_value());
 
-    const nlohmann::json target = {{"kind", "Window"}, {"label", "main"}};
-    const nlohmann::json listen = {{"event", "orvanta://resize"}, {"target", target}, {"handler", 41}};
+    const nlohmann::json listen = listen_arguments("orvanta://resize", 41);
     const auto listened = invoke(view, key, "plugin:event|listen", listen);
     ASSERT_TRUE(listened.answered);
-    ASSERT_EQ(*header(listened, bridge_names::kOutcomeHeader), "error");
+    ASSERT_EQ(outcome_of(listened), "error");
     EXPECT_EQ(text_of(listened.body), "\"Command plugin:event|listen not allowed by ACL\"");
     const auto is_listener = [](const std::string& script) { return script.find("handlerId: 41") != std::string::npos; };
     const auto frame_scripts = view.frame_executed_scripts(*frame);
@@ -490,8 +378,6 @@ TEST(WindowsWebView, AFrameOfTheLocalAddressIsNotLocalWhereTheFiltersMissItsRequ
     EXPECT_TRUE(missed.to_network);
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 // What the page's bridge does with an answer whose body cannot be read as its content type: it
@@ -514,21 +400,13 @@ TEST(WindowsWebView, ARequestChannelPostWithoutItsOriginOrItsBodyIsSentAgainOver
     bool with_body;
   };
   const std::vector<Case> cases = {{"no origin", false, true}, {"no body", true, false}, {"neither", false, false}};
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     for (const auto& c : cases) {
-      const std::string body = "{\"name\":\"Wine\"}";
-      HeaderList headers = {{"Content-Type", "application/json"},
-                            {bridge_names::kCallbackHeader, "1"},
-                            {bridge_names::kErrorHeader, "2"},
-                            {bridge_names::kInvokeKeyHeader, key}};
-      if (c.with_origin) headers.emplace_back("Origin", kLocalOrigin);
-      const auto answer = view.request("POST", std::string("http://") + bridge_names::kRequestChannelHost + "/greet",
-                                       headers,
-                                       c.with_body ? std::vector<std::uint8_t>(body.begin(), body.end())
-                                                   : std::vector<std::uint8_t>{},
-                                       10s);
+      PageRequest request =
+          invoke_request(key, "greet", {{"name", "Wine"}}, c.with_origin ? std::optional<std::string>(kLocalOrigin) : std::nullopt);
+      if (!c.with_body) request.body.clear();
+      const auto answer = view.request(request, 10s);
       EXPECT_TRUE(makes_the_page_fall_back(answer)) << c.name << ": " << answer.status << " " << text_of(answer.body);
     }
     // A whole POST is still answered on the request channel.
@@ -536,16 +414,13 @@ TEST(WindowsWebView, ARequestChannelPostWithoutItsOriginOrItsBodyIsSentAgainOver
     EXPECT_EQ(text_of(whole.body), "\"Hello, Wine! You've been greeted from C++!\"");
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 // Once the main frame's NavigationStarting has been raised, a script executed runs in the new
 // document: an answer for the old one must never be executed from then on.
 TEST(WindowsWebView, AnAnswerNeverRunsOnceTheMainFrameHasStartedItsNextNavigation) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const std::string first = std::string(kLocalOrigin) + "/";
     const std::string next = std::string(kLocalOrigin) + "/next.html";
     ASSERT_TRUE(view.post_message_then_navigate(greeting_message(key, 7), first, next));
@@ -556,17 +431,13 @@ TEST(WindowsWebView, AnAnswerNeverRunsOnceTheMainFrameHasStartedItsNextNavigatio
     EXPECT_FALSE(any_answers(view.executed_scripts(), 7)) << "the old document's answer ran in the new one";
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 // A frame's ExecuteScript before the frame's ContentLoading runs nothing and still completes as if
 // it had; so the frame's document ends with its NavigationStarting.
 TEST(WindowsWebView, AFramesAnswerIsNotExecutedWhileTheFrameLoadsItsNextDocument) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto frame = view.add_frame("remote", "https://frames.example/");
     ASSERT_TRUE(frame.has_value());
     ASSERT_TRUE(view.frame_post_message_then_begin_navigation(*frame, greeting_message(key, 9), "https://frames.example/next"));
@@ -578,16 +449,13 @@ TEST(WindowsWebView, AFramesAnswerIsNotExecutedWhileTheFrameLoadsItsNextDocument
     EXPECT_EQ(view.frame_unrun_scripts(*frame), std::vector<std::string>{}) << "a script was given to a loading frame";
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 // Web messages are not ordered with the navigation events: one sent by the document before last
 // can arrive once the next document has opened. Its Source names its sender.
 TEST(WindowsWebView, DropsAMessageWhoseSenderIsNotTheDocumentItWouldBeChargedTo) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const std::string local = std::string(kLocalOrigin) + "/";
     const std::string remote = program.remote_origin + "/";
     ASSERT_TRUE(view.start_document(remote));
@@ -599,15 +467,12 @@ TEST(WindowsWebView, DropsAMessageWhoseSenderIsNotTheDocumentItWouldBeChargedTo)
     EXPECT_FALSE(any_answers(view.executed_scripts(), 7)) << "a message was charged to a document that did not send it";
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 // Only the parent frame tells of a frame inside a frame (ICoreWebView2Frame7).
 TEST(WindowsWebView, AnswersAFrameInsideAFrameInItsOwnDocument) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const auto outer = view.add_frame("outer", "https://frames.example/");
     ASSERT_TRUE(outer.has_value());
     const auto inner = view.add_nested_frame(*outer, "inner", "https://inner.example/");
@@ -623,8 +488,6 @@ TEST(WindowsWebView, AnswersAFrameInsideAFrameInItsOwnDocument) {
     EXPECT_FALSE(any_answers(view.frame_executed_scripts(*inner), 9));
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 // A service worker's or shared worker's request is raised on every web view of the profile whose
@@ -666,10 +529,8 @@ TEST(WindowsWebView, AWorkersRequestReachesOneWebViewOfTheProfile) {
 // view whose parent window is destroyed, so the shell closes it first; and a request it took is
 // refused then, since one left without a response would go on to the network.
 TEST(WindowsWebView, ClosesTheWebViewBeforeItsWindowAndRefusesARequestStillWaiting) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
     const auto waiting = view.request(invoke_request(key, "greet", {{"name", "Wine"}}), 10s,
                                       [window] { SendMessageW(window, WM_CLOSE, 0, 0); });
@@ -680,39 +541,29 @@ TEST(WindowsWebView, ClosesTheWebViewBeforeItsWindowAndRefusesARequestStillWaiti
     EXPECT_TRUE(waiting.body.empty());
     EXPECT_TRUE(view.closed());
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(webview2->misuses(), std::vector<std::string>{});
 }
 
 TEST(WindowsWebView, APagesMenuBarIsDrawnOnItsWindowAndAChoiceReachesThePage) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto webview2 = program.webview2;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     const HWND window = view.parent_window();
     const nlohmann::json items = {{{"id", "save"}, {"text", "Save"}}, {{"id", "quit"}, {"text", "Leave"}}};
     const auto made = invoke(view, key, "plugin:menu|new", {{"kind", "Menu"}, {"options", {{"items", items}}}});
-    ASSERT_EQ(*header(made, bridge_names::kOutcomeHeader), "ok") << text_of(made.body);
+    ASSERT_EQ(outcome_of(made), "ok") << text_of(made.body);
     const auto rid = nlohmann::json::parse(text_of(made.body))[0];
-    const auto listen = invoke(view, key, "plugin:event|listen",
-                               {{"event", "orvanta://menu-event"},
-                                {"target", {{"kind", "Window"}, {"label", "main"}}},
-                                {"handler", 43}});
-    ASSERT_EQ(*header(listen, bridge_names::kOutcomeHeader), "ok") << text_of(listen.body);
+    const auto listen = invoke(view, key, "plugin:event|listen", listen_arguments("orvanta://menu-event", 43));
+    ASSERT_EQ(outcome_of(listen), "ok") << text_of(listen.body);
     const auto set = invoke(view, key, "plugin:menu|set_as_window_menu", {{"rid", rid}, {"kind", "Menu"}});
-    ASSERT_EQ(*header(set, bridge_names::kOutcomeHeader), "ok") << text_of(set.body);
+    ASSERT_EQ(outcome_of(set), "ok") << text_of(set.body);
 
     const HMENU bar = GetMenu(window);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(GetMenuItemCount(bar), 2);
     // The user picks "Save": the page hears the item's id.
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
-    EXPECT_TRUE(view.wait_for_script([](const std::string& script) {
-      return script.find("event: 'orvanta://menu-event', payload: \"save\"") != std::string::npos;
-    }, 10s));
+    EXPECT_TRUE(emitted(view, "menu-event", "\"save\""));
     PostMessageW(window, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 }  // namespace

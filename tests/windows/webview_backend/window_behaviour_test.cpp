@@ -8,86 +8,21 @@
 #include <algorithm>
 #include <optional>
 
-#include "bridge/bridge_names.h"
+#include "page_actions.h"
 #include "platform/os/win32/wide_text.h"
-#include "test_program.h"
 
 namespace orvanta::windows_test {
 namespace {
 
 using namespace std::chrono_literals;
 using windows_backend::webview2_double::DragEnd;
-using windows_backend::webview2_double::HeaderList;
-using windows_backend::webview2_double::RecordedResponse;
-using windows_backend::webview2_double::WebViewDriver;
-
-constexpr const char* kLocalOrigin = "http://orvanta.localhost";
-
-WindowDefinition local_window(const std::string& label = "main") {
-  WindowDefinition definition;
-  definition.label = label;
-  definition.url = "index.html";
-  definition.width = 640;
-  definition.height = 480;
-  return definition;
-}
-
-std::string outcome_of(const RecordedResponse& response) {
-  for (const auto& [key, value] : response.headers) {
-    if (key == bridge_names::kOutcomeHeader) return value;
-  }
-  return "";
-}
-
-// A command over the request channel from the local page; its outcome header ("ok", "error").
-std::string invoke(const WebViewDriver& view, const std::string& key, const std::string& command,
-                   const nlohmann::json& arguments) {
-  const std::string body = arguments.dump();
-  HeaderList headers = {{"Content-Type", "application/json"},
-                        {bridge_names::kCallbackHeader, "1"},
-                        {bridge_names::kErrorHeader, "2"},
-                        {bridge_names::kInvokeKeyHeader, key},
-                        {"Origin", kLocalOrigin}};
-  std::string path = command;
-  for (std::size_t at = 0; (at = path.find_first_of(":|", at)) != std::string::npos;) {
-    path.replace(at, 1, path[at] == ':' ? "%3A" : "%7C");
-  }
-  const auto answer = view.request("POST", std::string("http://") + bridge_names::kRequestChannelHost + "/" + path,
-                                   std::move(headers), std::vector<std::uint8_t>(body.begin(), body.end()), 10s);
-  return answer.answered ? outcome_of(answer) : "unanswered";
-}
-
-ProgramOutcome run_page(const TestProgram& program,
-                        const std::function<void(const WebViewDriver&, const std::string&)>& page) {
-  return run_program(program, [&] {
-    ASSERT_TRUE(program.webview2->wait_for_navigation(60s));
-    const WebViewDriver view = program.webview2->webview();
-    page(view, invoke_key_in(view.document_scripts()));
-  });
-}
-
-bool eventually(const std::function<bool()>& holds, std::chrono::milliseconds timeout = 10s) {
-  for (auto waited = 0ms; waited < timeout; waited += 50ms) {
-    if (holds()) return true;
-    Sleep(50);
-  }
-  return holds();
-}
-
-bool emitted(const WebViewDriver& view, const std::string& event, const std::string& payload) {
-  return view.wait_for_script([&](const std::string& script) {
-    return script.find("event: 'orvanta://" + event + "', payload: " + payload) != std::string::npos;
-  }, 10s);
-}
 
 TEST(WindowsWebViewDrops, TheShellTakesDroppedFilesFromThePageAndReportsThem) {
-  TestProgram program;
-  program.windows = {local_window()};
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string& key) {
-    const nlohmann::json target = {{"kind", "Webview"}, {"label", "main"}};
+  const TestProgram program = local_program();
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string& key) {
     for (const char* event : {"drag-enter", "drag-over", "drag-drop", "drag-leave"}) {
-      ASSERT_EQ(invoke(view, key, "plugin:event|listen",
-                       {{"event", std::string("orvanta://") + event}, {"target", target}, {"handler", 50}}),
+      ASSERT_EQ(outcome_of(invoke(view, key, "plugin:event|listen",
+                                  listen_arguments(std::string("orvanta://") + event, 50, "Webview"))),
                 "ok")
           << event;
     }
@@ -107,25 +42,21 @@ TEST(WindowsWebViewDrops, TheShellTakesDroppedFilesFromThePageAndReportsThem) {
     EXPECT_EQ(view.page_drag_calls(), std::vector<std::string>{});
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(program.webview2->misuses(), std::vector<std::string>{});
 }
 
 TEST(WindowsWebViewDrops, WithoutDragDropEnabledThePageKeepsItsOwnDrops) {
-  TestProgram program;
-  program.windows = {local_window()};
+  TestProgram program = local_program();
   program.windows[0].drag_drop_enabled = false;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string&) {
     EXPECT_TRUE(view.drag_files({L"C:\\a.txt"}, POINT{10, 10}, DragEnd::Drop).found_target);
     EXPECT_EQ(view.page_drag_calls(), (std::vector<std::string>{"DragEnter", "DragOver", "Drop"}));
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 TEST(WindowsWebViewFocus, ThePageHasTheKeyboardAfterStartUpAndAfterTheWindowIsActivatedAgain) {
   TestProgram program;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string&) {
     EXPECT_TRUE(eventually([&] { return view.page_has_focus(); })) << "after start-up";
     // The user goes to another window and comes back.
     const HWND host = view.parent_window();
@@ -145,7 +76,6 @@ TEST(WindowsWebViewFocus, ThePageHasTheKeyboardAfterStartUpAndAfterTheWindowIsAc
     view.run_on_thread([&] { DestroyWindow(other); });
     PostMessageW(host, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
 }
 
 // The runtime refuses a second browser on one user-data folder with other options; windows that
@@ -194,30 +124,25 @@ std::vector<std::string> visibility_calls(const std::vector<std::string>& calls,
 
 TEST_P(WindowsWebViewMinimised, HidesThePageAsItsThrottlingAllows) {
   const MinimiseCase& c = GetParam();
-  TestProgram program;
-  program.windows = {local_window()};
+  TestProgram program = local_program();
   program.windows[0].background_throttling = c.throttling;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string&) {
     const HWND host = view.parent_window();
-    const std::size_t before = view.calls().size();
-    ShowWindow(host, SW_MINIMIZE);
-    if (!c.minimised.empty()) {
-      EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == c.minimised.back(); }, 10s));
-    }
-    Sleep(200);
-    EXPECT_EQ(visibility_calls(view.calls(), before), c.minimised);
-    const std::size_t restored_from = view.calls().size();
-    ShowWindow(host, SW_RESTORE);
-    if (!c.restored.empty()) {
-      EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == c.restored.back(); }, 10s));
-    }
-    Sleep(200);
-    EXPECT_EQ(visibility_calls(view.calls(), restored_from), c.restored);
+    // The window shown as asked: the web view's visibility calls that follow, in order.
+    const auto expect_visibility_calls = [&](int show, const char* shown, const std::vector<std::string>& expected) {
+      const std::size_t before = view.calls().size();
+      ShowWindow(host, show);
+      if (!expected.empty()) {
+        EXPECT_TRUE(view.wait_for_call([&](const std::string& call) { return call == expected.back(); }, 10s)) << shown;
+      }
+      Sleep(200);
+      EXPECT_EQ(visibility_calls(view.calls(), before), expected) << shown;
+    };
+    expect_visibility_calls(SW_MINIMIZE, "minimised", c.minimised);
+    expect_visibility_calls(SW_RESTORE, "restored", c.restored);
     EXPECT_TRUE(view.visible());
     PostMessageW(host, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(program.webview2->misuses(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,7 +161,7 @@ std::size_t reloads(const WebViewDriver& view) {
 
 TEST(WindowsWebViewProcesses, AFailedRendererIsReloadedAFewTimesThenLeftAlone) {
   TestProgram program;
-  const auto outcome = run_page(program, [&](const WebViewDriver& view, const std::string&) {
+  expect_clean_run(program, [&](const WebViewDriver& view, const std::string&) {
     const std::string address = view.source();
     ASSERT_TRUE(view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED));
     EXPECT_TRUE(eventually([&] { return reloads(view) == 1; }));
@@ -251,8 +176,6 @@ TEST(WindowsWebViewProcesses, AFailedRendererIsReloadedAFewTimesThenLeftAlone) {
     EXPECT_EQ(reloads(view), 3u) << "a renderer failing again and again is reloaded a bounded number of times";
     PostMessageW(view.parent_window(), WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(outcome.status, 0) << outcome.error_output;
-  EXPECT_EQ(program.webview2->misuses(), std::vector<std::string>{});
 }
 
 void run_until_the_browser_process_exits() {
