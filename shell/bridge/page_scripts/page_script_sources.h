@@ -1,6 +1,7 @@
 #pragma once
 // The page scripts as written in shell/bridge/page_scripts/scripts, embedded at build time. Their
-// `$$name$$` slots are filled by page_scripts.cpp; none of these texts is placed in a page as it stands.
+// `$$name$$` slots are filled by page_scripts.cpp; none of these texts is placed in a page as it
+// stands.
 
 #include <string_view>
 
