@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bridge/bridge_names.h"
-#include "bridge/dispatcher.h"
-#include "bridge/message_channel.h"
-#include "bridge/request_channel.h"
+#include "bridge/dispatch/dispatcher.h"
+#include "bridge/transports/message_channel.h"
+#include "bridge/transports/request_channel.h"
 #include "lib/command_handler.h"
 
 namespace {

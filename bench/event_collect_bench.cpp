@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/event_registry.h"
+#include "bridge/events/event_registry.h"
 
 namespace {
 

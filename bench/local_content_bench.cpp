@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bridge/local_content_scheme.h"
+#include "bridge/local_content/local_content_scheme.h"
 
 namespace {
 

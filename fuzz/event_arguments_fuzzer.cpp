@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge/event_arguments.h"
-#include "bridge/event_name.h"
-#include "bridge/event_scripts.h"
+#include "bridge/events/event_arguments.h"
+#include "bridge/events/event_name.h"
+#include "bridge/events/event_scripts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvanta;

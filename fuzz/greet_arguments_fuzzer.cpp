@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/invoke_outcome.h"
+#include "bridge/requests/invoke_outcome.h"
 #include "lib/command_handler.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/label_glob.h"
+#include "bridge/permissions/label_glob.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The first NUL splits the input into pattern and label; without one, the label is empty.

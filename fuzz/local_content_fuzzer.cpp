@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bridge/local_content_scheme.h"
+#include "bridge/local_content/local_content_scheme.h"
 #include "context/asset_path.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

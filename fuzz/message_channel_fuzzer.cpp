@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/message_channel.h"
+#include "bridge/transports/message_channel.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "bridge/media_type.h"
-#include "bridge/mime_sniffer.h"
+#include "bridge/local_content/media_type.h"
+#include "bridge/local_content/mime_sniffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> content(data, size);

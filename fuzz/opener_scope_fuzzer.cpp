@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/label_glob.h"
+#include "bridge/permissions/label_glob.h"
 #include "opener/opener_scope.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

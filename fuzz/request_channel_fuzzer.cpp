@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bridge/bridge_names.h"
-#include "bridge/request_channel.h"
+#include "bridge/transports/request_channel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/request_host.h"
+#include "bridge/local_content/request_host.h"
 #include "support/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/page_scripts.h"
-#include "bridge/permission_table.h"
+#include "bridge/page_scripts/page_scripts.h"
+#include "bridge/permissions/permission_table.h"
 #include "context/asset_store.h"
 #include "context/default_window_icon.h"
 #include "context/package_identity.h"

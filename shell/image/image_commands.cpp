@@ -5,7 +5,7 @@
 #include <memory>
 #include <system_error>
 
-#include "bridge/command_arguments.h"
+#include "bridge/commands/command_arguments.h"
 #include "image/image_decoder.h"
 #include "image/image_limits.h"
 #include "image/image_resource.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "bridge/command_arguments.h"
-#include "bridge/json_text.h"
+#include "bridge/commands/command_arguments.h"
+#include "bridge/text/json_text.h"
 #include "image/image_resource.h"
 #include "menu/accelerator.h"
 #include "menu/menu_item.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/command_request.h"
-#include "bridge/invoke_outcome.h"
+#include "bridge/requests/command_request.h"
+#include "bridge/requests/invoke_outcome.h"
 #include "resources/resource_table.h"
 
 namespace orvanta {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "bridge/command_arguments.h"
-#include "bridge/json_text.h"
+#include "bridge/commands/command_arguments.h"
+#include "bridge/text/json_text.h"
 
 namespace orvanta {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/command_request.h"
+#include "bridge/requests/command_request.h"
 #include "menu/menu_item.h"
 #include "resources/resource_table.h"
 #include "support/result.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "bridge/page_scripts.h"
+#include "bridge/page_scripts/page_scripts.h"
 #include "opener/opener_requests.h"
 #include "runtime/running_app.h"
 

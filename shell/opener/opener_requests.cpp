@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "bridge/command_arguments.h"
+#include "bridge/commands/command_arguments.h"
 #include "opener/opener_commands.h"
 
 namespace orvanta {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "bridge/command_request.h"
-#include "bridge/invoke_outcome.h"
+#include "bridge/requests/command_request.h"
+#include "bridge/requests/invoke_outcome.h"
 #include "opener/opener_scope.h"
 #include "opener/system_hand_off.h"
 #include "support/result.h"

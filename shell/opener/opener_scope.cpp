@@ -1,6 +1,6 @@
 #include "opener/opener_scope.h"
 
-#include "bridge/label_glob.h"
+#include "bridge/permissions/label_glob.h"
 
 namespace orvanta {
 namespace {

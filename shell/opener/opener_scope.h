@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/permission_state.h"
+#include "bridge/permissions/permission_state.h"
 #include "support/result.h"
 
 namespace orvanta {

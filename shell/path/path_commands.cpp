@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/command_arguments.h"
+#include "bridge/commands/command_arguments.h"
 
 namespace orvanta {
 namespace {

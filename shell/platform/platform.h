@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/web_request.h"
+#include "bridge/requests/web_request.h"
 #include "context/default_window_icon.h"
 #include "context/folder_kind.h"
 #include "context/window_definition.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/request_host.h"
+#include "bridge/local_content/request_host.h"
 #include "platform/platform.h"
 
 namespace orvanta::platform {

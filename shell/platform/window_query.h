@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/window_answers.h"
+#include "bridge/commands/builtin_commands.h"
 
 namespace orvanta::platform {
 

@@ -1,7 +1,7 @@
 #include "runtime/builtin_groups.h"
 
 #include "bridge/bridge_names.h"
-#include "bridge/page_scripts.h"
+#include "bridge/page_scripts/page_scripts.h"
 #include "runtime/event_group.h"
 #include "runtime/menu_group.h"
 #include "context/installer_kind.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/channel_data_queue.h"
+#include "bridge/transports/channel_data_queue.h"
 #include "context/app_context.h"
 #include "runtime/shell_plugin.h"
 

@@ -1,7 +1,7 @@
 #include "runtime/close_requests.h"
 
 #include "bridge/bridge_names.h"
-#include "bridge/event_emission.h"
+#include "bridge/events/event_emission.h"
 #include "runtime/running_app.h"
 
 namespace orvanta {

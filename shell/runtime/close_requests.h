@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "bridge/event_registry.h"
-#include "bridge/event_target.h"
+#include "bridge/events/event_registry.h"
+#include "bridge/events/event_target.h"
 
 namespace orvanta {
 

@@ -3,7 +3,7 @@
 // names and each plugin's handler for "plugin:" + name + "|" + command, is the bridge's
 // CommandHandler: it takes the request and says whether it took it.
 
-#include "bridge/command_request.h"
+#include "bridge/requests/command_request.h"
 
 namespace orvanta {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "bridge/event_arguments.h"
-#include "bridge/event_emission.h"
-#include "bridge/event_scripts.h"
-#include "bridge/page_scripts.h"
+#include "bridge/events/event_arguments.h"
+#include "bridge/events/event_emission.h"
+#include "bridge/events/event_scripts.h"
+#include "bridge/page_scripts/page_scripts.h"
 #include "runtime/close_requests.h"
 #include "runtime/running_app.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "bridge/bridge_names.h"
-#include "bridge/event_emission.h"
+#include "bridge/events/event_emission.h"
 #include "menu/menu_commands.h"
 #include "menu/menu_showing.h"
 #include "runtime/running_app.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bridge/event_registry.h"
+#include "bridge/events/event_registry.h"
 #include "runtime/shell_plugin.h"
 
 namespace orvanta {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <system_error>
 
-#include "bridge/page_scripts.h"
+#include "bridge/page_scripts/page_scripts.h"
 #include "path/path_commands.h"
 #include "runtime/running_app.h"
 #include "support/os_error.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "bridge/command_arguments.h"
+#include "bridge/commands/command_arguments.h"
 #include "image/image_commands.h"
 #include "image/image_resource.h"
 #include "runtime/running_app.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bridge/invoke_outcome.h"
+#include "bridge/requests/invoke_outcome.h"
 #include "context/app_context.h"
 #include "resources/resource_table.h"
 #include "runtime/shell_plugin.h"

@@ -4,9 +4,9 @@
 
 #include "context/browser_arguments.h"
 #include "bridge/bridge_names.h"
-#include "bridge/local_content_scheme.h"
-#include "bridge/message_channel.h"
-#include "bridge/request_channel.h"
+#include "bridge/local_content/local_content_scheme.h"
+#include "bridge/transports/message_channel.h"
+#include "bridge/transports/request_channel.h"
 #include "platform/os_name.h"
 #include "context/window_url.h"
 #include "runtime/builtin_groups.h"

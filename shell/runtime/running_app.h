@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/channel_data_queue.h"
-#include "bridge/dispatcher.h"
-#include "bridge/event_registry.h"
-#include "bridge/origin_classification.h"
-#include "bridge/page_scripts.h"
-#include "bridge/permission_access_policy.h"
-#include "bridge/permission_state.h"
+#include "bridge/transports/channel_data_queue.h"
+#include "bridge/dispatch/dispatcher.h"
+#include "bridge/events/event_registry.h"
+#include "bridge/permissions/origin_classification.h"
+#include "bridge/page_scripts/page_scripts.h"
+#include "bridge/permissions/permission_access_policy.h"
+#include "bridge/permissions/permission_state.h"
 #include "context/app_context.h"
 #include "platform/platform.h"
 #include "resources/resource_table.h"

@@ -1,7 +1,7 @@
 #include "runtime/window_events.h"
 
 #include "bridge/bridge_names.h"
-#include "bridge/event_emission.h"
+#include "bridge/events/event_emission.h"
 
 namespace orvanta {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/event_registry.h"
+#include "bridge/events/event_registry.h"
 #include "platform/platform.h"
 
 namespace orvanta {

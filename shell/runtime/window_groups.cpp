@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "bridge/command_arguments.h"
-#include "bridge/window_answers.h"
+#include "bridge/commands/command_arguments.h"
+#include "bridge/commands/builtin_commands.h"
 #include "runtime/running_app.h"
 
 namespace orvanta {

@@ -1,7 +1,7 @@
 #pragma once
 // The `window` and `webview` groups: queries about open windows and their web views, answered from
 // what the platform reports at the time of asking, and the title bar's maximise toggle and the
-// developer-tools toggle. Answers follow the shapes of bridge/window_answers.h.
+// developer-tools toggle. Answers follow the shapes of bridge/commands/builtin_commands.h.
 
 #include "runtime/shell_plugin.h"
 

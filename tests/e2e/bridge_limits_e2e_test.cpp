@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include "bridge/bridge_limits.h"
+#include "bridge/transports/bridge_limits.h"
 #include "shell_fixture.h"
 
 namespace orvanta::e2e {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "bridge/permission_table.h"
-#include "bridge/window_answers.h"
+#include "bridge/permissions/permission_table.h"
+#include "bridge/commands/builtin_commands.h"
 #include "shell_fixture.h"
 
 namespace orvanta::e2e {

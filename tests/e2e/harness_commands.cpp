@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/channel.h"
-#include "bridge/command_arguments.h"
+#include "bridge/transports/channel.h"
+#include "bridge/commands/command_arguments.h"
 #include "lib/command_handler.h"
 #include "support/result.h"
 

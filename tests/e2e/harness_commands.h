@@ -22,7 +22,7 @@
 //     equal to the process's own: a test learns the key so, to look for it where pages must not
 //     see it.
 
-#include "bridge/command_request.h"
+#include "bridge/requests/command_request.h"
 
 namespace orvanta::e2e {
 

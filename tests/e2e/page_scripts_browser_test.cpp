@@ -23,9 +23,9 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/bridge_names.h"
-#include "bridge/page_scripts.h"
-#include "bridge/permission_manifest.h"
-#include "bridge/window_answers.h"
+#include "bridge/page_scripts/page_scripts.h"
+#include "bridge/permissions/permission_manifest.h"
+#include "bridge/commands/builtin_commands.h"
 #include "program_run.h"
 
 namespace orvanta::e2e {
@@ -397,7 +397,8 @@ TEST_F(PageScriptsInBrowser, GlobalApiObjectMatchesItsTypeDeclarations) {
   const fs::path source(ORVANTA_SOURCE_DIR);
   ProgramRun compare("/usr/bin/env",
                      {"node", (source / "tests" / "types" / "compare_api_shape.js").string(),
-                      (source / "shell" / "bridge" / "scripts" / "global_api.d.ts").string(), shape_file.string()},
+                      (source / "shell" / "bridge" / "page_scripts" / "scripts" / "global_api.d.ts").string(),
+                      shape_file.string()},
                      {});
   const auto status = compare.wait(std::chrono::seconds(90));
   EXPECT_EQ(status, std::optional<int>(0))

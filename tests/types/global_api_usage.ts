@@ -1,4 +1,4 @@
-/// <reference path="../../shell/bridge/scripts/global_api.d.ts" />
+/// <reference path="../../shell/bridge/page_scripts/scripts/global_api.d.ts" />
 // Page code as an author writes it against the global API object's declarations: every namespace
 // once, and the mistakes that the declarations must refuse (each `@ts-expect-error` fails the
 // check when its line compiles). Only compiled, never run.

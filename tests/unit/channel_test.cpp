@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bridge/bridge_names.h"
-#include "bridge/channel.h"
-#include "bridge/channel_data_queue.h"
-#include "bridge/message_channel.h"
-#include "bridge/request_channel.h"
+#include "bridge/transports/channel.h"
+#include "bridge/transports/channel_data_queue.h"
+#include "bridge/transports/message_channel.h"
+#include "bridge/transports/request_channel.h"
 #include "invoke_test_support.h"
 
 namespace orvanta {

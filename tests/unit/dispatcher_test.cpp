@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bridge/bridge_names.h"
-#include "bridge/channel_data_queue.h"
-#include "bridge/dispatcher.h"
+#include "bridge/transports/channel_data_queue.h"
+#include "bridge/dispatch/dispatcher.h"
 #include "invoke_test_support.h"
 #include "lib/command_handler.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/document.h"
+#include "bridge/requests/document.h"
 
 namespace orvanta {
 namespace {

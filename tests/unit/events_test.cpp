@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "bridge/event_name.h"
-#include "bridge/event_registry.h"
-#include "bridge/event_scripts.h"
-#include "bridge/event_target.h"
+#include "bridge/events/event_name.h"
+#include "bridge/events/event_registry.h"
+#include "bridge/events/event_scripts.h"
+#include "bridge/events/event_target.h"
 
 namespace orvanta {
 namespace {

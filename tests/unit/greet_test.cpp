@@ -3,7 +3,7 @@
 #include <string>
 
 #include "invoke_test_support.h"
-#include "bridge/command_arguments.h"
+#include "bridge/commands/command_arguments.h"
 #include "lib/command_handler.h"
 
 namespace orvanta {

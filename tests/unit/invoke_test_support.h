@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bridge/channel_data_queue.h"
-#include "bridge/command_request.h"
-#include "bridge/document.h"
-#include "bridge/invoke_outcome.h"
+#include "bridge/transports/channel_data_queue.h"
+#include "bridge/requests/command_request.h"
+#include "bridge/requests/document.h"
+#include "bridge/requests/invoke_outcome.h"
 
 namespace orvanta::testing {
 

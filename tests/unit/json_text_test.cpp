@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "bridge/invoke_outcome.h"
-#include "bridge/json_text.h"
+#include "bridge/requests/invoke_outcome.h"
+#include "bridge/text/json_text.h"
 
 namespace orvanta {
 namespace {

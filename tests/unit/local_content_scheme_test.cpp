@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "asset_test_store.h"
-#include "bridge/local_content_scheme.h"
+#include "bridge/local_content/local_content_scheme.h"
 
 namespace orvanta {
 namespace {

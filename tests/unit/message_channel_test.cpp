@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "bridge/bridge_limits.h"
+#include "bridge/transports/bridge_limits.h"
 #include "bridge/bridge_names.h"
-#include "bridge/callback_script.h"
-#include "bridge/message_channel.h"
-#include "bridge/origin_classification.h"
+#include "bridge/transports/callback_script.h"
+#include "bridge/transports/message_channel.h"
+#include "bridge/permissions/origin_classification.h"
 #include "invoke_test_support.h"
 
 namespace orvanta {

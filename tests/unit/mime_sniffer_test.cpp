@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/media_type.h"
-#include "bridge/mime_sniffer.h"
+#include "bridge/local_content/media_type.h"
+#include "bridge/local_content/mime_sniffer.h"
 
 namespace orvanta {
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "bridge/bridge_names.h"
-#include "bridge/local_content_scheme.h"
-#include "bridge/page_scripts.h"
+#include "bridge/local_content/local_content_scheme.h"
+#include "bridge/page_scripts/page_scripts.h"
 #include "invoke_test_support.h"
 #include "opener/opener_plugin.h"
 #include "platform/platform.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/permission_state.h"
+#include "bridge/permissions/permission_state.h"
 #include "opener/opener_scope.h"
 
 namespace orvanta {

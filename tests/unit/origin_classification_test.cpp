@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bridge/origin_classification.h"
+#include "bridge/permissions/origin_classification.h"
 
 namespace orvanta {
 namespace {

@@ -1,4 +1,4 @@
-#include "bridge/page_scripts.h"
+#include "bridge/page_scripts/page_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bridge/bridge_names.h"
-#include "bridge/script_template.h"
+#include "bridge/page_scripts/script_template.h"
 
 namespace orvanta {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge/capability_resolution.h"
-#include "bridge/permission_manifest.h"
-#include "bridge/permission_table.h"
+#include "bridge/permissions/capability_resolution.h"
+#include "bridge/permissions/permission_manifest.h"
+#include "bridge/permissions/permission_table.h"
 
 namespace orvanta {
 namespace {

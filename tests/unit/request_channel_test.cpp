@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bridge/bridge_names.h"
-#include "bridge/request_channel.h"
+#include "bridge/transports/request_channel.h"
 #include "invoke_test_support.h"
 
 namespace orvanta {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "bridge/request_host.h"
+#include "bridge/local_content/request_host.h"
 #include "support/url.h"
 
 namespace orvanta {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/bridge_limits.h"
-#include "bridge/local_content_scheme.h"
+#include "bridge/transports/bridge_limits.h"
+#include "bridge/local_content/local_content_scheme.h"
 #include "platform/engine/chromium/request_router.h"
 #include "platform/request_route_match.h"
 #include "support/base64.h"

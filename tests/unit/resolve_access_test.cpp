@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/label_glob.h"
-#include "bridge/permission_access_policy.h"
-#include "bridge/permission_state.h"
-#include "bridge/resolve_access.h"
+#include "bridge/permissions/label_glob.h"
+#include "bridge/permissions/permission_access_policy.h"
+#include "bridge/permissions/permission_state.h"
+#include "bridge/permissions/resolve_access.h"
 
 namespace orvanta {
 namespace {

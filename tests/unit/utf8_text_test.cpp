@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bridge/utf8_text.h"
+#include "bridge/text/utf8_text.h"
 
 namespace orvanta {
 namespace {

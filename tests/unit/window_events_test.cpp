@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bridge/event_arguments.h"
+#include "bridge/events/event_arguments.h"
 #include "runtime/close_requests.h"
 #include "runtime/window_events.h"
 #ifndef _WIN32

@@ -4,7 +4,7 @@
 // executable links exactly one definition of these (and of make_shell_config()); the start-up path
 // is the same for both.
 
-#include "bridge/command_request.h"
+#include "bridge/requests/command_request.h"
 #include "platform/platform.h"
 
 namespace orvanta {

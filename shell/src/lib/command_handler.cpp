@@ -1,6 +1,6 @@
 #include "lib/command_handler.h"
 
-#include "bridge/command_arguments.h"
+#include "bridge/commands/command_arguments.h"
 
 namespace orvanta {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/command_request.h"
+#include "bridge/requests/command_request.h"
 
 namespace orvanta {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "bridge/bridge_names.h"
-#include "bridge/local_content_scheme.h"
+#include "bridge/local_content/local_content_scheme.h"
 #include "context/shell_config.h"
 #include "page_actions.h"
 

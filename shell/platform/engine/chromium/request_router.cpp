@@ -2,7 +2,7 @@
 
 #include <asio/post.hpp>
 
-#include "bridge/bridge_limits.h"
+#include "bridge/transports/bridge_limits.h"
 #include "platform/request_route_match.h"
 #include "support/base64.h"
 #include "support/url.h"

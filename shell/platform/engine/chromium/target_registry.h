@@ -13,7 +13,7 @@
 #include <asio/io_context.hpp>
 #include <nlohmann/json.hpp>
 
-#include "bridge/document.h"
+#include "bridge/requests/document.h"
 #include "platform/engine/chromium/devtools_connection.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "bridge/document.h"
+#include "bridge/requests/document.h"
 
 namespace orvanta::windows_backend {
 

@@ -4,7 +4,7 @@
 // sender nor runs the command without its arguments: the answer is one the page's bridge cannot
 // read, so it sends the same message again over the message channel, where the sender is known.
 
-#include "bridge/web_request.h"
+#include "bridge/requests/web_request.h"
 
 namespace orvanta::windows_backend {
 

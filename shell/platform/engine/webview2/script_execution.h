@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bridge/document.h"
+#include "bridge/requests/document.h"
 #include "platform/engine/webview2/com_object.h"
 #include "platform/os/win32/system_error_text.h"
 #include "platform/os/win32/wide_text.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "bridge/bridge_limits.h"
+#include "bridge/transports/bridge_limits.h"
 #include "platform/os/win32/system_error_text.h"
 #include "platform/os/win32/wide_text.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/web_request.h"
+#include "bridge/requests/web_request.h"
 #include "platform/engine/webview2/webview2_api.h"
 #include "support/result.h"
 
