@@ -56,6 +56,29 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
   EXPECT_EQ(program->wait(20s), 0);
 }
 
+// The local content host on another port is a site of its own (here the loopback server): its
+// page has the local host in its origin, yet the program did not serve it, so it is not local.
+TEST_F(RequestBoundary, APageAtTheLocalHostThatTheProgramDidNotServeGetsNoGrant) {
+  serve_page("/imposter.html", probe_helpers(origin()) + R"(
+addEventListener("load", async () => {
+  await report({ origin: location.origin, startPage: !!document.getElementById("greet-input"),
+                 version: await settle(core().invoke("plugin:app|version")),
+                 greeting: await settle(core().invoke("greet", { name: "imposter" })) });
+});)");
+  const std::string port = origin().substr(origin().rfind(':') + 1);
+  const std::string imposter = "http://orvanta.localhost:" + port;
+  auto program = launch({{"windows", {{{"url", imposter + "/imposter.html"}}}},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+  const auto results = next_checkin();
+  ASSERT_TRUE(results) << program->error_output();
+  EXPECT_EQ((*results)["origin"], imposter);
+  EXPECT_EQ((*results)["startPage"], false);
+  EXPECT_EQ((*results)["version"], nlohmann::json({{"error", "Command plugin:app|version not allowed by ACL"}}));
+  EXPECT_EQ((*results)["greeting"], nlohmann::json({{"ok", "Hello, imposter! You've been greeted from C++!"}}));
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0);
+}
+
 TEST_F(RequestBoundary, APageThatSentThousandsOfWrongKeysStillFetches) {
   serve_page("/flood.html", probe_helpers(origin()) + R"(
 addEventListener("load", async () => {
