@@ -3,7 +3,8 @@
 #
 #   build-installer.sh <program folder> <output folder> [bootstrapper address]
 #
-# The program folder holds orvanta.exe and WebView2Loader.dll (build/windows/shell/src). The
+# The program folder holds orvanta.exe, WebView2Loader.dll and effective-permissions.md, the
+# listing of what pages may call (build/windows/shell/src). The
 # installer is written as <output folder>/Orvanta_<version>_x64-setup.exe and its name printed.
 # The bootstrapper's address defaults to Microsoft's; ORVANTA_INSTALLER_VERSION replaces the
 # product's version (tests build an older one to upgrade from).
@@ -19,7 +20,7 @@ url=${3:-https://go.microsoft.com/fwlink/p/?LinkId=2124703}
 source "$here/../product.sh"
 version=${ORVANTA_INSTALLER_VERSION:-$product_version}
 installer="$output_dir/${product_name}_${version}_x64-setup.exe"
-for file in orvanta.exe WebView2Loader.dll; do
+for file in orvanta.exe WebView2Loader.dll effective-permissions.md; do
   [ -f "$program_dir/$file" ] || { echo "error: $program_dir/$file is missing" >&2; exit 1; }
 done
 

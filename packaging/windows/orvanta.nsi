@@ -3,7 +3,8 @@
 ; Built on Linux with makensis by packaging/windows/build-installer.sh, which passes every /D below.
 ;
 ;   PRODUCT, VERSION, PUBLISHER, IDENTIFIER   the product's identity (IDENTIFIER: its AppUserModelID)
-;   PROGRAM_DIR                               the folder holding orvanta.exe and WebView2Loader.dll
+;   PROGRAM_DIR                               the folder holding orvanta.exe, WebView2Loader.dll
+;                                             and effective-permissions.md
 ;   ICON                                      the product's .ico
 ;   BOOTSTRAPPER_URL                          where Microsoft's WebView2 bootstrapper is downloaded from
 ;   OUTFILE                                   the installer to write
@@ -96,6 +97,7 @@ Section "-Program"
   SetOutPath "$INSTDIR"
   File "${PROGRAM_DIR}\orvanta.exe"
   File "${PROGRAM_DIR}\WebView2Loader.dll"
+  File "${PROGRAM_DIR}\effective-permissions.md"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortcut "${SHORTCUT}" "$INSTDIR\orvanta.exe" "" "$INSTDIR\orvanta.exe" 0
@@ -118,6 +120,7 @@ SectionEnd
 Section "-un.Program"
   Delete "$INSTDIR\orvanta.exe"
   Delete "$INSTDIR\WebView2Loader.dll"
+  Delete "$INSTDIR\effective-permissions.md"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   RMDir "$LOCALAPPDATA\Programs"
