@@ -13,6 +13,7 @@
 
 #include "bridge/document.h"
 #include "bridge/reply_channel.h"
+#include "bridge/request_grant.h"
 #include "bridge/web_request.h"
 #include "support/url.h"
 
@@ -46,6 +47,9 @@ struct CommandRequest {
   // Whether the request comes from local content, as the dispatcher classified it; owners read
   // this rather than classify the origin again.
   bool from_local_content = false;
+  // The grant the dispatcher's permission check found, with its entries and scopes; none for a
+  // command the table does not check.
+  RequestGrant grant;
   ReplyChannel reply;
 };
 
