@@ -25,8 +25,9 @@ class NoGrants : public AccessPolicy {
   bool is_local(const Url& origin, bool served_by_program) const override {
     return served_by_program && origin.host == "orvanta.localhost";
   }
-  bool allows(std::string_view, bool, std::string_view, std::string_view) const override {
-    return false;
+  std::optional<RequestGrant> grant(std::string_view, bool, std::string_view,
+                                    std::string_view) const override {
+    return std::nullopt;
   }
 };
 

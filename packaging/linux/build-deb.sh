@@ -3,13 +3,16 @@
 #
 #   build-deb.sh <orvanta program> <output folder>
 #
-# Writes <output folder>/orvanta_<version>_<architecture>.deb and prints its name. The packaged
+# Writes <output folder>/orvanta_<version>_<architecture>.deb and prints its name. The listing of
+# effective permissions that the build writes beside the program goes into the package's documents. The packaged
 # program is a stripped copy whose installer kind reads "DEB"; its library dependencies come from
 # dpkg-shlibdeps, and the web view engine and the link opener's tools are added to them.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 program=$1
+listing="$(dirname "$program")/effective-permissions.md"
+[ -f "$listing" ] || { echo "error: $listing is missing" >&2; exit 1; }
 mkdir -p "$2"
 output_dir=$(cd "$2" && pwd)
 source "$here/../product.sh"
@@ -50,6 +53,7 @@ years=${first_year:-$(date +%Y)}
 if [ -n "$last_year" ] && [ "$last_year" != "$years" ]; then years="$years-$last_year"; fi
 sed "s|@YEARS@|$years|" "$here/copyright.in" >"$stage/usr/share/doc/$package/copyright"
 chmod 0644 "$stage/usr/share/doc/$package/copyright"
+install -m 0644 "$listing" "$stage/usr/share/doc/$package/effective-permissions.md"
 # Debian asks every package for a changelog; this one tells the version it carries.
 {
   echo "$package ($product_version) unstable; urgency=medium"

@@ -3,7 +3,8 @@
 #
 #   build-installer.sh <program folder> <output folder> [bootstrapper address [bootstrapper signer]]
 #
-# The program folder holds orvanta.exe and WebView2Loader.dll (build/windows/shell/src). The
+# The program folder holds orvanta.exe, WebView2Loader.dll and effective-permissions.md, the
+# listing of what pages may call (build/windows/shell/src). The
 # installer is written as <output folder>/Orvanta_<version>_x64-setup.exe and its name printed.
 # The bootstrapper's address defaults to Microsoft's, and the common name of the certificate that
 # must have signed it to Microsoft's; ORVANTA_INSTALLER_VERSION replaces the product's version
@@ -24,7 +25,7 @@ esac
 source "$here/../product.sh"
 version=${ORVANTA_INSTALLER_VERSION:-$product_version}
 installer="$output_dir/${product_name}_${version}_x64-setup.exe"
-for file in orvanta.exe WebView2Loader.dll; do
+for file in orvanta.exe WebView2Loader.dll effective-permissions.md; do
   [ -f "$program_dir/$file" ] || { echo "error: $program_dir/$file is missing" >&2; exit 1; }
 done
 

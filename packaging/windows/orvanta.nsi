@@ -3,7 +3,8 @@
 ; Built on Linux with makensis by packaging/windows/build-installer.sh, which passes every /D below.
 ;
 ;   PRODUCT, VERSION, PUBLISHER, IDENTIFIER   the product's identity (IDENTIFIER: its AppUserModelID)
-;   PROGRAM_DIR                               the folder holding orvanta.exe and WebView2Loader.dll
+;   PROGRAM_DIR                               the folder holding orvanta.exe, WebView2Loader.dll
+;                                             and effective-permissions.md
 ;   ICON                                      the product's .ico
 ;   BOOTSTRAPPER_URL                          where Microsoft's WebView2 bootstrapper is downloaded from
 ;   BOOTSTRAPPER_SIGNER                       the common name its signer's certificate must carry
@@ -101,6 +102,7 @@ Section "-Program"
   SetOutPath "$INSTDIR"
   File "${PROGRAM_DIR}\orvanta.exe"
   File "${PROGRAM_DIR}\WebView2Loader.dll"
+  File "${PROGRAM_DIR}\effective-permissions.md"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortcut "${SHORTCUT}" "$INSTDIR\orvanta.exe" "" "$INSTDIR\orvanta.exe" 0
@@ -123,6 +125,7 @@ SectionEnd
 Section "-un.Program"
   Delete "$INSTDIR\orvanta.exe"
   Delete "$INSTDIR\WebView2Loader.dll"
+  Delete "$INSTDIR\effective-permissions.md"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   RMDir "$LOCALAPPDATA\Programs"

@@ -17,17 +17,6 @@ struct OpenerState {
   RunningApp* app = nullptr;
 };
 
-// The scope of this request's own grant: the dispatcher found it granted, and the table does not
-// change, so resolving it again here gives the same entries.
-Result<OpenerScope> request_scope(const RunningApp& app, const CommandRequest& request) {
-  const auto grant = app.permissions().resolve_access(
-      std::string("plugin:") + kOpenerPluginName + "|" + request.command, request.window_label,
-      request.webview_label,
-      ClassifiedOrigin{request.from_local_content ? OriginKind::Local : OriginKind::Remote, request.origin});
-  return app.permissions().scope<OpenerScopeEntry>(grant, kOpenerPluginName,
-                                                   decode_opener_scope_entry);
-}
-
 }  // namespace
 
 ShellPlugin opener_plugin(SystemHandOff system) {
@@ -47,7 +36,7 @@ ShellPlugin opener_plugin(SystemHandOff system) {
     state->app->workers().spawn([state, request = std::move(request)](StopToken stop) {
       RunningApp& app = *state->app;
       InvokeOutcome outcome = run_opener_command(
-          request.command, request.payload, [&] { return request_scope(app, request); },
+          request.command, request.payload, [&] { return request.grant.scope<OpenerScopeEntry>(decode_opener_scope_entry); },
           state->system, std::move(stop));
       app.loop().post(
           [reply = request.reply, outcome = std::move(outcome)] { reply.answer(outcome); });

@@ -29,6 +29,7 @@ def expected_files():
         f"./usr/share/applications/{IDENTIFIER}.desktop",
         "./usr/share/doc/orvanta/changelog.gz",
         "./usr/share/doc/orvanta/copyright",
+        "./usr/share/doc/orvanta/effective-permissions.md",
         f"./usr/share/icons/hicolor/128x128/apps/{IDENTIFIER}.png",
         f"./usr/share/icons/hicolor/256x256/apps/{IDENTIFIER}.png",
         f"./usr/share/icons/hicolor/32x32/apps/{IDENTIFIER}.png",

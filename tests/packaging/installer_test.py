@@ -241,13 +241,14 @@ def main(program_dir, scratch):
     check(status == 0, f"installing {VERSION} over {OLD_VERSION} ends with status 0 ({status})")
     check(Bootstrapper.requests - requests_before == 1, "the second install downloaded nothing")
     check(len(record.read_text().splitlines()) == 1, "the second install ran no bootstrapper")
-    for name in ("orvanta.exe", "WebView2Loader.dll"):
+    for name in ("orvanta.exe", "WebView2Loader.dll", "effective-permissions.md"):
         installed = install_dir / name
         check(installed.is_file() and installed.read_bytes() == (program_dir / name).read_bytes(),
               f"{name} is installed in the user's programs folder")
     check(sorted(p.name for p in install_dir.iterdir()) ==
-          ["WebView2Loader.dll", "orvanta.exe", "uninstall.exe"],
-          "the program's folder holds the program, its loader and the uninstaller")
+          ["WebView2Loader.dll", "effective-permissions.md", "orvanta.exe", "uninstall.exe"],
+          "the program's folder holds the program, its loader, its permission listing and the "
+          "uninstaller")
     check_program_needs(program_dir, install_dir, wine.drive / "windows/system32")
     check(shortcut.is_file() and "orvanta.exe".encode("utf-16-le") in shortcut.read_bytes(),
           "the Start-menu shortcut starts orvanta.exe")

@@ -31,10 +31,14 @@ class TablePolicy : public AccessPolicy {
   bool is_local(const Url& origin, bool served_by_program) const override {
     return served_by_program && origin.host && *origin.host == "orvanta.localhost";
   }
-  bool allows(std::string_view command, bool local, std::string_view window_label,
-              std::string_view) const override {
+  std::optional<RequestGrant> grant(std::string_view command, bool local,
+                                    std::string_view window_label,
+                                    std::string_view) const override {
     checked.emplace_back(command);
-    return local && window_label == "main" && granted_.contains(std::string(command));
+    if (local && window_label == "main" && granted_.contains(std::string(command))) {
+      return RequestGrant();
+    }
+    return std::nullopt;
   }
 
   mutable std::vector<std::string> checked;

@@ -95,6 +95,11 @@ class OpenerPlugin : public ::testing::Test {
     request.window_label = "main";
     request.webview_label = "main";
     request.reply = recorder.channel();
+    // As the dispatcher's permission check hands it on.
+    request.grant = RequestGrant(
+        app_->permissions().resolve_access("plugin:opener|" + command, "main", "main",
+                                           {OriginKind::Local, request.origin}),
+        "opener", app_->permissions());
     const ShellPlugin* plugin = app_->plugins().find("opener");
     EXPECT_TRUE(plugin->handler(std::move(request)));
     EXPECT_TRUE(recorder.outcomes().empty()) << "answered before the loop ran";

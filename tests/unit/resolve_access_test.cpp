@@ -271,5 +271,48 @@ TEST(PermissionAccessPolicy, AnswersTheDispatcherFromTheCompiledTable) {
   EXPECT_FALSE(state.has_application_permissions());
 }
 
+Result<std::string> url_of(const json& value) {
+  if (!value.is_object() || !value.contains("url")) return make_error("no url in " + value.dump());
+  return value["url"].get<std::string>();
+}
+
+// Scopes are decoded once per entry type, so a decoder that fails needs a type of its own.
+struct PathEntry {
+  std::string path;
+};
+
+Result<PathEntry> path_of(const json& value) {
+  if (!value.is_object() || !value.contains("path")) return make_error("no path in " + value.dump());
+  return PathEntry{value["path"].get<std::string>()};
+}
+
+// The owner reads its scope from the grant the check handed on, not from a second resolution.
+TEST(PermissionAccessPolicy, GrantCarriesItsEntriesAndThePluginsScope) {
+  const PermissionState state(compiled_permission_table());
+  const OriginRules rules = make_origin_rules("../src");
+  const PermissionAccessPolicy policy(state, rules);
+
+  const auto title = policy.grant("plugin:window|title", true, "main", "main");
+  ASSERT_TRUE(title);
+  ASSERT_EQ(title->entries().size(), 1u);
+  EXPECT_EQ(title->entries().front().window_patterns, std::vector<std::string>{"main"});
+  EXPECT_FALSE(policy.grant("plugin:opener|open_url", false, "main", "main"));
+
+  const auto open_url = policy.grant("plugin:opener|open_url", true, "main", "main");
+  ASSERT_TRUE(open_url);
+  const auto scope = open_url->scope<std::string>(url_of);
+  ASSERT_TRUE(scope) << scope.error();
+  EXPECT_EQ(scope->allow, (std::vector<std::string>{"mailto:*", "tel:*", "http://*", "https://*"}));
+  EXPECT_TRUE(scope->deny.empty());
+  const auto undecodable = open_url->scope<PathEntry>(path_of);
+  ASSERT_FALSE(undecodable);
+  EXPECT_THAT(undecodable.error(), ::testing::StartsWith("error deserializing scope: no path in "));
+
+  // A command the table does not check carries no grant, and so reaches no scope.
+  const auto none = RequestGrant().scope<std::string>(url_of);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->allow.empty());
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -43,10 +43,13 @@ void Dispatcher::dispatch(CommandRequest&& request) const {
   const auto plugin_command = split_plugin_command(request.command);
   // The program declares no permissions for its own commands, and the channel fetch only returns
   // data the page was already sent, so only other plugin commands meet the table.
-  if (plugin_command && request.command != bridge_names::kChannelFetchCommand &&
-      !access_.allows(request.command, is_local, request.window_label, request.webview_label)) {
-    request.reply.reject_text("Command " + request.command + " not allowed by ACL");
-    return;
+  if (plugin_command && request.command != bridge_names::kChannelFetchCommand) {
+    auto grant = access_.grant(request.command, is_local, request.window_label, request.webview_label);
+    if (!grant) {
+      request.reply.reject_text("Command " + request.command + " not allowed by ACL");
+      return;
+    }
+    request.grant = std::move(*grant);
   }
 
   const ReplyChannel reply = request.reply;

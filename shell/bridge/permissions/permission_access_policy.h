@@ -16,8 +16,13 @@ class PermissionAccessPolicy final : public AccessPolicy {
       : state_(state), rules_(rules) {}
 
   bool is_local(const Url& origin, bool served_by_program) const override;
+  std::optional<RequestGrant> grant(std::string_view command, bool is_local,
+                                    std::string_view window_label,
+                                    std::string_view webview_label) const override;
   bool allows(std::string_view command, bool is_local, std::string_view window_label,
-              std::string_view webview_label) const override;
+              std::string_view webview_label) const {
+    return grant(command, is_local, window_label, webview_label).has_value();
+  }
 
  private:
   const PermissionState& state_;

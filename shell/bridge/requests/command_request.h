@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/permissions/request_grant.h"
 #include "bridge/requests/document.h"
 #include "bridge/requests/reply_channel.h"
 #include "bridge/requests/web_request.h"
@@ -46,6 +47,9 @@ struct CommandRequest {
   // Whether the request comes from local content, as the dispatcher classified it; owners read
   // this rather than classify the origin again.
   bool from_local_content = false;
+  // The grant the dispatcher's permission check found, with its entries and scopes; none for a
+  // command the table does not check.
+  RequestGrant grant;
   ReplyChannel reply;
 };
 

@@ -1,8 +1,9 @@
 // Build-time tool: resolves the program's capability against the permission manifests and writes
-// the permission table as a C++ source. It runs on the build machine only; any problem with the
+// the permission table as a C++ source and, when asked, the listing of what it grants (with the
+// program's own command names, which the manifests do not know). It runs on the build machine only; any problem with the
 // inputs stops the build with a message that names it.
 //
-//   orvanta_permission_resolver <permissions folder> <output .cpp>
+//   orvanta_permission_resolver <permissions folder> <output .cpp> [<listing .md> <program command>...]
 //
 // The folder holds capability.json and one manifest per other *.json file.
 
@@ -17,6 +18,7 @@
 
 #include "bridge/permissions/capability_resolution.h"
 #include "bridge/permissions/permission_manifest.h"
+#include "bridge/permissions/permission_resolver/permission_listing.h"
 #include "bridge/permissions/permission_resolver/table_source.h"
 
 namespace fs = std::filesystem;
@@ -40,11 +42,19 @@ int fail(const std::string& message) {
   return 1;
 }
 
+bool write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: orvanta_permission_resolver <permissions folder> <output .cpp>\n";
+  if (argc < 3) {
+    std::cerr << "usage: orvanta_permission_resolver <permissions folder> <output .cpp>"
+                 " [<listing .md> <program command>...]\n";
     return 2;
   }
   const fs::path folder = argv[1];
@@ -79,10 +89,16 @@ int main(int argc, char** argv) {
   auto table = orvanta::resolve_capabilities({capability.value()}, manifests);
   if (!table) return fail(table.error());
 
-  const std::string source = orvanta::permission_table_source(table.value());
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << source;
-  out.close();
-  if (!out) return fail("cannot write " + output.string());
+  if (!write_file(output, orvanta::permission_table_source(table.value()))) {
+    return fail("cannot write " + output.string());
+  }
+  if (argc >= 4) {
+    const fs::path listing = argv[3];
+    const orvanta::ListingInputs inputs{table.value(), manifests, {capability.value()},
+                                        std::vector<std::string>(argv + 4, argv + argc)};
+    if (!write_file(listing, orvanta::permission_listing(inputs))) {
+      return fail("cannot write " + listing.string());
+    }
+  }
   return 0;
 }
