@@ -32,7 +32,7 @@
 #include "program_run.h"
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
-#include "unused_platform.h"
+#include "recording_platform.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::optional<std::size_t> page_script_bytes() {
   if (!launcher->register_plugin(opener_plugin(SystemHandOff{}))) return std::nullopt;
   AppContext context = build_app_context(shipped_shell_config("http://127.0.0.1:9"));
   const WindowDefinition main_window = context.config.app.windows.front();
-  testing::UnusedPlatform platform;
+  testing::RecordingPlatform platform;
   auto app = RunningApp::build(std::move(launcher).value(), std::move(context), platform, {});
   if (!app) return std::nullopt;
   std::size_t bytes = 0;

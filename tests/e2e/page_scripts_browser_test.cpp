@@ -169,6 +169,10 @@ class PageScriptsInBrowser : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A stop that comes before the server listens is lost and the listen never ends; a case that
+    // is skipped at once gets here that early.
+    for (int tries = 0; tries < 1000 && server_thread_.joinable() && !server_.is_running(); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     server_.stop();
     if (server_thread_.joinable()) server_thread_.join();
     std::error_code ignored;
@@ -378,11 +382,31 @@ TEST_F(PageScriptsInBrowser, GlobalApiObjectCallsItsCommands) {
   }
 }
 
+// What the type declarations' check needs beyond the browser: node, and the TypeScript compiler
+// that `npm ci` installs in the source folder. Empty when both are there.
+std::string missing_for_type_check() {
+  const fs::path compiler = fs::path(ORVANTA_SOURCE_DIR) / "node_modules" / "typescript" / "package.json";
+  if (!fs::exists(compiler)) return "the TypeScript compiler (" + compiler.string() + ")";
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && ::access((fs::path(folder) / "node").c_str(), X_OK) == 0) return {};
+  }
+  return "node";
+}
+
 // The real object's namespaces, members, classes (static and instance names) and enumerations
 // (entries and values) against global_api.d.ts, the two written separately: the page reports the
 // shape, and a node script reads the declarations with the TypeScript compiler (`npm ci` installs
-// it) and names each difference.
+// it) and names each difference. Without the compiler it is skipped with the reason (ctest label
+// "typescript"), except under CI, where that is a failure.
 TEST_F(PageScriptsInBrowser, GlobalApiObjectMatchesItsTypeDeclarations) {
+  if (const std::string missing = missing_for_type_check(); !missing.empty()) {
+    const std::string reason = "needs " + missing + ": run `npm ci --no-audit --no-fund` in the source folder";
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") FAIL() << reason;
+    GTEST_SKIP() << reason;
+  }
   {
     HeadlessBrowser browser("http://127.0.0.1:" + std::to_string(port_) + "/page?variant=api", port_,
                             folder_ / "profile");

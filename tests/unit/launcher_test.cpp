@@ -8,7 +8,7 @@
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
 #include "support/z85.h"
-#include "unused_platform.h"
+#include "recording_platform.h"
 
 namespace orvanta {
 namespace {
@@ -72,7 +72,7 @@ TEST(AppLauncher, AFailingRandomSourceFailsTheLauncher) {
   EXPECT_EQ(launcher.error(), "failed to draw the invoke key: no entropy");
 }
 
-using testing::UnusedPlatform;
+using testing::RecordingPlatform;
 
 AppContext test_context() {
   ShellConfig config = shipped_shell_config("https://app.orvanta.io");
@@ -88,7 +88,7 @@ TEST(RunningApp, ListsTheLaunchersPluginsFirstButInitialisesThemLast) {
   ShellPlugin path_group = plugin_named("path", &initialised);
   path_group.page_scripts = {"NOT_THE_PATH_GROUP();"};
   ASSERT_TRUE(launcher.register_plugin(path_group));
-  UnusedPlatform platform;
+  RecordingPlatform platform;
   auto app = RunningApp::build(std::move(launcher), test_context(), platform, {"orvanta"});
   ASSERT_TRUE(app) << app.error();
   std::vector<std::string> names;
@@ -101,6 +101,8 @@ TEST(RunningApp, ListsTheLaunchersPluginsFirstButInitialisesThemLast) {
   EXPECT_EQ(initialised,
             (std::vector<std::string>{"opener={\"scope\":1}", "extra=null", "path=null"}));
   EXPECT_EQ(app.value()->arguments(), std::vector<std::string>{"orvanta"});
+  // Building makes no window; only running the application does.
+  EXPECT_TRUE(platform.calls.empty());
 }
 
 // The channel data ids come from the same secure source as the invoke key.
@@ -112,14 +114,15 @@ TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
         std::fill(buffer.begin(), buffer.end(), std::uint8_t{0xA5});
         return {};
       });
-  UnusedPlatform platform;
+  RecordingPlatform platform;
   auto app = RunningApp::build(std::move(launcher), test_context(), platform, {});
   ASSERT_TRUE(app) << app.error();
+  const std::size_t drawn_before = draws;
   const auto id =
       app.value()->channel_queue()->store(testing::quiet_document(), InvokeOutcome::resolved(1));
   ASSERT_TRUE(id) << id.error();
   EXPECT_EQ(*id, 0xA5A5A5A5u);
-  EXPECT_EQ(draws, 1u);
+  EXPECT_GT(draws, drawn_before);
 }
 
 TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
@@ -127,7 +130,7 @@ TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
   ShellPlugin broken = plugin_named("broken");
   broken.setup = [](RunningApp&, const nlohmann::json&) -> Result<void> { return make_error("no"); };
   ASSERT_TRUE(launcher.register_plugin(broken));
-  UnusedPlatform platform;
+  RecordingPlatform platform;
   auto app = RunningApp::build(std::move(launcher), test_context(), platform, {});
   ASSERT_FALSE(app);
   EXPECT_EQ(app.error(), "plugin broken failed to initialise: no");

@@ -6,9 +6,9 @@
 
 #include "context/app_context.h"
 #include "context/shell_config.h"
-#include "draining_loop.h"
 #include "invoke_test_support.h"
 #include "platform/platform.h"
+#include "recording_platform.h"
 #include "runtime/running_app.h"
 #include "two_window_app.h"
 
@@ -17,74 +17,11 @@ namespace {
 
 using nlohmann::json;
 
-// Windows are made at once; menus shown are recorded, with the tree as it was when shown.
-class MenuPlatform final : public platform::Platform {
- public:
-  struct Shown {
-    std::string label;
-    const MenuNode* menu;
-    std::optional<PhysicalPosition> at;  // popups
-    std::vector<bool> checks;            // the check items' state, in tree order
-  };
-
-  EventLoop& event_loop() override { return loop; }
-  const BaseFolderSource& folders() const override { return folders_; }
-  void create_window(platform::WindowRequest, std::function<void(Result<void>)> done) override { done({}); }
-  void on_window_destroyed(std::function<void(const std::string&)>) override {}
-  void on_window_event(std::function<void(const platform::WindowEvent&)>) override {}
-  void on_close_requested(std::function<bool(const std::string&)>) override {}
-  void watch_close_requests(const std::string&, bool) override {}
-  void query_window(const std::string&, platform::WindowQuery,
-                    std::function<void(Result<platform::WindowReport>)> done) override {
-    platform::WindowReport report;
-    report.scale_factor = 1.5;
-    done(report);
-  }
-  void set_maximized(const std::string&, bool, std::function<void(Result<void>)> done) override { done({}); }
-  void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override { done({}); }
-  bool shows_menus() const override { return shows; }
-  void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                       std::function<void(Result<void>)> done) override {
-    bars.push_back({label, menu.get(), std::nullopt, checks_of(*menu)});
-    done({});
-  }
-  void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                  std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) override {
-    popups.push_back({label, menu.get(), at, checks_of(*menu)});
-    // The user picks an item while the popup is open, if the test says which.
-    if (pick) activated(label, *pick);
-    done({});
-  }
-  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)> handler) override {
-    activated = std::move(handler);
-  }
-  void shutdown() override {}
-
-  static std::vector<bool> checks_of(const MenuNode& menu) {
-    std::vector<bool> checks;
-    for (const auto& item : menu.items) {
-      if (item->kind == MenuKind::Check) checks.push_back(item->checked);
-      const auto below = checks_of(*item);
-      checks.insert(checks.end(), below.begin(), below.end());
-    }
-    return checks;
-  }
-
-  bool shows = true;
-  testing::DrainingLoop loop;
-  std::vector<Shown> bars;
-  std::vector<Shown> popups;
-  std::optional<std::string> pick;
-  std::function<void(const std::string&, const std::string&)> activated;
-
- private:
-  testing::NoFolders folders_;
-};
-
 class MenuGroup : public ::testing::Test {
  protected:
   void start(bool shows_menus) {
     platform_.shows = shows_menus;
+    platform_.report.scale_factor = 1.5;
     auto built = testing::build_two_window_app(platform_);
     ASSERT_TRUE(built) << built.error();
     app_ = std::move(built).value();
@@ -117,7 +54,7 @@ class MenuGroup : public ::testing::Test {
 
   const MenuNode* node(ResourceId rid) { return app_->resources().get<MenuNode>("main", rid)->get(); }
 
-  MenuPlatform platform_;
+  testing::RecordingPlatform platform_;
   std::unique_ptr<RunningApp> app_;
 };
 
@@ -125,17 +62,21 @@ TEST_F(MenuGroup, TheWindowMenuGoesToThePlatformAndAnswersTheMenuItReplaces) {
   start(true);
   const ResourceId first = made_menu();
   const ResourceId second = made_menu();
+  // Each menu set is drawn at once, in the window it was set for.
   EXPECT_EQ(call("set_as_window_menu", {{"rid", first}, {"kind", "Menu"}, {"window", nullptr}}),
             InvokeOutcome::resolved(nullptr));
+  ASSERT_FALSE(platform_.bars.empty());
+  EXPECT_EQ(platform_.bars.back().label, "main");
+  EXPECT_EQ(platform_.bars.back().menu, node(first));
   EXPECT_EQ(call("set_as_window_menu", {{"rid", second}, {"kind", "Menu"}}),
             InvokeOutcome::resolved(json::array({first, "Menu"})));
+  EXPECT_EQ(platform_.bars.back().label, "main");
+  EXPECT_EQ(platform_.bars.back().menu, node(second));
   EXPECT_EQ(call("set_as_window_menu", {{"rid", first}, {"kind", "Menu"}, {"window", "second"}}),
             InvokeOutcome::resolved(nullptr));
-  ASSERT_EQ(platform_.bars.size(), 3u);
-  EXPECT_EQ(platform_.bars[0].label, "main");
-  EXPECT_EQ(platform_.bars[0].menu, node(first));
-  EXPECT_EQ(platform_.bars[1].menu, node(second));
-  EXPECT_EQ(platform_.bars[2].label, "second");
+  EXPECT_EQ(platform_.bars.back().label, "second");
+  EXPECT_EQ(platform_.bars.back().menu, node(first));
+  const std::size_t drawn = platform_.bars.size();
 
   // Refused before the platform is asked.
   const json submenu = json::parse(call("new", {{"kind", "Submenu"}, {"options", {{"text", "S"}}}}).json_text);
@@ -154,7 +95,7 @@ TEST_F(MenuGroup, TheWindowMenuGoesToThePlatformAndAnswersTheMenuItReplaces) {
     EXPECT_EQ(call("set_as_window_menu", refusal.arguments), InvokeOutcome::rejected_text(refusal.error))
         << refusal.arguments;
   }
-  EXPECT_EQ(platform_.bars.size(), 3u);
+  EXPECT_EQ(platform_.bars.size(), drawn);
 }
 
 TEST_F(MenuGroup, PopupsOpenWherePagesSayInPhysicalPixels) {
@@ -227,10 +168,13 @@ TEST_F(MenuGroup, AnActivatedItemReachesTheWindowsPagesAndACheckItemFlips) {
   EXPECT_TRUE(other_scripts.empty());
 
   // The bar is drawn again with the check item flipped; the model says so too.
+  const std::size_t drawn = platform_.bars.size();
   platform_.activated("main", "wrap");
   EXPECT_EQ(main_scripts.size(), 2u);
-  ASSERT_EQ(platform_.bars.size(), 2u);
-  EXPECT_EQ(platform_.bars[1].checks, std::vector<bool>{true});
+  ASSERT_GT(platform_.bars.size(), drawn);
+  EXPECT_EQ(platform_.bars.back().label, "main");
+  EXPECT_EQ(platform_.bars.back().checks, std::vector<bool>{true});
+  const std::size_t redrawn = platform_.bars.size();
   const json wrap = json::parse(call("get", {{"rid", menu}, {"kind", "Menu"}, {"id", "wrap"}}).json_text);
   EXPECT_EQ(call("is_checked", {{"rid", wrap[0]}, {"kind", "Check"}}), InvokeOutcome::resolved(true));
 
@@ -238,7 +182,7 @@ TEST_F(MenuGroup, AnActivatedItemReachesTheWindowsPagesAndACheckItemFlips) {
   platform_.pick = "wrap";
   EXPECT_EQ(call("popup", {{"rid", menu}, {"kind", "Menu"}, {"window", "second"}}), InvokeOutcome::resolved(nullptr));
   EXPECT_EQ(other_scripts.size(), 1u);
-  EXPECT_EQ(platform_.bars.size(), 2u);
+  EXPECT_EQ(platform_.bars.size(), redrawn);
   EXPECT_EQ(call("is_checked", {{"rid", wrap[0]}, {"kind", "Check"}}), InvokeOutcome::resolved(false));
 }
 

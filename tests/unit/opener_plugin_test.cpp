@@ -16,8 +16,8 @@
 #include "invoke_test_support.h"
 #include "opener/opener_plugin.h"
 #include "platform/platform.h"
+#include "recording_platform.h"
 #include "runtime/running_app.h"
-#include "unused_platform.h"
 
 namespace orvanta {
 namespace {
@@ -51,14 +51,6 @@ class ManualLoop final : public EventLoop {
   std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<std::function<void()>> tasks_;
-};
-
-// Only the loop is real: the opener plugin posts to it and nothing else of the platform is asked.
-class LoopOnlyPlatform final : public testing::UnusedPlatform {
- public:
-  EventLoop& event_loop() override { return loop; }
-
-  ManualLoop loop;
 };
 
 class OpenerPlugin : public ::testing::Test {
@@ -103,12 +95,15 @@ class OpenerPlugin : public ::testing::Test {
     const ShellPlugin* plugin = app_->plugins().find("opener");
     EXPECT_TRUE(plugin->handler(std::move(request)));
     EXPECT_TRUE(recorder.outcomes().empty()) << "answered before the loop ran";
-    EXPECT_TRUE(platform_.loop.run_next());
+    EXPECT_TRUE(loop_.run_next());
     EXPECT_EQ(recorder.outcomes().size(), 1u);
+    // Only the loop is asked of the platform: the plugin posts to it and touches no window.
+    EXPECT_TRUE(platform_.calls.empty());
     return recorder.outcomes().empty() ? InvokeOutcome{} : recorder.outcomes().front();
   }
 
-  LoopOnlyPlatform platform_;
+  ManualLoop loop_;
+  testing::RecordingPlatform platform_{loop_};
   std::unique_ptr<RunningApp> app_;
   std::mutex mutex_;
   std::vector<std::string> handed_off_;

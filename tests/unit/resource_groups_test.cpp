@@ -5,7 +5,7 @@
 #include "invoke_test_support.h"
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
-#include "unused_platform.h"
+#include "recording_platform.h"
 
 namespace orvanta {
 namespace {
@@ -34,7 +34,10 @@ class ResourceGroups : public ::testing::Test {
     return outcomes.empty() ? InvokeOutcome::rejected_text("no answer") : outcomes.front();
   }
 
-  testing::UnusedPlatform platform;
+  // These groups work on the calling window's resources alone; no window is asked.
+  void TearDown() override { EXPECT_TRUE(platform.calls.empty()); }
+
+  testing::RecordingPlatform platform;
   std::unique_ptr<RunningApp> app;
 };
 

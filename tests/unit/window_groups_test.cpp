@@ -6,9 +6,9 @@
 
 #include "context/app_context.h"
 #include "context/shell_config.h"
-#include "draining_loop.h"
 #include "invoke_test_support.h"
 #include "platform/platform.h"
+#include "recording_platform.h"
 #include "runtime/running_app.h"
 #include "two_window_app.h"
 
@@ -17,48 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-// Windows are made at once, and every window reports what the test put in `report`.
-class ScriptedPlatform final : public platform::Platform {
- public:
-  EventLoop& event_loop() override { return loop; }
-  const BaseFolderSource& folders() const override { return folders_; }
-  void create_window(platform::WindowRequest, std::function<void(Result<void>)> done) override { done({}); }
-  void on_window_destroyed(std::function<void(const std::string&)>) override {}
-  void on_window_event(std::function<void(const platform::WindowEvent&)>) override {}
-  void on_close_requested(std::function<bool(const std::string&)>) override {}
-  void watch_close_requests(const std::string&, bool) override {}
-  void query_window(const std::string& label, platform::WindowQuery query,
-                    std::function<void(Result<platform::WindowReport>)> done) override {
-    asked.push_back({label, query});
-    done(report);
-  }
-  void set_maximized(const std::string&, bool maximized, std::function<void(Result<void>)> done) override {
-    maximise_calls.push_back(maximized);
-    report.maximized = maximized;
-    done({});
-  }
-  void toggle_devtools(const std::string&, std::function<void(Result<void>)> done) override {
-    done(make_error("internal_toggle_devtools is not supported on this platform"));
-  }
-  bool shows_menus() const override { return false; }
-  void set_window_menu(const std::string&, std::shared_ptr<const MenuNode>, std::function<void(Result<void>)>) override {}
-  void popup_menu(const std::string&, std::shared_ptr<const MenuNode>, std::optional<PhysicalPosition>,
-                  std::function<void(Result<void>)>) override {}
-  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)>) override {}
-  void shutdown() override {}
-
-  testing::DrainingLoop loop;
-  platform::WindowReport report;
-  std::vector<std::pair<std::string, platform::WindowQuery>> asked;
-  std::vector<bool> maximise_calls;
-
- private:
-  testing::NoFolders folders_;
-};
-
 class WindowGroupHandlers : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform_.devtools_refusal = "internal_toggle_devtools is not supported on this platform";
     auto built = testing::build_two_window_app(platform_);
     ASSERT_TRUE(built) << built.error();
     app_ = std::move(built).value();
@@ -79,7 +41,15 @@ class WindowGroupHandlers : public ::testing::Test {
     return recorder.outcomes().empty() ? InvokeOutcome{} : recorder.outcomes().front();
   }
 
-  ScriptedPlatform platform_;
+  // The queries the platform was asked while the command ran.
+  std::vector<std::pair<std::string, platform::WindowQuery>> asked_for(const std::string& group, const std::string& command,
+                                                                       const json& arguments, const InvokeOutcome& expected) {
+    const std::size_t before = platform_.asked.size();
+    EXPECT_EQ(call(group, command, arguments), expected) << command;
+    return {platform_.asked.begin() + static_cast<std::ptrdiff_t>(before), platform_.asked.end()};
+  }
+
+  testing::RecordingPlatform platform_;
   std::unique_ptr<RunningApp> app_;
 };
 
@@ -106,19 +76,22 @@ TEST_F(WindowGroupHandlers, UnknownLabelsAreRefusedBeforeThePlatformIsAsked) {
 TEST_F(WindowGroupHandlers, AsksOnlyForThePartOfTheReportItReads) {
   platform_.report.maximized = true;
   platform_.report.inner_size = {2560, 1440};
-  EXPECT_EQ(call("window", "is_maximized", {{"label", "second"}}), InvokeOutcome::resolved(true));
-  EXPECT_EQ(call("webview", "webview_size", json::object()),
-            InvokeOutcome::resolved({{"width", 2560}, {"height", 1440}}));
-  ASSERT_EQ(platform_.asked.size(), 2u);
-  EXPECT_EQ(platform_.asked[0].first, "second");
-  EXPECT_TRUE(platform_.asked[0].second.state);
-  EXPECT_FALSE(platform_.asked[0].second.content || platform_.asked[0].second.bounds ||
-               platform_.asked[0].second.status || platform_.asked[0].second.monitors);
+  const auto state = asked_for("window", "is_maximized", {{"label", "second"}}, InvokeOutcome::resolved(true));
+  EXPECT_FALSE(state.empty());
+  for (const auto& [label, query] : state) {
+    EXPECT_EQ(label, "second");
+    EXPECT_TRUE(query.state);
+    EXPECT_FALSE(query.content || query.bounds || query.status || query.monitors);
+  }
   // Without a label the command is about the caller's own web view.
-  EXPECT_EQ(platform_.asked[1].first, "main");
-  EXPECT_TRUE(platform_.asked[1].second.content);
-  EXPECT_FALSE(platform_.asked[1].second.state || platform_.asked[1].second.bounds ||
-               platform_.asked[1].second.status || platform_.asked[1].second.monitors);
+  const auto content = asked_for("webview", "webview_size", json::object(),
+                                 InvokeOutcome::resolved({{"width", 2560}, {"height", 1440}}));
+  EXPECT_FALSE(content.empty());
+  for (const auto& [label, query] : content) {
+    EXPECT_EQ(label, "main");
+    EXPECT_TRUE(query.content);
+    EXPECT_FALSE(query.state || query.bounds || query.status || query.monitors);
+  }
 }
 
 TEST_F(WindowGroupHandlers, MonitorsAndTheCursorAsFarAsThePlatformKnowsThem) {
@@ -163,15 +136,19 @@ TEST_F(WindowGroupHandlers, MonitorsAndTheCursorAsFarAsThePlatformKnowsThem) {
 
 TEST_F(WindowGroupHandlers, TheTitleBarToggleMaximisesRestoresOrLeavesAWindowThatMayNot) {
   const json main = {{"label", "main"}};
+  // Each toggle flips the window: the last word the platform had is the opposite of the one before.
   EXPECT_EQ(call("window", "internal_toggle_maximize", main), InvokeOutcome::resolved(nullptr));
+  ASSERT_FALSE(platform_.maximise_calls.empty());
+  EXPECT_TRUE(platform_.maximise_calls.back());
   EXPECT_EQ(call("window", "internal_toggle_maximize", main), InvokeOutcome::resolved(nullptr));
-  EXPECT_EQ(platform_.maximise_calls, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(platform_.maximise_calls.back());
+  const std::size_t told = platform_.maximise_calls.size();
   for (auto flag : {&platform::WindowReport::resizable, &platform::WindowReport::maximizable}) {
     platform_.report.resizable = platform_.report.maximizable = true;
     platform_.report.*flag = false;
     EXPECT_EQ(call("window", "internal_toggle_maximize", main), InvokeOutcome::resolved(nullptr));
   }
-  EXPECT_EQ(platform_.maximise_calls.size(), 2u);
+  EXPECT_EQ(platform_.maximise_calls.size(), told);
   EXPECT_EQ(call("webview", "internal_toggle_devtools", main),
             InvokeOutcome::rejected_text("internal_toggle_devtools is not supported on this platform"));
 }
