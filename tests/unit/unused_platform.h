@@ -1,6 +1,7 @@
 #pragma once
-// A platform for tests that build the running application without running it: only run() would
-// touch the platform. A test that needs one part of it overrides that part.
+// A platform for tests that build the running application without running it: building hands the
+// loop and the folders to the groups, and only running would use them or touch the rest. A test
+// that needs one part of it overrides that part.
 
 #include <cstdlib>
 
@@ -8,10 +9,22 @@
 
 namespace orvanta::testing {
 
+class UnusedLoop : public EventLoop {
+ public:
+  void post(std::function<void()>) override { std::abort(); }
+  int run(std::function<void()>) override { std::abort(); }
+  void request_exit(int) override { std::abort(); }
+};
+
+class UnusedFolders : public BaseFolderSource {
+ public:
+  std::optional<std::filesystem::path> locate(BaseFolder) const override { std::abort(); }
+};
+
 class UnusedPlatform : public platform::Platform {
  public:
-  EventLoop& event_loop() override { std::abort(); }
-  const BaseFolderSource& folders() const override { std::abort(); }
+  EventLoop& event_loop() override { return loop_; }
+  const BaseFolderSource& folders() const override { return folders_; }
   void create_window(platform::WindowRequest, std::function<void(Result<void>)>) override { std::abort(); }
   void on_window_destroyed(std::function<void(const std::string&)>) override { std::abort(); }
   void on_window_event(std::function<void(const platform::WindowEvent&)>) override { std::abort(); }
@@ -35,6 +48,10 @@ class UnusedPlatform : public platform::Platform {
   }
   void on_menu_item_activated(std::function<void(const std::string&, const std::string&)>) override {}
   void shutdown() override {}
+
+ private:
+  UnusedLoop loop_;
+  UnusedFolders folders_;
 };
 
 }  // namespace orvanta::testing
