@@ -2,13 +2,12 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts/page_scripts.h"
-#include "runtime/event_group.h"
-#include "runtime/menu_group.h"
 #include "context/installer_kind.h"
 #include "platform/os_name.h"
+#include "runtime/event_group.h"
+#include "runtime/menu_group.h"
 #include "runtime/path_group.h"
 #include "runtime/resource_groups.h"
-#include "runtime/running_app.h"
 #include "runtime/window_groups.h"
 
 namespace orvanta {
@@ -17,7 +16,6 @@ namespace {
 ShellPlugin named_group(const char* name) {
   ShellPlugin group;
   group.name = name;
-  group.setup = [](RunningApp&, const nlohmann::json&) { return Result<void>{}; };
   return group;
 }
 
@@ -27,14 +25,10 @@ nlohmann::json bundle_type() {
 }
 
 // The application group's information queries; its other commands are not here yet.
-ShellPlugin app_group(const AppContext& context) {
+// The context and the table outlive every request.
+ShellPlugin app_group(const AppContext& context, ResourceTable& resources) {
   ShellPlugin group = named_group("app");
-  auto app = std::make_shared<RunningApp*>(nullptr);
-  group.setup = [app](RunningApp& running, const nlohmann::json&) {
-    *app = &running;
-    return Result<void>{};
-  };
-  group.handler = [app, name = context.package.name,
+  group.handler = [&context, &resources, name = context.package.name,
                    version = context.package.version.to_string(),
                    identifier = context.config.identifier](CommandRequest&& request) {
     if (request.command == "name") return request.reply.resolve(name), true;
@@ -43,9 +37,7 @@ ShellPlugin app_group(const AppContext& context) {
     if (request.command == "shell_version") return request.reply.resolve(kShellVersion), true;
     if (request.command == "bundle_type") return request.reply.resolve(bundle_type()), true;
     if (request.command == "default_window_icon") {
-      RunningApp& running = **app;
-      request.reply.answer(default_window_icon_answer(running.context(), running.resources(),
-                                                      request.window_label));
+      request.reply.answer(default_window_icon_answer(context, resources, request.window_label));
       return true;
     }
     return false;
@@ -55,16 +47,19 @@ ShellPlugin app_group(const AppContext& context) {
 
 }  // namespace
 
-std::vector<ShellPlugin> builtin_groups(const AppContext& context) {
+std::vector<ShellPlugin> builtin_groups(const BuiltinGroupServices& services) {
+  const WindowGroupServices windows{services.loop, services.platform, services.windows};
+  const CloseWatch close_watch{services.loop, services.platform, services.events};
   std::vector<ShellPlugin> groups;
-  groups.push_back(path_group(context));
-  groups.push_back(event_group());
-  groups.push_back(window_group());
-  groups.push_back(webview_group());
-  groups.push_back(app_group(context));
-  groups.push_back(resources_group());
-  groups.push_back(image_group());
-  groups.push_back(menu_group());
+  groups.push_back(path_group(services.context, services.platform.folders()));
+  groups.push_back(event_group({services.workers, services.events, services.windows, close_watch}));
+  groups.push_back(window_group(windows));
+  groups.push_back(webview_group(windows));
+  groups.push_back(app_group(services.context, services.resources));
+  groups.push_back(resources_group(services.resources));
+  groups.push_back(image_group(services.resources));
+  groups.push_back(menu_group(
+      {services.loop, services.platform, services.resources, services.events, services.windows}));
   groups[2].page_scripts.push_back(drag_region_script(platform::kOsName));
   return groups;
 }

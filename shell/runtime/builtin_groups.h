@@ -5,16 +5,33 @@
 #include <memory>
 #include <vector>
 
+#include "bridge/events/event_registry.h"
 #include "bridge/transports/channel_data_queue.h"
 #include "context/app_context.h"
+#include "platform/platform.h"
+#include "resources/resource_table.h"
+#include "runtime/open_windows.h"
 #include "runtime/shell_plugin.h"
+#include "runtime/worker_pool.h"
+#include "support/event_loop.h"
 
 namespace orvanta {
 
 // The window shell's own version, answered by the application group's shell-version query.
 inline constexpr const char* kShellVersion = "0.1.0";
 
-std::vector<ShellPlugin> builtin_groups(const AppContext& context);
+// Everything some built-in group uses; each group is handed only its own few of them.
+struct BuiltinGroupServices {
+  const AppContext& context;
+  EventLoop& loop;
+  platform::Platform& platform;
+  WorkerPool& workers;
+  EventRegistry& events;
+  ResourceTable& resources;
+  const OpenWindows& windows;
+};
+
+std::vector<ShellPlugin> builtin_groups(const BuiltinGroupServices& services);
 // Answers the page's fetch of streamed payloads that wait in the queue.
 ShellPlugin channel_group(std::shared_ptr<ChannelDataQueue> queue);
 

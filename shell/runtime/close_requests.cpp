@@ -2,7 +2,6 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/events/event_emission.h"
-#include "runtime/running_app.h"
 
 namespace orvanta {
 namespace {
@@ -18,10 +17,10 @@ bool holds_close(const std::string& event_name, const EventTarget& target) {
          (target.kind == EventTarget::Kind::Window || target.kind == EventTarget::Kind::WebviewWindow);
 }
 
-void refresh_close_watch(RunningApp& app, const std::string& window_label) {
-  app.loop().post([&app, window_label] {
-    app.platform().watch_close_requests(window_label,
-                                        app.events().has_window_listener(close_requested_name(), window_label));
+void refresh_close_watch(const CloseWatch& watch, const std::string& window_label) {
+  watch.loop.post([&platform = watch.platform, &events = watch.events, window_label] {
+    platform.watch_close_requests(window_label,
+                                  events.has_window_listener(close_requested_name(), window_label));
   });
 }
 

@@ -7,10 +7,17 @@
 
 #include "bridge/events/event_registry.h"
 #include "bridge/events/event_target.h"
+#include "platform/platform.h"
+#include "support/event_loop.h"
 
 namespace orvanta {
 
-class RunningApp;
+// What telling the platform about a window's close listeners takes.
+struct CloseWatch {
+  EventLoop& loop;
+  platform::Platform& platform;
+  const EventRegistry& events;
+};
 
 bool is_close_requested(const std::string& event_name);
 // Whether a listener of this name and target can hold a window's close.
@@ -18,7 +25,7 @@ bool holds_close(const std::string& event_name, const EventTarget& target);
 
 // Tells the platform, on the loop's thread, whether a page still listens for the window's close
 // requests. From any thread; the answer is read when the loop runs it, so the last word wins.
-void refresh_close_watch(RunningApp& app, const std::string& window_label);
+void refresh_close_watch(const CloseWatch& watch, const std::string& window_label);
 
 // The platform's question when a close is asked: emits close-requested to the window and answers
 // true when the window is to stay open.

@@ -3,10 +3,22 @@
 // listener's script runs in exactly the document that asked, and a listener counts only once that
 // document has run it.
 
+#include "bridge/events/event_registry.h"
+#include "runtime/close_requests.h"
+#include "runtime/open_windows.h"
 #include "runtime/shell_plugin.h"
+#include "runtime/worker_pool.h"
 
 namespace orvanta {
 
-ShellPlugin event_group();
+struct EventGroupServices {
+  WorkerPool& workers;
+  EventRegistry& events;
+  // Read on the loop's thread, when a removed close listener makes every window be looked at again.
+  const OpenWindows& windows;
+  CloseWatch close_watch;
+};
+
+ShellPlugin event_group(EventGroupServices services);
 
 }  // namespace orvanta

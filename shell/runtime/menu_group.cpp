@@ -8,14 +8,13 @@
 #include "bridge/events/event_emission.h"
 #include "menu/menu_commands.h"
 #include "menu/menu_showing.h"
-#include "runtime/running_app.h"
 
 namespace orvanta {
 namespace {
 
 // What the windows show, touched on the loop's thread only.
 struct ShownMenus {
-  RunningApp* app = nullptr;
+  MenuGroupServices services;
   // Each window's menu bar: `set_as_window_menu` answers the one it replaces.
   std::map<std::string, std::shared_ptr<MenuNode>, std::less<>> window_menus;
   // The popup each window has open.
@@ -28,39 +27,42 @@ void answer_done(const ReplyChannel& reply, const Result<void>& done, nlohmann::
 }
 
 void set_window_menu(ShownMenus& shown, const CommandRequest& request, MenuShowing showing) {
-  RunningApp& app = *shown.app;
+  const MenuGroupServices& services = shown.services;
   // Menu bars of windows that have gone are not kept.
-  std::erase_if(shown.window_menus, [&](const auto& entry) { return !app.has_window(entry.first); });
+  std::erase_if(shown.window_menus,
+                [&](const auto& entry) { return !services.windows.contains(entry.first); });
   auto previous = shown.window_menus.find(showing.window);
   std::shared_ptr<MenuNode> replaced = previous == shown.window_menus.end() ? nullptr : previous->second;
-  app.platform().set_window_menu(
+  services.platform.set_window_menu(
       showing.window, showing.menu,
-      [&shown, &app, reply = request.reply, caller = request.window_label, showing, replaced](Result<void> done) {
+      [&shown, &services, reply = request.reply, caller = request.window_label, showing,
+       replaced](Result<void> done) {
         if (done) shown.window_menus[showing.window] = showing.menu;
         // The replaced menu as the calling window's pages can reach it.
         const nlohmann::json answer = replaced && replaced != showing.menu
-                                          ? menu_reference(app.resources(), caller, replaced)
+                                          ? menu_reference(services.resources, caller, replaced)
                                           : nlohmann::json();
         answer_done(reply, done, answer);
       });
 }
 
 void popup(ShownMenus& shown, const CommandRequest& request, MenuShowing showing) {
-  RunningApp& app = *shown.app;
-  const auto open = [&shown, &app, reply = request.reply, showing](std::optional<PhysicalPosition> at) {
+  const MenuGroupServices& services = shown.services;
+  const auto open = [&shown, &services, reply = request.reply,
+                     showing](std::optional<PhysicalPosition> at) {
     shown.popups[showing.window] = showing.menu;
-    app.platform().popup_menu(showing.window, showing.menu, at,
-                              [&shown, reply, window = showing.window](Result<void> done) {
-                                shown.popups.erase(window);
-                                answer_done(reply, done);
-                              });
+    services.platform.popup_menu(showing.window, showing.menu, at,
+                                 [&shown, reply, window = showing.window](Result<void> done) {
+                                   shown.popups.erase(window);
+                                   answer_done(reply, done);
+                                 });
   };
   if (!showing.at) return open(std::nullopt);
   if (!showing.at->logical) {
     return open(PhysicalPosition{std::llround(showing.at->x), std::llround(showing.at->y)});
   }
   // Logical pixels follow the window's scale at the time of showing.
-  app.platform().query_window(
+  services.platform.query_window(
       showing.window, platform::WindowQuery{.content = true},
       [open, reply = request.reply, at = *showing.at](Result<platform::WindowReport> report) {
         if (!report) return (void)reply.reject_text(report.error());
@@ -70,17 +72,18 @@ void popup(ShownMenus& shown, const CommandRequest& request, MenuShowing showing
 }
 
 void show(ShownMenus& shown, const CommandRequest& request) {
-  auto showing = read_menu_showing(request.command, request.payload, shown.app->resources(),
+  auto showing = read_menu_showing(request.command, request.payload, shown.services.resources,
                                    request.window_label);
   if (!showing) return (void)request.reply.reject_text(showing.error());
-  if (!shown.app->has_window(showing->window)) return (void)request.reply.reject_text("window not found");
+  if (!shown.services.windows.contains(showing->window))
+    return (void)request.reply.reject_text("window not found");
   if (showing->popup) return popup(shown, request, std::move(showing).value());
   set_window_menu(shown, request, std::move(showing).value());
 }
 
 // A check item flips when it is chosen, as on every desktop; a menu bar is drawn again to show it.
 void on_activated(ShownMenus& shown, const std::string& label, const std::string& item_id) {
-  RunningApp& app = *shown.app;
+  const MenuGroupServices& services = shown.services;
   const auto popup = shown.popups.find(label);
   const auto bar = shown.window_menus.find(label);
   MenuNode* item = nullptr;
@@ -89,35 +92,31 @@ void on_activated(ShownMenus& shown, const std::string& label, const std::string
   if (in_bar) item = find_menu_item(*bar->second, item_id);
   if (item && item->kind == MenuKind::Check) {
     item->checked = !item->checked;
-    if (in_bar) app.platform().set_window_menu(label, bar->second, [](Result<void>) {});
+    if (in_bar) services.platform.set_window_menu(label, bar->second, [](Result<void>) {});
   }
-  emit_menu_event(app.events(), label, item_id);
+  emit_menu_event(services.events, label, item_id);
 }
 
 }  // namespace
 
-ShellPlugin menu_group() {
-  auto shown = std::make_shared<ShownMenus>();
+ShellPlugin menu_group(MenuGroupServices services) {
+  auto shown = std::make_shared<ShownMenus>(ShownMenus{services, {}, {}});
+  services.platform.on_menu_item_activated(
+      [shown](const std::string& label, const std::string& item_id) {
+        on_activated(*shown, label, item_id);
+      });
   ShellPlugin group;
   group.name = "menu";
-  group.setup = [shown](RunningApp& app, const nlohmann::json&) -> Result<void> {
-    shown->app = &app;
-    app.platform().on_menu_item_activated([shown](const std::string& label, const std::string& item_id) {
-      on_activated(*shown, label, item_id);
-    });
-    return {};
-  };
   group.handler = [shown](CommandRequest&& request) {
     if (!is_menu_command(request.command)) return false;
-    RunningApp& app = *shown->app;
-    if (is_menu_showing_command(request.command) && app.platform().shows_menus()) {
+    if (is_menu_showing_command(request.command) && shown->services.platform.shows_menus()) {
       // A popup runs the system's menu loop until it closes; it starts from the loop itself, not
       // from inside the delivery of the request.
-      app.loop().post([shown, request = std::move(request)] { show(*shown, request); });
+      shown->services.loop.post([shown, request = std::move(request)] { show(*shown, request); });
       return true;
     }
-    request.reply.answer(
-        run_menu_command(request.command, request.payload, app.resources(), request.window_label));
+    request.reply.answer(run_menu_command(request.command, request.payload,
+                                          shown->services.resources, request.window_label));
     return true;
   };
   return group;

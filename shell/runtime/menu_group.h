@@ -7,11 +7,24 @@
 #include <string>
 
 #include "bridge/events/event_registry.h"
+#include "platform/platform.h"
+#include "resources/resource_table.h"
+#include "runtime/open_windows.h"
 #include "runtime/shell_plugin.h"
+#include "support/event_loop.h"
 
 namespace orvanta {
 
-ShellPlugin menu_group();
+struct MenuGroupServices {
+  EventLoop& loop;
+  platform::Platform& platform;
+  ResourceTable& resources;
+  const EventRegistry& events;
+  const OpenWindows& windows;
+};
+
+// Listens for the platform's item activations from the time it is built.
+ShellPlugin menu_group(MenuGroupServices services);
 
 void emit_menu_event(const EventRegistry& registry, const std::string& window_label,
                      const std::string& item_id);

@@ -1,12 +1,10 @@
 #include "runtime/path_group.h"
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "bridge/page_scripts/page_scripts.h"
 #include "path/path_commands.h"
-#include "runtime/running_app.h"
 #include "support/os_error.h"
 
 namespace orvanta {
@@ -23,21 +21,14 @@ Result<std::string> current_folder() {
 
 }  // namespace
 
-ShellPlugin path_group(const AppContext& context) {
+ShellPlugin path_group(const AppContext& context, const BaseFolderSource& folders) {
   const PathRules rules = native_path_rules();
-  // The folders belong to the platform; they are asked for only once a request arrives, and setup
-  // has run by then.
-  auto app = std::make_shared<RunningApp*>(nullptr);
   ShellPlugin group;
   group.name = "path";
-  group.setup = [app](RunningApp& running, const nlohmann::json&) -> Result<void> {
-    *app = &running;
-    return {};
-  };
-  group.handler = [app, rules, identifier = context.config.identifier](CommandRequest&& request) {
+  group.handler = [&folders, rules,
+                   identifier = context.config.identifier](CommandRequest&& request) {
     if (!is_path_command(request.command)) return false;
-    const PathCommandContext path_context{rules, (*app)->platform().folders(), identifier,
-                                          current_folder};
+    const PathCommandContext path_context{rules, folders, identifier, current_folder};
     request.reply.answer(run_path_command(request.command, request.payload, path_context));
     return true;
   };

@@ -3,10 +3,12 @@
 // page script that gives pages the separator and delimiter without a call.
 
 #include "context/app_context.h"
+#include "context/folder_kind.h"
 #include "runtime/shell_plugin.h"
 
 namespace orvanta {
 
-ShellPlugin path_group(const AppContext& context);
+// The folders belong to the platform, which outlives the group.
+ShellPlugin path_group(const AppContext& context, const BaseFolderSource& folders);
 
 }  // namespace orvanta

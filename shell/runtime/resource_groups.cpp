@@ -5,32 +5,24 @@
 #include "bridge/commands/command_arguments.h"
 #include "image/image_commands.h"
 #include "image/image_resource.h"
-#include "runtime/running_app.h"
 
 namespace orvanta {
 namespace {
 
-// A group whose handler reaches the running application's resource table; the table outlives
-// every request, and setup runs before the first one.
-ShellPlugin table_group(const char* name,
+ShellPlugin table_group(const char* name, ResourceTable& resources,
                         std::function<bool(CommandRequest&, ResourceTable&)> handle) {
-  auto table = std::make_shared<ResourceTable*>(nullptr);
   ShellPlugin group;
   group.name = name;
-  group.setup = [table](RunningApp& app, const nlohmann::json&) -> Result<void> {
-    *table = &app.resources();
-    return {};
-  };
-  group.handler = [table, handle = std::move(handle)](CommandRequest&& request) {
-    return handle(request, **table);
+  group.handler = [&resources, handle = std::move(handle)](CommandRequest&& request) {
+    return handle(request, resources);
   };
   return group;
 }
 
 }  // namespace
 
-ShellPlugin resources_group() {
-  return table_group("resources", [](CommandRequest& request, ResourceTable& resources) {
+ShellPlugin resources_group(ResourceTable& table) {
+  return table_group("resources", table, [](CommandRequest& request, ResourceTable& resources) {
     if (request.command != "close") return false;
     auto rid = u32_argument(request.payload, request.command, "rid");
     if (!rid) return request.reply.reject_text(rid.error()), true;
@@ -41,8 +33,8 @@ ShellPlugin resources_group() {
   });
 }
 
-ShellPlugin image_group() {
-  return table_group("image", [](CommandRequest& request, ResourceTable& resources) {
+ShellPlugin image_group(ResourceTable& table) {
+  return table_group("image", table, [](CommandRequest& request, ResourceTable& resources) {
     if (!is_image_command(request.command)) return false;
     request.reply.answer(
         run_image_command(request.command, request.payload, resources, request.window_label));

@@ -12,8 +12,9 @@
 
 namespace orvanta {
 
-ShellPlugin resources_group();
-ShellPlugin image_group();
+// The table outlives every request.
+ShellPlugin resources_group(ResourceTable& resources);
+ShellPlugin image_group(ResourceTable& resources);
 
 // Adds the default window icon to the window's table as an image and answers its id; null when
 // the context has no default icon.

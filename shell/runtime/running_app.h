@@ -7,26 +7,27 @@
 #include <thread>
 #include <vector>
 
-#include "bridge/transports/channel_data_queue.h"
 #include "bridge/dispatch/dispatcher.h"
 #include "bridge/events/event_registry.h"
-#include "bridge/permissions/origin_classification.h"
 #include "bridge/page_scripts/page_scripts.h"
+#include "bridge/permissions/origin_classification.h"
 #include "bridge/permissions/permission_access_policy.h"
 #include "bridge/permissions/permission_state.h"
+#include "bridge/transports/channel_data_queue.h"
 #include "context/app_context.h"
 #include "platform/platform.h"
 #include "resources/resource_table.h"
 #include "runtime/app_launcher.h"
+#include "runtime/open_windows.h"
 #include "runtime/worker_pool.h"
 
 namespace orvanta {
 
 class RunningApp {
  public:
-  // Initialises the built-in groups, the channel group and then the launcher's plugins; a failing
-  // setup step fails the build. The registry lists the launcher's plugins first, so their page
-  // scripts come first in every page.
+  // Builds the built-in groups and the channel group over the application's services, then sets up
+  // the launcher's plugins with theirs; a failing setup step fails the build. The registry lists
+  // the launcher's plugins first, so their page scripts come first in every page.
   static Result<std::unique_ptr<RunningApp>> build(AppLauncher launcher, AppContext context,
                                                    platform::Platform& platform,
                                                    std::vector<std::string> arguments);
@@ -37,24 +38,12 @@ class RunningApp {
 
   const AppContext& context() const { return context_; }
   const PluginRegistry& plugins() const { return plugins_; }
-  const std::string& invoke_key() const { return invoke_key_; }
   const std::vector<std::string>& arguments() const { return arguments_; }
-  const CommandHandler& command_handler() const { return command_handler_; }
   const std::shared_ptr<ChannelDataQueue>& channel_queue() const { return channel_queue_; }
-  // For commands that read their scopes: the table with its scope cache, and what counts as local.
-  const PermissionState& permissions() const { return permission_state_; }
-  const OriginRules& origin_rules() const { return origin_rules_; }
-  std::thread::id loop_thread() const { return loop_thread_; }
-  EventLoop& loop() { return platform_.event_loop(); }
-  WorkerPool& workers() { return workers_; }
-  // The pages' event listeners, for the event group and the window's own events.
+  // The pages' event listeners.
   EventRegistry& events() { return events_; }
   // What pages hold by id, per window.
   ResourceTable& resources() { return resources_; }
-  platform::Platform& platform() { return platform_; }
-  // The labels of the windows that are open, in the order they were created. Loop thread only.
-  const std::vector<std::string>& open_windows() const { return open_windows_; }
-  bool has_window(const std::string& label) const;
   // The scripts that every document of the window's web view runs before its own, in order.
   std::vector<std::string> document_scripts(const WindowDefinition& definition) const;
 
@@ -62,14 +51,10 @@ class RunningApp {
   RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
              std::vector<std::string> arguments);
 
-  Result<void> initialise(const ShellPlugin& plugin);
+  Result<void> initialise(ShellPlugin& plugin);
   void on_ready();
   void create_windows_from(std::size_t index);
   void on_window_destroyed(const std::string& label);
-  Result<platform::WindowRequest> window_request(const WindowDefinition& definition) const;
-
-  void dispatch(CommandRequest&& request) const;
-  platform::RequestRoute request_channel_route(const std::string& label) const;
 
   AppContext context_;
   platform::Platform& platform_;
@@ -85,13 +70,13 @@ class RunningApp {
   std::function<Result<void>()> setup_;
   PluginRegistry plugins_;
   std::vector<std::string> arguments_;
-  // Before the pool: its tasks use the registry until the pool has joined them.
+  // Before the pool: its tasks use these until the pool has joined them.
   EventRegistry events_;
+  OpenWindows open_windows_;
+  ResourceTable resources_;
   WorkerPool workers_;
   std::thread::id loop_thread_;
   std::vector<const WindowDefinition*> pending_windows_;
-  std::vector<std::string> open_windows_;
-  ResourceTable resources_;
 };
 
 }  // namespace orvanta

@@ -7,18 +7,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/permissions/permission_state.h"
 #include "runtime/command_handler.h"
+#include "runtime/worker_pool.h"
+#include "support/event_loop.h"
 #include "support/result.h"
 
 namespace orvanta {
 
-class RunningApp;
+// What a plugin's handler may use; each outlives every request and every task of the pool.
+struct PluginServices {
+  EventLoop& loop;
+  WorkerPool& workers;
+  // For commands that read their scopes: the table with its scope cache.
+  const PermissionState& permissions;
+};
 
 struct ShellPlugin {
   std::string name;
-  // Runs when the plugin is initialised, with its entry of the configuration's plugin section
-  // (null when there is none). A failure fails building the application.
-  std::function<Result<void>(RunningApp&, const nlohmann::json&)> setup;
+  // Runs when the plugin is initialised, once the services exist, with its entry of the
+  // configuration's plugin section (null when there is none), and gives the plugin's handler.
+  // A failure fails building the application. Without it, `handler` serves as given.
+  std::function<Result<CommandHandler>(const PluginServices&, const nlohmann::json&)> setup;
   CommandHandler handler = handle_no_command;
   std::vector<std::string> page_scripts;
 };

@@ -1,11 +1,9 @@
 #include "runtime/window_groups.h"
 
 #include <array>
-#include <memory>
 
-#include "bridge/commands/command_arguments.h"
 #include "bridge/commands/builtin_commands.h"
-#include "runtime/running_app.h"
+#include "bridge/commands/command_arguments.h"
 
 namespace orvanta {
 namespace {
@@ -100,85 +98,83 @@ std::optional<MonitorInfo> monitor_containing(const std::vector<MonitorInfo>& mo
   return std::nullopt;
 }
 
-void monitor_from_point(RunningApp& app, const CommandRequest& request, const std::string& label,
-                        AnswerShape shape) {
+void monitor_from_point(const WindowGroupServices& services, const CommandRequest& request,
+                        const std::string& label, AnswerShape shape) {
   auto x = number_argument(request.payload, request.command, "x");
   if (!x) return (void)request.reply.reject_text(x.error());
   auto y = number_argument(request.payload, request.command, "y");
   if (!y) return (void)request.reply.reject_text(y.error());
-  app.platform().query_window(label, kMonitors,
-                              [reply = request.reply, shape, x = *x, y = *y](Result<WindowReport> report) {
-                                if (!report) return (void)reply.reject_text(report.error());
-                                answer(reply, shape, AnswerValue(monitor_containing(report->monitors, x, y)));
-                              });
+  services.platform.query_window(
+      label, kMonitors,
+      [reply = request.reply, shape, x = *x, y = *y](Result<WindowReport> report) {
+        if (!report) return (void)reply.reject_text(report.error());
+        answer(reply, shape, AnswerValue(monitor_containing(report->monitors, x, y)));
+      });
 }
 
 // What the title bar's button does: nothing for a window that may not be resized or maximised.
-void toggle_maximize(RunningApp& app, const std::string& label, const ReplyChannel& reply) {
-  app.platform().query_window(
+void toggle_maximize(const WindowGroupServices& services, const std::string& label,
+                     const ReplyChannel& reply) {
+  services.platform.query_window(
       label, WindowQuery{.state = true, .status = true},
-      [&app, label, reply](Result<WindowReport> report) {
+      [&platform = services.platform, label, reply](Result<WindowReport> report) {
         if (!report) return (void)reply.reject_text(report.error());
         if (!report->resizable || !report->maximizable) return (void)reply.resolve(nullptr);
-        app.platform().set_maximized(label, !report->maximized, [reply](Result<void> done) {
+        platform.set_maximized(label, !report->maximized, [reply](Result<void> done) {
           if (!done) return (void)reply.reject_text(done.error());
           reply.resolve(nullptr);
         });
       });
 }
 
-void run_command(RunningApp& app, const WindowCommand& entry, const CommandRequest& request) {
+void run_command(const WindowGroupServices& services, const WindowCommand& entry,
+                 const CommandRequest& request) {
   const bool webview = entry.group == "webview";
   auto given = optional_string_argument(request.payload, request.command, "label");
   if (!given) return (void)request.reply.reject_text(given.error());
   const std::string label = given->value_or(webview ? request.webview_label : request.window_label);
   // Each window holds one web view of the same label.
-  if (!app.has_window(label)) {
+  if (!services.windows.contains(label)) {
     return (void)request.reply.reject_text(webview ? "webview not found" : "window not found");
   }
 
   const std::string_view command = entry.command;
   if (command == "get_all_windows") {
-    return answer(request.reply, entry.answer, AnswerValue(app.open_windows()));
+    return answer(request.reply, entry.answer, AnswerValue(services.windows.labels()));
   }
   if (command == "get_all_webviews") {
     std::vector<WebviewEntry> webviews;
-    for (const auto& window : app.open_windows()) webviews.push_back({window, window});
+    for (const auto& window : services.windows.labels()) webviews.push_back({window, window});
     return answer(request.reply, entry.answer, AnswerValue(std::move(webviews)));
   }
-  if (command == "monitor_from_point") return monitor_from_point(app, request, label, entry.answer);
-  if (command == "internal_toggle_maximize") return toggle_maximize(app, label, request.reply);
+  if (command == "monitor_from_point")
+    return monitor_from_point(services, request, label, entry.answer);
+  if (command == "internal_toggle_maximize") return toggle_maximize(services, label, request.reply);
   if (command == "internal_toggle_devtools") {
-    return app.platform().toggle_devtools(label, [reply = request.reply](Result<void> done) {
+    return services.platform.toggle_devtools(label, [reply = request.reply](Result<void> done) {
       if (!done) return (void)reply.reject_text(done.error());
       reply.resolve(nullptr);
     });
   }
   const Reading* reading = find_reading(command);
   if (!reading) return (void)request.reply.reject_text("Command " + request.command + " not found");
-  app.platform().query_window(label, reading->query,
-                              [reply = request.reply, shape = entry.answer, read = reading->read](
-                                  Result<WindowReport> report) {
-                                if (!report) return (void)reply.reject_text(report.error());
-                                answer(reply, shape, read(*report));
-                              });
+  services.platform.query_window(label, reading->query,
+                                 [reply = request.reply, shape = entry.answer,
+                                  read = reading->read](Result<WindowReport> report) {
+                                   if (!report) return (void)reply.reject_text(report.error());
+                                   answer(reply, shape, read(*report));
+                                 });
 }
 
-ShellPlugin query_group(const char* name) {
-  auto app = std::make_shared<RunningApp*>(nullptr);
+ShellPlugin query_group(const char* name, WindowGroupServices services) {
   ShellPlugin group;
   group.name = name;
-  group.setup = [app](RunningApp& running, const nlohmann::json&) -> Result<void> {
-    *app = &running;
-    return {};
-  };
-  group.handler = [app, name = std::string(name)](CommandRequest&& request) {
+  group.handler = [services, name = std::string(name)](CommandRequest&& request) {
     const WindowCommand* entry = find_window_command(name, request.command);
     if (!entry) return false;
-    RunningApp& running = **app;
     // Windows are touched on the loop's thread only.
-    running.loop().post([&running, entry, request = std::move(request)] {
-      run_command(running, *entry, request);
+    services.loop.post([services, entry, request = std::move(request)] {
+      run_command(services, *entry, request);
     });
     return true;
   };
@@ -187,12 +183,12 @@ ShellPlugin query_group(const char* name) {
 
 }  // namespace
 
-ShellPlugin window_group() {
-  return query_group("window");
+ShellPlugin window_group(WindowGroupServices services) {
+  return query_group("window", services);
 }
 
-ShellPlugin webview_group() {
-  return query_group("webview");
+ShellPlugin webview_group(WindowGroupServices services) {
+  return query_group("webview", services);
 }
 
 }  // namespace orvanta

@@ -16,9 +16,11 @@ namespace {
 ShellPlugin plugin_named(std::string name, std::vector<std::string>* seen = nullptr) {
   ShellPlugin plugin;
   plugin.name = std::move(name);
-  plugin.setup = [seen, name = plugin.name](RunningApp&, const nlohmann::json& settings) -> Result<void> {
+  plugin.setup = [seen, name = plugin.name](
+                     const PluginServices&,
+                     const nlohmann::json& settings) -> Result<CommandHandler> {
     if (seen) seen->push_back(name + "=" + settings.dump());
-    return {};
+    return CommandHandler(handle_no_command);
   };
   return plugin;
 }
@@ -128,7 +130,9 @@ TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
 TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
   auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
   ShellPlugin broken = plugin_named("broken");
-  broken.setup = [](RunningApp&, const nlohmann::json&) -> Result<void> { return make_error("no"); };
+  broken.setup = [](const PluginServices&, const nlohmann::json&) -> Result<CommandHandler> {
+    return make_error("no");
+  };
   ASSERT_TRUE(launcher.register_plugin(broken));
   RecordingPlatform platform;
   auto app = RunningApp::build(std::move(launcher), test_context(), platform, {});

@@ -87,11 +87,11 @@ class OpenerPlugin : public ::testing::Test {
     request.window_label = "main";
     request.webview_label = "main";
     request.reply = recorder.channel();
-    // As the dispatcher's permission check hands it on.
+    // As the dispatcher's permission check hands it on, from the same compiled table.
     request.grant = RequestGrant(
-        app_->permissions().resolve_access("plugin:opener|" + command, "main", "main",
-                                           {OriginKind::Local, request.origin}),
-        "opener", app_->permissions());
+        permissions_.resolve_access("plugin:opener|" + command, "main", "main",
+                                    {OriginKind::Local, request.origin}),
+        "opener", permissions_);
     const ShellPlugin* plugin = app_->plugins().find("opener");
     EXPECT_TRUE(plugin->handler(std::move(request)));
     EXPECT_TRUE(recorder.outcomes().empty()) << "answered before the loop ran";
@@ -104,6 +104,7 @@ class OpenerPlugin : public ::testing::Test {
 
   ManualLoop loop_;
   testing::RecordingPlatform platform_{loop_};
+  PermissionState permissions_{compiled_permission_table()};
   std::unique_ptr<RunningApp> app_;
   std::mutex mutex_;
   std::vector<std::string> handed_off_;

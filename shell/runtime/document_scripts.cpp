@@ -1,0 +1,25 @@
+#include "runtime/document_scripts.h"
+
+#include "platform/os_name.h"
+
+namespace orvanta {
+
+std::vector<std::string> document_scripts(const WindowDefinition& definition,
+                                          const AppContext& context, const PluginRegistry& plugins,
+                                          const InvokeScript& invoke_script) {
+  PageScriptInputs scripts;
+  scripts.window_label = definition.label;
+  scripts.webview_label = definition.label;
+  scripts.os_name = platform::kOsName;
+  scripts.use_https_scheme = definition.use_https_scheme;
+  scripts.freeze_prototype = context.config.app.security.freeze_prototype;
+  scripts.with_global_api = context.config.app.with_global_api;
+  for (const auto& plugin : plugins.plugins()) {
+    for (const auto& script : plugin.page_scripts)
+      scripts.plugin_scripts.push_back({plugin.name, script});
+  }
+  scripts.global_api_scripts = context.global_scripts;
+  return assemble_page_scripts(invoke_script, scripts);
+}
+
+}  // namespace orvanta
