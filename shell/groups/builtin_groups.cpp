@@ -24,7 +24,8 @@ std::vector<ShellPlugin> builtin_groups(const BuiltinGroupServices& services) {
   groups.push_back(app_group(services.context, services.resources));
   groups.push_back(resources_group(services.resources));
   groups.push_back(image_group(services.resources));
-  groups.push_back(menu_group({services.platform, services.resources, services.events, services.windows}));
+  groups.push_back(
+      menu_group({services.platform, services.resources, services.events, services.windows}));
   groups[2].page_scripts.push_back(drag_region_script(platform::kOsName));
   return groups;
 }

@@ -42,17 +42,22 @@ inline constexpr auto kWindow = declarations(window_table::kWindowCommands);
 inline constexpr auto kWebview = declarations(window_table::kWebviewCommands);
 
 inline constexpr std::array kGroups = {
-    DeclaredGroup{"window", kWindow},       DeclaredGroup{"webview", kWebview},
-    DeclaredGroup{"app", kApp},             DeclaredGroup{"image", kImage},
-    DeclaredGroup{"resources", kResources}, DeclaredGroup{"menu", kMenu},
-    DeclaredGroup{"path", kPath},           DeclaredGroup{"event", kEvent},
+    DeclaredGroup{"window", kWindow},
+    DeclaredGroup{"webview", kWebview},
+    DeclaredGroup{"app", kApp},
+    DeclaredGroup{"image", kImage},
+    DeclaredGroup{"resources", kResources},
+    DeclaredGroup{"menu", kMenu},
+    DeclaredGroup{"path", kPath},
+    DeclaredGroup{"event", kEvent},
     DeclaredGroup{"tray", kTray, false},
 };
 
 }  // namespace builtin_tables
 
 // The row of the built-in group's command; nullptr when there is none.
-constexpr const CommandDeclaration* find_builtin_command(std::string_view group, std::string_view command) {
+constexpr const CommandDeclaration* find_builtin_command(std::string_view group,
+                                                         std::string_view command) {
   for (const DeclaredGroup& declared : builtin_tables::kGroups) {
     if (declared.name != group) continue;
     for (const CommandDeclaration& row : declared.commands) {

@@ -10,7 +10,8 @@ namespace orvanta {
 
 struct OpenerState;
 // Runs the row's command of opener_requests.h and answers through the event loop.
-void run_opener_row(const OpenerState& state, const CommandDeclaration& row, CommandRequest&& request, StopToken stop);
+void run_opener_row(const OpenerState& state, const CommandDeclaration& row,
+                    CommandRequest&& request, StopToken stop);
 
 namespace opener_table {
 

@@ -15,7 +15,8 @@ class LoopCheckedPlatform final : public platform::Platform {
   EventLoop& event_loop() override { return platform_.event_loop(); }
   const BaseFolderSource& folders() const override { return platform_.folders(); }
 
-  void create_window(platform::WindowRequest request, std::function<void(Result<void>)> done) override {
+  void create_window(platform::WindowRequest request,
+                     std::function<void(Result<void>)> done) override {
     on_loop("create_window");
     platform_.create_window(std::move(request), std::move(done));
   }
@@ -37,7 +38,8 @@ class LoopCheckedPlatform final : public platform::Platform {
     on_loop("query_window");
     platform_.query_window(label, query, std::move(done));
   }
-  void set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done) override {
+  void set_maximized(const std::string& label, bool maximized,
+                     std::function<void(Result<void>)> done) override {
     on_loop("set_maximized");
     platform_.set_maximized(label, maximized, std::move(done));
   }
@@ -52,11 +54,13 @@ class LoopCheckedPlatform final : public platform::Platform {
     platform_.set_window_menu(label, std::move(menu), std::move(done));
   }
   void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                  std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) override {
+                  std::optional<PhysicalPosition> at,
+                  std::function<void(Result<void>)> done) override {
     on_loop("popup_menu");
     platform_.popup_menu(label, std::move(menu), at, std::move(done));
   }
-  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)> handler) override {
+  void on_menu_item_activated(
+      std::function<void(const std::string&, const std::string&)> handler) override {
     platform_.on_menu_item_activated(std::move(handler));
   }
   void shutdown() override {

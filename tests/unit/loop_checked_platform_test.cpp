@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "recording_platform.h"
-#include "two_window_app.h"
 #include "runtime/loop_checked_platform.h"
+#include "two_window_app.h"
 
 namespace orvanta {
 namespace {
@@ -24,13 +24,18 @@ const struct {
 } kLoopOnlyCalls[] = {
     {"create_window", [](Platform& p) { p.create_window({}, [](Result<void>) {}); }},
     {"watch_close_requests", [](Platform& p) { p.watch_close_requests("main", true); }},
-    {"query_window", [](Platform& p) { p.query_window("main", {}, [](Result<platform::WindowReport>) {}); }},
+    {"query_window",
+     [](Platform& p) { p.query_window("main", {}, [](Result<platform::WindowReport>) {}); }},
     {"set_maximized", [](Platform& p) { p.set_maximized("main", true, [](Result<void>) {}); }},
     {"toggle_devtools", [](Platform& p) { p.toggle_devtools("main", [](Result<void>) {}); }},
     {"set_window_menu",
-     [](Platform& p) { p.set_window_menu("main", std::make_shared<MenuNode>(), [](Result<void>) {}); }},
+     [](Platform& p) {
+       p.set_window_menu("main", std::make_shared<MenuNode>(), [](Result<void>) {});
+     }},
     {"popup_menu",
-     [](Platform& p) { p.popup_menu("main", std::make_shared<MenuNode>(), std::nullopt, [](Result<void>) {}); }},
+     [](Platform& p) {
+       p.popup_menu("main", std::make_shared<MenuNode>(), std::nullopt, [](Result<void>) {});
+     }},
 };
 
 TEST(LoopCheckedPlatform, PassesLoopOnlyCallsFromTheLoopsThread) {

@@ -42,8 +42,8 @@ struct CommandDeclaration {
 // Handlers take what their group was built over, their own row (for its answer shape), the request,
 // and the pool's stop request (one that never stops away from the pool).
 template <class Group>
-using CommandRun = void (*)(const Group& group, const CommandDeclaration& row, CommandRequest&& request,
-                            StopToken stop);
+using CommandRun = void (*)(const Group& group, const CommandDeclaration& row,
+                            CommandRequest&& request, StopToken stop);
 
 template <class Group>
 struct CommandRow {
@@ -56,11 +56,13 @@ struct CommandRow {
 };
 
 template <class Group, std::size_t N>
-constexpr std::array<CommandDeclaration, N> declarations(const std::array<CommandRow<Group>, N>& rows) {
+constexpr std::array<CommandDeclaration, N> declarations(
+    const std::array<CommandRow<Group>, N>& rows) {
   std::array<CommandDeclaration, N> declared{};
   for (std::size_t i = 0; i < N; ++i) {
     const CommandRow<Group>& row = rows[i];
-    declared[i] = {row.name, row.arguments, row.answer, row.thread, row.run != nullptr, row.unavailable};
+    declared[i] = {row.name,   row.arguments,      row.answer,
+                   row.thread, row.run != nullptr, row.unavailable};
   }
   return declared;
 }

@@ -27,19 +27,24 @@ class CommandTable {
   CommandTable() = default;
 
   template <class Handler>
-    requires std::is_constructible_v<CommandHandler, Handler> &&
-             (!std::is_same_v<std::remove_cvref_t<Handler>, CommandTable>)
-  CommandTable(Handler&& handler) : handler_(std::forward<Handler>(handler)) {}
+  requires std::is_constructible_v<CommandHandler, Handler> &&
+      (!std::is_same_v<std::remove_cvref_t<Handler>, CommandTable>)CommandTable(Handler&& handler)
+      : handler_(std::forward<Handler>(handler)) {}
 
   // The group outlives no request on its own: each bound handler holds it.
   template <class Group, std::size_t N>
-  static CommandTable bind(const std::array<CommandRow<Group>, N>& rows, std::shared_ptr<const Group> group) {
+  static CommandTable bind(const std::array<CommandRow<Group>, N>& rows,
+                           std::shared_ptr<const Group> group) {
     CommandTable table;
     for (const CommandRow<Group>& row : rows) {
-      Entry entry{{row.name, row.arguments, row.answer, row.thread, row.run != nullptr, row.unavailable}, {}};
+      Entry entry{
+          {row.name, row.arguments, row.answer, row.thread, row.run != nullptr, row.unavailable},
+          {}};
       if (row.run) {
-        entry.run = [group, run = row.run](const CommandDeclaration& declared, CommandRequest&& request,
-                                           StopToken stop) { run(*group, declared, std::move(request), std::move(stop)); };
+        entry.run = [group, run = row.run](const CommandDeclaration& declared,
+                                           CommandRequest&& request, StopToken stop) {
+          run(*group, declared, std::move(request), std::move(stop));
+        };
       }
       table.entries_.push_back(std::move(entry));
     }

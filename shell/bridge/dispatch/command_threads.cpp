@@ -5,7 +5,8 @@
 
 namespace orvanta {
 
-bool run_command(const CommandTable& table, CommandRequest&& request, const CommandThreads& threads) {
+bool run_command(const CommandTable& table, CommandRequest&& request,
+                 const CommandThreads& threads) {
   if (table.handler()) return table.handler()(std::move(request));
   const CommandTable::Entry* entry = table.find(request.command);
   if (!entry) return false;

@@ -17,6 +17,7 @@ struct CommandThreads {
 
 // Runs the command on the thread its row names, or answers the row's refusal where it has no
 // handler. False when the table has no such command, which is then the caller's to answer.
-bool run_command(const CommandTable& table, CommandRequest&& request, const CommandThreads& threads);
+bool run_command(const CommandTable& table, CommandRequest&& request,
+                 const CommandThreads& threads);
 
 }  // namespace orvanta

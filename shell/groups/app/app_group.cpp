@@ -8,19 +8,23 @@
 
 namespace orvanta {
 
-void app_identifier(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void app_identifier(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request,
+                    StopToken) {
   request.reply.resolve(group.context.config.identifier);
 }
 
-void app_name(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void app_name(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request,
+              StopToken) {
   request.reply.resolve(group.context.package.name);
 }
 
-void app_version(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void app_version(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request,
+                 StopToken) {
   request.reply.resolve(group.context.package.version.to_string());
 }
 
-void shell_version(const AppGroup&, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void shell_version(const AppGroup&, const CommandDeclaration&, CommandRequest&& request,
+                   StopToken) {
   request.reply.resolve(kShellVersion);
 }
 
@@ -29,7 +33,8 @@ void bundle_type(const AppGroup&, const CommandDeclaration&, CommandRequest&& re
   request.reply.resolve(kind ? nlohmann::json(installer_kind_name(*kind)) : nlohmann::json());
 }
 
-void default_window_icon(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void default_window_icon(const AppGroup& group, const CommandDeclaration&, CommandRequest&& request,
+                         StopToken) {
   if (!group.context.default_window_icon) return (void)request.reply.resolve(nullptr);
   const WindowIcon& icon = *group.context.default_window_icon;
   const ResourceId rid = group.resources.add(
@@ -41,7 +46,8 @@ void default_window_icon(const AppGroup& group, const CommandDeclaration&, Comma
 ShellPlugin app_group(const AppContext& context, ResourceTable& resources) {
   ShellPlugin group;
   group.name = "app";
-  group.commands = CommandTable::bind(app_table::kAppCommands, std::make_shared<const AppGroup>(AppGroup{context, resources}));
+  group.commands = CommandTable::bind(
+      app_table::kAppCommands, std::make_shared<const AppGroup>(AppGroup{context, resources}));
   return group;
 }
 

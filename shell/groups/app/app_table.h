@@ -9,14 +9,20 @@
 namespace orvanta {
 
 struct AppGroup;
-void app_identifier(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void app_name(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void app_version(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void shell_version(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void bundle_type(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void app_identifier(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                    StopToken);
+void app_name(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+              StopToken);
+void app_version(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                 StopToken);
+void shell_version(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                   StopToken);
+void bundle_type(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                 StopToken);
 // Adds the default window icon to the window's table as an image and answers its id; null when
 // the context has no default icon.
-void default_window_icon(const AppGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void default_window_icon(const AppGroup& group, const CommandDeclaration& row,
+                         CommandRequest&& request, StopToken);
 
 namespace app_table {
 

@@ -9,10 +9,14 @@
 namespace orvanta {
 
 struct EventGroupServices;
-void listen(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void unlisten(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void emit(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void emit_to(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void listen(const EventGroupServices& group, const CommandDeclaration& row,
+            CommandRequest&& request, StopToken);
+void unlisten(const EventGroupServices& group, const CommandDeclaration& row,
+              CommandRequest&& request, StopToken);
+void emit(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request,
+          StopToken);
+void emit_to(const EventGroupServices& group, const CommandDeclaration& row,
+             CommandRequest&& request, StopToken);
 
 namespace event_table {
 

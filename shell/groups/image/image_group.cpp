@@ -11,15 +11,17 @@ struct ImageGroup {
   ResourceTable& resources;
 };
 
-void run_image_row(const ImageGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
-  request.reply.answer(run_image_command(request.command, request.payload, group.resources, request.window_label));
+void run_image_row(const ImageGroup& group, const CommandDeclaration&, CommandRequest&& request,
+                   StopToken) {
+  request.reply.answer(
+      run_image_command(request.command, request.payload, group.resources, request.window_label));
 }
 
 ShellPlugin image_group(ResourceTable& resources) {
   ShellPlugin group;
   group.name = "image";
-  group.commands =
-      CommandTable::bind(image_table::kImageCommands, std::make_shared<const ImageGroup>(ImageGroup{resources}));
+  group.commands = CommandTable::bind(image_table::kImageCommands,
+                                      std::make_shared<const ImageGroup>(ImageGroup{resources}));
   return group;
 }
 

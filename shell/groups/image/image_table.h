@@ -10,7 +10,8 @@ namespace orvanta {
 
 struct ImageGroup;
 // Runs the row's command of image/image_commands.h.
-void run_image_row(const ImageGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void run_image_row(const ImageGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                   StopToken);
 
 namespace image_table {
 

@@ -11,8 +11,10 @@
 namespace orvanta {
 
 struct MenuGroup;
-void run_menu_model(const MenuGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void show_menu(const MenuGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void run_menu_model(const MenuGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                    StopToken);
+void show_menu(const MenuGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+               StopToken);
 
 namespace menu_table {
 
@@ -30,9 +32,12 @@ inline constexpr std::array kMenuCommands = std::to_array<CommandRow<MenuGroup>>
     {"items", "rid kind", Shape::Other, Thread::Loop, run_menu_model},
     {"get", "rid kind id", Shape::Other, Thread::Loop, run_menu_model},
     {"popup", "rid kind window at", Shape::Nothing, Thread::LoopTurn, show_menu},
-    {"set_as_app_menu", "rid kind", Shape::Other, Thread::Loop, nullptr, "set_as_app_menu is not supported on this platform"},
-    {"set_as_help_menu_for_nsapp", "rid kind", Shape::Other, Thread::Loop, nullptr, "set_as_help_menu_for_nsapp is not supported on this platform"},
-    {"set_as_windows_menu_for_nsapp", "rid kind", Shape::Other, Thread::Loop, nullptr, "set_as_windows_menu_for_nsapp is not supported on this platform"},
+    {"set_as_app_menu", "rid kind", Shape::Other, Thread::Loop, nullptr,
+     "set_as_app_menu is not supported on this platform"},
+    {"set_as_help_menu_for_nsapp", "rid kind", Shape::Other, Thread::Loop, nullptr,
+     "set_as_help_menu_for_nsapp is not supported on this platform"},
+    {"set_as_windows_menu_for_nsapp", "rid kind", Shape::Other, Thread::Loop, nullptr,
+     "set_as_windows_menu_for_nsapp is not supported on this platform"},
     {"set_as_window_menu", "rid kind window", Shape::Other, Thread::LoopTurn, show_menu},
     {"text", "rid kind", Shape::Text, Thread::Loop, run_menu_model},
     {"set_text", "rid kind text", Shape::Nothing, Thread::Loop, run_menu_model},

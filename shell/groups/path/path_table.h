@@ -9,7 +9,8 @@ namespace orvanta {
 
 struct PathGroup;
 // Runs the row's command of path/path_commands.h.
-void run_path_row(const PathGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void run_path_row(const PathGroup& group, const CommandDeclaration& row, CommandRequest&& request,
+                  StopToken);
 
 namespace path_table {
 

@@ -11,7 +11,8 @@ struct ResourcesGroup {
   ResourceTable& resources;
 };
 
-void close_resource(const ResourcesGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void close_resource(const ResourcesGroup& group, const CommandDeclaration&,
+                    CommandRequest&& request, StopToken) {
   auto rid = u32_argument(request.payload, request.command, "rid");
   if (!rid) return (void)request.reply.reject_text(rid.error());
   if (auto closed = group.resources.close(request.window_label, *rid); !closed) {
@@ -23,8 +24,9 @@ void close_resource(const ResourcesGroup& group, const CommandDeclaration&, Comm
 ShellPlugin resources_group(ResourceTable& resources) {
   ShellPlugin group;
   group.name = "resources";
-  group.commands = CommandTable::bind(resources_table::kResourcesCommands,
-                                      std::make_shared<const ResourcesGroup>(ResourcesGroup{resources}));
+  group.commands =
+      CommandTable::bind(resources_table::kResourcesCommands,
+                         std::make_shared<const ResourcesGroup>(ResourcesGroup{resources}));
   return group;
 }
 

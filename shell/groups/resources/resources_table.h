@@ -8,7 +8,8 @@
 namespace orvanta {
 
 struct ResourcesGroup;
-void close_resource(const ResourcesGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void close_resource(const ResourcesGroup& group, const CommandDeclaration& row,
+                    CommandRequest&& request, StopToken);
 
 namespace resources_table {
 

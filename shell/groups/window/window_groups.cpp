@@ -33,7 +33,8 @@ std::optional<std::string> target_label(const WindowGroup& group, const CommandR
   return label;
 }
 
-std::optional<MonitorInfo> monitor_containing(const std::vector<MonitorInfo>& monitors, double x, double y) {
+std::optional<MonitorInfo> monitor_containing(const std::vector<MonitorInfo>& monitors, double x,
+                                              double y) {
   for (const auto& monitor : monitors) {
     const double left = static_cast<double>(monitor.position.x);
     const double top = static_cast<double>(monitor.position.y);
@@ -49,7 +50,8 @@ ShellPlugin query_group(const char* name, WindowGroupServices services, bool web
                         const auto& rows) {
   ShellPlugin group;
   group.name = name;
-  group.commands = CommandTable::bind(rows, std::make_shared<const WindowGroup>(WindowGroup{services, webview}));
+  group.commands =
+      CommandTable::bind(rows, std::make_shared<const WindowGroup>(WindowGroup{services, webview}));
   return group;
 }
 
@@ -64,8 +66,8 @@ Result<AnswerValue> cursor_position(const WindowReport& report) {
 
 }  // namespace window_reading
 
-void answer_report(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request,
-                   WindowQuery part, window_reading::Reading read) {
+void answer_report(const WindowGroup& group, const CommandDeclaration& row,
+                   CommandRequest&& request, WindowQuery part, window_reading::Reading read) {
   const auto label = target_label(group, request);
   if (!label) return;
   group.services.platform.query_window(
@@ -75,20 +77,22 @@ void answer_report(const WindowGroup& group, const CommandDeclaration& row, Comm
       });
 }
 
-void get_all_windows(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken) {
+void get_all_windows(const WindowGroup& group, const CommandDeclaration& row,
+                     CommandRequest&& request, StopToken) {
   if (!target_label(group, request)) return;
   answer(request.reply, row.answer, AnswerValue(group.services.windows.labels()));
 }
 
-void get_all_webviews(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken) {
+void get_all_webviews(const WindowGroup& group, const CommandDeclaration& row,
+                      CommandRequest&& request, StopToken) {
   if (!target_label(group, request)) return;
   std::vector<WebviewEntry> webviews;
   for (const auto& window : group.services.windows.labels()) webviews.push_back({window, window});
   answer(request.reply, row.answer, AnswerValue(std::move(webviews)));
 }
 
-void monitor_from_point(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request,
-                        StopToken) {
+void monitor_from_point(const WindowGroup& group, const CommandDeclaration& row,
+                        CommandRequest&& request, StopToken) {
   const auto label = target_label(group, request);
   if (!label) return;
   auto x = number_argument(request.payload, request.command, "x");
@@ -104,22 +108,28 @@ void monitor_from_point(const WindowGroup& group, const CommandDeclaration& row,
 }
 
 // What the title bar's button does: nothing for a window that may not be resized or maximised.
-void toggle_maximize(const WindowGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void toggle_maximize(const WindowGroup& group, const CommandDeclaration&, CommandRequest&& request,
+                     StopToken) {
   const auto label = target_label(group, request);
   if (!label) return;
-  group.services.platform.query_window(
-      *label, WindowQuery{.state = true, .status = true},
-      [&platform = group.services.platform, label = *label, reply = request.reply](Result<WindowReport> report) {
-        if (!report) return (void)reply.reject_text(report.error());
-        if (!report->resizable || !report->maximizable) return (void)reply.resolve(nullptr);
-        platform.set_maximized(label, !report->maximized, [reply](Result<void> done) {
-          if (!done) return (void)reply.reject_text(done.error());
-          reply.resolve(nullptr);
-        });
-      });
+  group.services.platform.query_window(*label, WindowQuery{.state = true, .status = true},
+                                       [&platform = group.services.platform, label = *label,
+                                        reply = request.reply](Result<WindowReport> report) {
+                                         if (!report)
+                                           return (void)reply.reject_text(report.error());
+                                         if (!report->resizable || !report->maximizable)
+                                           return (void)reply.resolve(nullptr);
+                                         platform.set_maximized(
+                                             label, !report->maximized, [reply](Result<void> done) {
+                                               if (!done)
+                                                 return (void)reply.reject_text(done.error());
+                                               reply.resolve(nullptr);
+                                             });
+                                       });
 }
 
-void toggle_devtools(const WindowGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void toggle_devtools(const WindowGroup& group, const CommandDeclaration&, CommandRequest&& request,
+                     StopToken) {
   const auto label = target_label(group, request);
   if (!label) return;
   group.services.platform.toggle_devtools(*label, [reply = request.reply](Result<void> done) {

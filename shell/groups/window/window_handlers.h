@@ -42,18 +42,25 @@ Result<AnswerValue> cursor_position(const platform::WindowReport& report);
 }  // namespace window_reading
 
 // Asks the platform for the part of the report and answers what `read` takes out of it.
-void answer_report(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request,
-                   platform::WindowQuery part, window_reading::Reading read);
+void answer_report(const WindowGroup& group, const CommandDeclaration& row,
+                   CommandRequest&& request, platform::WindowQuery part,
+                   window_reading::Reading read);
 
 template <const platform::WindowQuery& part, window_reading::Reading read>
-void report_answer(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken) {
+void report_answer(const WindowGroup& group, const CommandDeclaration& row,
+                   CommandRequest&& request, StopToken) {
   answer_report(group, row, std::move(request), part, read);
 }
 
-void get_all_windows(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void get_all_webviews(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void monitor_from_point(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void toggle_maximize(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
-void toggle_devtools(const WindowGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken);
+void get_all_windows(const WindowGroup& group, const CommandDeclaration& row,
+                     CommandRequest&& request, StopToken);
+void get_all_webviews(const WindowGroup& group, const CommandDeclaration& row,
+                      CommandRequest&& request, StopToken);
+void monitor_from_point(const WindowGroup& group, const CommandDeclaration& row,
+                        CommandRequest&& request, StopToken);
+void toggle_maximize(const WindowGroup& group, const CommandDeclaration& row,
+                     CommandRequest&& request, StopToken);
+void toggle_devtools(const WindowGroup& group, const CommandDeclaration& row,
+                     CommandRequest&& request, StopToken);
 
 }  // namespace orvanta

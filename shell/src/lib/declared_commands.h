@@ -17,7 +17,8 @@ inline constexpr auto kOpener = declarations(opener_table::kOpenerCommands);
 
 inline constexpr auto kGroups = [] {
   std::array<DeclaredGroup, builtin_tables::kGroups.size() + 1> groups{};
-  for (std::size_t i = 0; i < builtin_tables::kGroups.size(); ++i) groups[i] = builtin_tables::kGroups[i];
+  for (std::size_t i = 0; i < builtin_tables::kGroups.size(); ++i)
+    groups[i] = builtin_tables::kGroups[i];
   groups.back() = DeclaredGroup{kOpenerPluginName, kOpener};
   return groups;
 }();
@@ -45,13 +46,15 @@ constexpr bool answers(std::string_view group, std::string_view command) {
 constexpr std::size_t typed_row_count() {
   std::size_t count = 0;
   for (const DeclaredGroup& declared : kGroups) {
-    for (const CommandDeclaration& row : declared.commands) count += row.name.starts_with("internal_") ? 0 : 1;
+    for (const CommandDeclaration& row : declared.commands)
+      count += row.name.starts_with("internal_") ? 0 : 1;
   }
   return count;
 }
 
-// Whether the space-separated lists hold the same keys, in any order. A key's "?" is left out of the
-// comparison: the types may let a page leave out a key whose row reads it as it is (null or absent).
+// Whether the space-separated lists hold the same keys, in any order. A key's "?" is left out of
+// the comparison: the types may let a page leave out a key whose row reads it as it is (null or
+// absent).
 constexpr bool same_keys(std::string_view a, std::string_view b) {
   const auto count = [](std::string_view list) {
     std::size_t words = 0;
@@ -60,7 +63,9 @@ constexpr bool same_keys(std::string_view a, std::string_view b) {
     }
     return words;
   };
-  const auto bare = [](std::string_view key) { return key.ends_with('?') ? key.substr(0, key.size() - 1) : key; };
+  const auto bare = [](std::string_view key) {
+    return key.ends_with('?') ? key.substr(0, key.size() - 1) : key;
+  };
   const auto contains = [bare](std::string_view list, std::string_view key) {
     while (!list.empty()) {
       const auto space = list.find(' ');

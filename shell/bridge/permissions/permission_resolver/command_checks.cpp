@@ -38,41 +38,55 @@ std::string command_checks_source(const CommandCheckInputs& inputs) {
   }
 
   std::string out =
-      "// Written by orvanta_permission_resolver from the permission manifests and global_api.d.ts;\n"
+      "// Written by orvanta_permission_resolver from the permission manifests and "
+      "global_api.d.ts;\n"
       "// compiling it is the build's check of the command tables.\n"
       "#include \"lib/declared_commands.h\"\n\n"
       "namespace orvanta::declared_commands {\n\n"
       "// Every command a permission manifest lists has a row.\n";
   for (const auto& command : listed) {
     const auto [group, name] = split(command);
-    out += "static_assert(find(" + literal(group) + ", " + literal(name) + "), " +
-           literal(command + " is in the permission manifests but has no row in its group's table") + ");\n";
+    out +=
+        "static_assert(find(" + literal(group) + ", " + literal(name) + "), " +
+        literal(command + " is in the permission manifests but has no row in its group's table") +
+        ");\n";
   }
 
-  out += "\n// Every granted command answers: it has a handler, a refusal for this platform, or its group\n"
-         "// is one this platform leaves unregistered.\n";
+  out +=
+      "\n// Every granted command answers: it has a handler, a refusal for this platform, or its "
+      "group\n"
+      "// is one this platform leaves unregistered.\n";
   for (const auto& [command, entries] : inputs.table.allowed) {
     const auto [group, name] = split(command);
     out += "static_assert(answers(" + literal(group) + ", " + literal(name) + "), " +
-           literal(command + " is granted, but its row has no handler and no refusal for this platform") + ");\n";
+           literal(command +
+                   " is granted, but its row has no handler and no refusal for this platform") +
+           ");\n";
   }
 
-  out += "\n// No row is missing from the manifests.\ninline constexpr std::string_view kListed[] = {\n";
+  out +=
+      "\n// No row is missing from the manifests.\ninline constexpr std::string_view kListed[] = "
+      "{\n";
   for (const auto& command : listed) out += "    " + literal(command) + ",\n";
-  out += "};\nstatic_assert(every_row_in(kListed), \"a command table has a row that no permission manifest lists\");\n";
+  out +=
+      "};\nstatic_assert(every_row_in(kListed), \"a command table has a row that no permission "
+      "manifest lists\");\n";
 
-  out += "\n// The CommandMap of global_api.d.ts holds each row once, with its keys and answer shape.\n";
+  out +=
+      "\n// The CommandMap of global_api.d.ts holds each row once, with its keys and answer "
+      "shape.\n";
   std::set<std::string> typed;
   for (const auto& declared : inputs.declared_types) {
     const auto [group, name] = split(declared.command);
     const std::string keys = joined(declared.keys);
-    out += "static_assert(typed_as(" + literal(group) + ", " + literal(name) + ", " + literal(keys) +
-           ", AnswerShape::" + declared.answer + "), " +
+    out += "static_assert(typed_as(" + literal(group) + ", " + literal(name) + ", " +
+           literal(keys) + ", AnswerShape::" + declared.answer + "), " +
            literal("global_api.d.ts declares " + declared.command + " with the keys `" + keys +
                    "` and a " + declared.answer + " answer; its table row differs") +
            ");\n";
     if (!typed.insert(declared.command).second) {
-      out += "static_assert(false, " + literal("global_api.d.ts declares " + declared.command + " twice") + ");\n";
+      out += "static_assert(false, " +
+             literal("global_api.d.ts declares " + declared.command + " twice") + ");\n";
     }
   }
   out += "static_assert(typed_row_count() == " + std::to_string(typed.size()) +

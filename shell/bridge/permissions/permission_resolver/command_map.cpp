@@ -60,7 +60,8 @@ Result<void> add_keys(std::string_view type, std::vector<std::string>& keys) {
         for (const std::string_view member : split_top(part.substr(1, part.size() - 2), ';')) {
           if (member.empty()) continue;
           const auto colon = member.find(':');
-          if (colon == std::string_view::npos) return make_error("cannot read the member `" + std::string(member) + "`");
+          if (colon == std::string_view::npos)
+            return make_error("cannot read the member `" + std::string(member) + "`");
           keys.emplace_back(trim(member.substr(0, colon)));
         }
         continue;
@@ -112,15 +113,16 @@ Result<std::vector<DeclaredCommandType>> read_command_map(std::string_view decla
     constexpr std::string_view kCommand = "Command<";
     const auto name_end = line.find("':");
     const auto type_start = line.find(kCommand);
-    if (!line.starts_with('\'') || name_end == std::string_view::npos || type_start == std::string_view::npos ||
-        !line.ends_with(">;")) {
+    if (!line.starts_with('\'') || name_end == std::string_view::npos ||
+        type_start == std::string_view::npos || !line.ends_with(">;")) {
       return fail("expected 'command': Command<args, answer>;");
     }
     const std::string_view inner =
         line.substr(type_start + kCommand.size(), line.size() - 2 - type_start - kCommand.size());
     const auto parts = split_top(inner, ',');
     if (parts.size() != 2) return fail("expected two type arguments");
-    DeclaredCommandType command{std::string(line.substr(1, name_end - 1)), {}, answer_shape(parts[1])};
+    DeclaredCommandType command{
+        std::string(line.substr(1, name_end - 1)), {}, answer_shape(parts[1])};
     if (auto keys = add_keys(parts[0], command.keys); !keys) return fail(keys.error());
     commands.push_back(std::move(command));
   }
