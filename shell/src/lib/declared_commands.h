@@ -41,6 +41,12 @@ constexpr bool answers(std::string_view group, std::string_view command) {
   return row && (row->handled || !row->unavailable.empty());
 }
 
+constexpr std::size_t row_count() {
+  std::size_t count = 0;
+  for (const DeclaredGroup& declared : kGroups) count += declared.commands.size();
+  return count;
+}
+
 // Commands named internal_ serve the page scripts themselves (the title bar's toggle) and stay out
 // of the page-side types.
 constexpr std::size_t typed_row_count() {
@@ -88,26 +94,6 @@ constexpr bool typed_as(std::string_view group, std::string_view command, std::s
                         AnswerShape answer) {
   const CommandDeclaration* row = find(group, command);
   return row && row->answer == answer && same_keys(row->arguments, keys);
-}
-
-template <std::size_t N>
-constexpr bool every_row_in(const std::string_view (&listed)[N]) {
-  for (const DeclaredGroup& declared : kGroups) {
-    for (const CommandDeclaration& row : declared.commands) {
-      bool found = false;
-      for (const std::string_view command : listed) {
-        const std::string_view prefix = "plugin:";
-        if (command.size() == prefix.size() + declared.name.size() + 1 + row.name.size() &&
-            command.substr(prefix.size(), declared.name.size()) == declared.name &&
-            command[prefix.size() + declared.name.size()] == '|' &&
-            command.substr(prefix.size() + declared.name.size() + 1) == row.name) {
-          found = true;
-        }
-      }
-      if (!found) return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace orvanta::declared_commands

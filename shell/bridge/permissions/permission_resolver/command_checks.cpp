@@ -64,13 +64,13 @@ std::string command_checks_source(const CommandCheckInputs& inputs) {
            ");\n";
   }
 
+  // Each listed command has a row, so as many rows as listed commands leaves no row unlisted and
+  // none there twice (a count, where comparing every row with every name would outrun the
+  // compilers' limits on constant evaluation).
+  out += "\n// No row is missing from the manifests, and none is there twice.\n";
   out +=
-      "\n// No row is missing from the manifests.\ninline constexpr std::string_view kListed[] = "
-      "{\n";
-  for (const auto& command : listed) out += "    " + literal(command) + ",\n";
-  out +=
-      "};\nstatic_assert(every_row_in(kListed), \"a command table has a row that no permission "
-      "manifest lists\");\n";
+      "static_assert(row_count() == " + std::to_string(listed.size()) +
+      ", \"a command table has a row that no permission manifest lists, or a command twice\");\n";
 
   out +=
       "\n// The CommandMap of global_api.d.ts holds each row once, with its keys and answer "
