@@ -23,7 +23,7 @@ void emit_with(EventRegistry& registry, const CommandRequest& request, bool with
 
 }  // namespace
 
-void listen(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void event_listen(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
   auto arguments = listen_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
   EventRegistry& registry = services.events;
@@ -47,7 +47,7 @@ void listen(const EventGroupServices& services, const CommandDeclaration&, Comma
                     });
 }
 
-void unlisten(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request,
+void event_unlisten(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request,
               StopToken) {
   auto arguments = unlisten_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
@@ -64,11 +64,11 @@ void unlisten(const EventGroupServices& services, const CommandDeclaration&, Com
   request.reply.resolve(nullptr);
 }
 
-void emit(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void event_emit(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
   emit_with(services.events, request, false);
 }
 
-void emit_to(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+void event_emit_to(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
   emit_with(services.events, request, true);
 }
 

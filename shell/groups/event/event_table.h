@@ -9,13 +9,13 @@
 namespace orvanta {
 
 struct EventGroupServices;
-void listen(const EventGroupServices& group, const CommandDeclaration& row,
+void event_listen(const EventGroupServices& group, const CommandDeclaration& row,
             CommandRequest&& request, StopToken);
-void unlisten(const EventGroupServices& group, const CommandDeclaration& row,
+void event_unlisten(const EventGroupServices& group, const CommandDeclaration& row,
               CommandRequest&& request, StopToken);
-void emit(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request,
+void event_emit(const EventGroupServices& group, const CommandDeclaration& row, CommandRequest&& request,
           StopToken);
-void emit_to(const EventGroupServices& group, const CommandDeclaration& row,
+void event_emit_to(const EventGroupServices& group, const CommandDeclaration& row,
              CommandRequest&& request, StopToken);
 
 namespace event_table {
@@ -24,10 +24,10 @@ using Shape = AnswerShape;
 using Thread = CommandThread;
 
 inline constexpr std::array kEventCommands = std::to_array<CommandRow<EventGroupServices>>({
-    {"listen", "event target handler", Shape::Number, Thread::Workers, listen},
-    {"unlisten", "event eventId", Shape::Nothing, Thread::Workers, unlisten},
-    {"emit", "event payload?", Shape::Nothing, Thread::Workers, emit},
-    {"emit_to", "target event payload?", Shape::Nothing, Thread::Workers, emit_to},
+    {"listen", "event target handler", Shape::Number, Thread::Workers, event_listen},
+    {"unlisten", "event eventId", Shape::Nothing, Thread::Workers, event_unlisten},
+    {"emit", "event payload?", Shape::Nothing, Thread::Workers, event_emit},
+    {"emit_to", "target event payload?", Shape::Nothing, Thread::Workers, event_emit_to},
 });
 
 }  // namespace event_table
