@@ -45,14 +45,35 @@ template <class Group>
 using CommandRun = void (*)(const Group& group, const CommandDeclaration& row,
                             CommandRequest&& request, StopToken stop);
 
+// A row with a handler, or one without (nullptr, with the page's refusal or none). Whether it has
+// one is kept apart from the pointer, because some compilers will not compare a function's address
+// with null while they evaluate a constant (g++ under its sanitizers).
 template <class Group>
 struct CommandRow {
+  constexpr CommandRow(std::string_view name_, std::string_view arguments_, AnswerShape answer_,
+                       CommandThread thread_, CommandRun<Group> run_)
+      : name(name_),
+        arguments(arguments_),
+        answer(answer_),
+        thread(thread_),
+        run(run_),
+        handled(true) {}
+  constexpr CommandRow(std::string_view name_, std::string_view arguments_, AnswerShape answer_,
+                       CommandThread thread_ = CommandThread::Loop, std::nullptr_t = nullptr,
+                       std::string_view unavailable_ = {})
+      : name(name_),
+        arguments(arguments_),
+        answer(answer_),
+        thread(thread_),
+        unavailable(unavailable_) {}
+
   std::string_view name;
   std::string_view arguments;
   AnswerShape answer = AnswerShape::Nothing;
   CommandThread thread = CommandThread::Loop;
   CommandRun<Group> run = nullptr;
-  std::string_view unavailable = {};
+  bool handled = false;
+  std::string_view unavailable;
 };
 
 template <class Group, std::size_t N>
@@ -61,8 +82,7 @@ constexpr std::array<CommandDeclaration, N> declarations(
   std::array<CommandDeclaration, N> declared{};
   for (std::size_t i = 0; i < N; ++i) {
     const CommandRow<Group>& row = rows[i];
-    declared[i] = {row.name,   row.arguments,      row.answer,
-                   row.thread, row.run != nullptr, row.unavailable};
+    declared[i] = {row.name, row.arguments, row.answer, row.thread, row.handled, row.unavailable};
   }
   return declared;
 }

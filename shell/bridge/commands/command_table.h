@@ -38,7 +38,7 @@ class CommandTable {
     CommandTable table;
     for (const CommandRow<Group>& row : rows) {
       Entry entry{
-          {row.name, row.arguments, row.answer, row.thread, row.run != nullptr, row.unavailable},
+          {row.name, row.arguments, row.answer, row.thread, row.handled, row.unavailable},
           {}};
       if (row.run) {
         entry.run = [group, run = row.run](const CommandDeclaration& declared,

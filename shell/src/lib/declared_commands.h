@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "groups/builtin_tables.h"
@@ -23,21 +24,23 @@ inline constexpr auto kGroups = [] {
   return groups;
 }();
 
-constexpr const CommandDeclaration* find(std::string_view group, std::string_view command) {
+// A copy, not a pointer: g++ under its sanitizers will not compare an address with null while it
+// evaluates a constant.
+constexpr std::optional<CommandDeclaration> find(std::string_view group, std::string_view command) {
   for (const DeclaredGroup& declared : kGroups) {
     if (declared.name != group) continue;
     for (const CommandDeclaration& row : declared.commands) {
-      if (row.name == command) return &row;
+      if (row.name == command) return row;
     }
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 constexpr bool answers(std::string_view group, std::string_view command) {
   for (const DeclaredGroup& declared : kGroups) {
     if (declared.name == group && !declared.registered) return true;
   }
-  const CommandDeclaration* row = find(group, command);
+  const std::optional<CommandDeclaration> row = find(group, command);
   return row && (row->handled || !row->unavailable.empty());
 }
 
@@ -92,7 +95,7 @@ constexpr bool same_keys(std::string_view a, std::string_view b) {
 
 constexpr bool typed_as(std::string_view group, std::string_view command, std::string_view keys,
                         AnswerShape answer) {
-  const CommandDeclaration* row = find(group, command);
+  const std::optional<CommandDeclaration> row = find(group, command);
   return row && row->answer == answer && same_keys(row->arguments, keys);
 }
 
