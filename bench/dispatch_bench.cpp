@@ -33,7 +33,7 @@ class NoGrants : public AccessPolicy {
 
 Dispatcher make_dispatcher(const AccessPolicy& policy) {
   return Dispatcher(
-      kKey, policy, [](std::string_view) -> const CommandHandler* { return nullptr; },
+      kKey, policy, [](std::string_view) -> const CommandTable* { return nullptr; },
       handle_command, [](std::string_view) {});
 }
 

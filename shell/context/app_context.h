@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "bridge/page_scripts/page_scripts.h"
 #include "bridge/permissions/permission_table.h"
 #include "context/asset_store.h"
 #include "context/default_window_icon.h"
@@ -25,9 +24,6 @@ struct AppContext {
   AssetStore assets = embedded_assets();
   // Resolved when the program was built; the running application puts it behind its own lock.
   PermissionTable permissions = compiled_permission_table();
-  // Placed in pages while the global-API setting is on: the global API object, then the link
-  // opener's member of it.
-  std::vector<std::string> global_scripts = global_page_scripts();
 };
 
 // Builds the context from a configuration record. A constant that does not parse is an

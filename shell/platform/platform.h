@@ -118,10 +118,12 @@ class Platform {
   // loop's thread; done is called there once. An unknown label fails with "window not found".
   virtual void query_window(const std::string& label, WindowQuery query,
                             std::function<void(Result<WindowReport>)> done) = 0;
-  // Maximises the window or restores it from being maximised.
+  // Maximises the window or restores it from being maximised. Runs on the loop's thread; done is
+  // called there once.
   virtual void set_maximized(const std::string& label, bool maximized,
                              std::function<void(Result<void>)> done) = 0;
-  // Opens the web view's developer tools, or closes them when they are open.
+  // Opens the web view's developer tools, or closes them when they are open. Runs on the loop's
+  // thread; done is called there once.
   virtual void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) = 0;
 
   // Whether this platform shows native menus: a window's menu bar and popups. Where it does not,
@@ -134,6 +136,7 @@ class Platform {
                                std::function<void(Result<void>)> done) = 0;
   // Opens the menu (a menu or a submenu) as a popup at the point of the window's client area, in
   // physical pixels, or where the pointer is without one; done is called once the menu has closed.
+  // Runs on the loop's thread.
   virtual void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
                           std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) = 0;
   // Called on the loop's thread when the user activates an item of a menu this platform shows, with
@@ -141,7 +144,8 @@ class Platform {
   virtual void on_menu_item_activated(
       std::function<void(const std::string& label, const std::string& item_id)> handler) = 0;
 
-  // Closes every window and stops the engine; waits until its processes are gone.
+  // Closes every window and stops the engine; waits until its processes are gone. Runs on the loop's
+  // thread once its run has ended.
   virtual void shutdown() = 0;
 };
 

@@ -14,6 +14,7 @@ namespace orvanta {
 
 std::vector<std::string> document_scripts(const WindowDefinition& definition,
                                           const AppContext& context, const PluginRegistry& plugins,
-                                          const InvokeScript& invoke_script);
+                                          const InvokeScript& invoke_script,
+                                          const std::vector<std::string>& global_scripts);
 
 }  // namespace orvanta

@@ -18,9 +18,9 @@ ShellPlugin plugin_named(std::string name, std::vector<std::string>* seen = null
   plugin.name = std::move(name);
   plugin.setup = [seen, name = plugin.name](
                      const PluginServices&,
-                     const nlohmann::json& settings) -> Result<CommandHandler> {
+                     const nlohmann::json& settings) -> Result<CommandTable> {
     if (seen) seen->push_back(name + "=" + settings.dump());
-    return CommandHandler(handle_no_command);
+    return CommandTable(handle_no_command);
   };
   return plugin;
 }
@@ -130,7 +130,7 @@ TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
 TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
   auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
   ShellPlugin broken = plugin_named("broken");
-  broken.setup = [](const PluginServices&, const nlohmann::json&) -> Result<CommandHandler> {
+  broken.setup = [](const PluginServices&, const nlohmann::json&) -> Result<CommandTable> {
     return make_error("no");
   };
   ASSERT_TRUE(launcher.register_plugin(broken));

@@ -7,6 +7,7 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts/script_template.h"
+#include "groups/builtin_tables.h"
 
 namespace orvanta {
 namespace {
@@ -114,7 +115,7 @@ TEST(PageScripts, EveryScriptHasAllItsSlotsFilled) {
   texts.push_back(path_group_script("\\", ";"));
   texts.push_back(event_group_script());
   texts.push_back(drag_region_script("windows"));
-  texts.push_back(global_api_script());
+  texts.push_back(global_api_script(builtin_answer_shapes()));
   for (const auto& text : texts) EXPECT_EQ(text.find("$$"), std::string::npos) << text;
 }
 
@@ -126,7 +127,7 @@ TEST(PageScripts, NamesComeFromTheBridgeNames) {
   EXPECT_NE(scripts[2].find(quoted(bridge_names::kInvokeKeyField)), std::string::npos);
   EXPECT_NE(drag_region_script("linux").find(quoted(bridge_names::kDragRegionAttribute)),
             std::string::npos);
-  const auto api = global_api_script();
+  const auto api = global_api_script(builtin_answer_shapes());
   EXPECT_NE(api.find(quoted(bridge_names::kGlobalApiObject)), std::string::npos);
   EXPECT_NE(api.find(quoted(bridge_names::kChannelArgumentPrefix)), std::string::npos);
   EXPECT_NE(api.find("plugin:app|shell_version"), std::string::npos);

@@ -17,11 +17,12 @@ std::optional<PluginCommand> split_plugin_command(std::string_view command) {
 
 Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, PluginLookup plugins,
                        CommandHandler program_handler, DiagnosticSink diagnostics,
-                       ThrottledLine::Clock clock)
+                       ThrottledLine::Clock clock, CommandThreads threads)
     : invoke_key_(std::move(invoke_key)),
       access_(access),
       plugins_(std::move(plugins)),
       program_handler_(std::move(program_handler)),
+      threads_(std::move(threads)),
       diagnostics_(std::move(diagnostics)),
       wrong_key_line_("dropped a command request that presented a wrong invoke key",
                       kWrongKeyReportInterval, std::move(clock)) {}
@@ -56,13 +57,13 @@ void Dispatcher::dispatch(CommandRequest&& request) const {
   if (plugin_command) {
     const std::string plugin(plugin_command->plugin);
     std::string command(plugin_command->command);
-    const CommandHandler* handler = plugins_ ? plugins_(plugin) : nullptr;
-    if (!handler) {
+    const CommandTable* table = plugins_ ? plugins_(plugin) : nullptr;
+    if (!table) {
       reply.reject_text("plugin " + plugin + " not found");
       return;
     }
     request.command = command;
-    if (!*handler || !(*handler)(std::move(request))) {
+    if (!run_command(*table, std::move(request), threads_)) {
       reply.reject_text("Command " + command + " not found");
     }
     return;

@@ -6,7 +6,6 @@
 #include "bridge/page_scripts/page_script_sources.h"
 #include "bridge/page_scripts/script_template.h"
 #include "context/folder_kind.h"
-#include "bridge/commands/builtin_commands.h"
 
 namespace orvanta {
 namespace {
@@ -114,9 +113,9 @@ std::string drag_region_script(std::string_view os_name) {
 
 // The parts share one function's scope, so each namespace may use those before it; the object is
 // kept in a global variable and assigned to `window` under its name.
-std::string global_api_script() {
+std::string global_api_script(const nlohmann::json& answer_shapes) {
   const ScriptValues values = {{"folder_kinds", folder_kind_names()},
-                               {"window_answer_shapes", answer_shapes_json().dump()}};
+                               {"window_answer_shapes", answer_shapes.dump()}};
   std::string script = "var __ORVANTA_GLOBAL_API__ = (function () {\n'use strict';\n";
   for (const std::string_view part :
        {sources::api_core, sources::api_image, sources::api_app, sources::api_path, sources::api_event,
@@ -139,8 +138,8 @@ std::string opener_global_api_script() {
   return fill(sources::opener_global_api);
 }
 
-std::vector<std::string> global_page_scripts() {
-  return {global_api_script(), opener_global_api_script()};
+std::vector<std::string> global_page_scripts(const nlohmann::json& answer_shapes) {
+  return {global_api_script(answer_shapes), opener_global_api_script()};
 }
 
 }  // namespace orvanta

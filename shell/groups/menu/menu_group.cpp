@@ -1,4 +1,4 @@
-#include "runtime/menu_group.h"
+#include "groups/menu/menu_group.h"
 
 #include <cmath>
 #include <map>
@@ -6,11 +6,14 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/events/event_emission.h"
+#include "groups/menu/menu_table.h"
 #include "menu/menu_commands.h"
 #include "menu/menu_showing.h"
 
 namespace orvanta {
 namespace {
+
+}  // namespace
 
 // What the windows show, touched on the loop's thread only.
 struct ShownMenus {
@@ -20,6 +23,12 @@ struct ShownMenus {
   // The popup each window has open.
   std::map<std::string, std::shared_ptr<MenuNode>, std::less<>> popups;
 };
+
+struct MenuGroup {
+  std::shared_ptr<ShownMenus> shown;
+};
+
+namespace {
 
 void answer_done(const ReplyChannel& reply, const Result<void>& done, nlohmann::json value = nullptr) {
   if (!done) return (void)reply.reject_text(done.error());
@@ -99,6 +108,17 @@ void on_activated(ShownMenus& shown, const std::string& label, const std::string
 
 }  // namespace
 
+void run_menu_model(const MenuGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+  request.reply.answer(run_menu_command(request.command, request.payload, group.shown->services.resources,
+                                        request.window_label));
+}
+
+// A platform that shows no menus refuses them as the model does.
+void show_menu(const MenuGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken stop) {
+  if (!group.shown->services.platform.shows_menus()) return run_menu_model(group, row, std::move(request), stop);
+  show(*group.shown, request);
+}
+
 ShellPlugin menu_group(MenuGroupServices services) {
   auto shown = std::make_shared<ShownMenus>(ShownMenus{services, {}, {}});
   services.platform.on_menu_item_activated(
@@ -107,18 +127,7 @@ ShellPlugin menu_group(MenuGroupServices services) {
       });
   ShellPlugin group;
   group.name = "menu";
-  group.handler = [shown](CommandRequest&& request) {
-    if (!is_menu_command(request.command)) return false;
-    if (is_menu_showing_command(request.command) && shown->services.platform.shows_menus()) {
-      // A popup runs the system's menu loop until it closes; it starts from the loop itself, not
-      // from inside the delivery of the request.
-      shown->services.loop.post([shown, request = std::move(request)] { show(*shown, request); });
-      return true;
-    }
-    request.reply.answer(run_menu_command(request.command, request.payload,
-                                          shown->services.resources, request.window_label));
-    return true;
-  };
+  group.commands = CommandTable::bind(menu_table::kMenuCommands, std::make_shared<const MenuGroup>(MenuGroup{shown}));
   return group;
 }
 

@@ -1,9 +1,11 @@
-#include "runtime/path_group.h"
+#include "groups/path/path_group.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "bridge/page_scripts/page_scripts.h"
+#include "groups/path/path_table.h"
 #include "path/path_commands.h"
 #include "support/os_error.h"
 
@@ -21,17 +23,18 @@ Result<std::string> current_folder() {
 
 }  // namespace
 
+void run_path_row(const PathGroup& group, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+  const PathCommandContext context{group.rules, group.folders, group.identifier, current_folder};
+  request.reply.answer(run_path_command(request.command, request.payload, context));
+}
+
 ShellPlugin path_group(const AppContext& context, const BaseFolderSource& folders) {
   const PathRules rules = native_path_rules();
   ShellPlugin group;
   group.name = "path";
-  group.handler = [&folders, rules,
-                   identifier = context.config.identifier](CommandRequest&& request) {
-    if (!is_path_command(request.command)) return false;
-    const PathCommandContext path_context{rules, folders, identifier, current_folder};
-    request.reply.answer(run_path_command(request.command, request.payload, path_context));
-    return true;
-  };
+  group.commands = CommandTable::bind(
+      path_table::kPathCommands,
+      std::make_shared<const PathGroup>(PathGroup{rules, folders, context.config.identifier}));
   group.page_scripts.push_back(
       path_group_script(std::string(1, rules.separator), std::string(1, rules.delimiter)));
   return group;

@@ -1,18 +1,15 @@
 #pragma once
-// The `event` group: pages listen, unlisten and emit. The commands run on the worker pool; the
-// listener's script runs in exactly the document that asked, and a listener counts only once that
-// document has run it.
+// The `event` group: pages listen, unlisten and emit (event_table.h). The listener's script runs in
+// exactly the document that asked, and a listener counts only once that document has run it.
 
 #include "bridge/events/event_registry.h"
 #include "runtime/close_requests.h"
 #include "runtime/open_windows.h"
 #include "runtime/shell_plugin.h"
-#include "runtime/worker_pool.h"
 
 namespace orvanta {
 
 struct EventGroupServices {
-  WorkerPool& workers;
   EventRegistry& events;
   // Read on the loop's thread, when a removed close listener makes every window be looked at again.
   const OpenWindows& windows;

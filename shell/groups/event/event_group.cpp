@@ -1,4 +1,4 @@
-#include "runtime/event_group.h"
+#include "groups/event/event_group.h"
 
 #include <memory>
 
@@ -6,11 +6,24 @@
 #include "bridge/events/event_emission.h"
 #include "bridge/events/event_scripts.h"
 #include "bridge/page_scripts/page_scripts.h"
+#include "groups/event/event_table.h"
 
 namespace orvanta {
 namespace {
 
-void listen(const EventGroupServices& services, const CommandRequest& request) {
+void emit_with(EventRegistry& registry, const CommandRequest& request, bool with_target) {
+  auto arguments = emit_arguments(request.payload, with_target);
+  if (!arguments) return (void)request.reply.reject_text(arguments.error());
+  const Emission emission = arguments->target ? Emission::to(*arguments->target) : Emission::everyone();
+  emit_event(registry, arguments->event, arguments->payload, emission, [reply = request.reply](Result<void> done) {
+    if (!done) return (void)reply.reject_text(done.error());
+    reply.resolve(nullptr);
+  });
+}
+
+}  // namespace
+
+void event_listen(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
   auto arguments = listen_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
   EventRegistry& registry = services.events;
@@ -34,7 +47,8 @@ void listen(const EventGroupServices& services, const CommandRequest& request) {
                     });
 }
 
-void unlisten(const EventGroupServices& services, const CommandRequest& request) {
+void event_unlisten(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request,
+              StopToken) {
   auto arguments = unlisten_arguments(request.payload);
   if (!arguments) return (void)request.reply.reject_text(arguments.error());
   request.sender.document.evaluate(unlisten_script(arguments->event, arguments->event_id));
@@ -50,34 +64,20 @@ void unlisten(const EventGroupServices& services, const CommandRequest& request)
   request.reply.resolve(nullptr);
 }
 
-void emit(EventRegistry& registry, const CommandRequest& request, bool with_target) {
-  auto arguments = emit_arguments(request.payload, with_target);
-  if (!arguments) return (void)request.reply.reject_text(arguments.error());
-  const Emission emission = arguments->target ? Emission::to(*arguments->target) : Emission::everyone();
-  emit_event(registry, arguments->event, arguments->payload, emission, [reply = request.reply](Result<void> done) {
-    if (!done) return (void)reply.reject_text(done.error());
-    reply.resolve(nullptr);
-  });
+void event_emit(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+  emit_with(services.events, request, false);
 }
 
-}  // namespace
+void event_emit_to(const EventGroupServices& services, const CommandDeclaration&, CommandRequest&& request, StopToken) {
+  emit_with(services.events, request, true);
+}
 
 ShellPlugin event_group(EventGroupServices services) {
-  // The services outlive the pool whose tasks use them.
-  auto shared = std::make_shared<const EventGroupServices>(services);
   ShellPlugin group;
   group.name = "event";
-  group.handler = [shared](CommandRequest&& request) {
-    const std::string& command = request.command;
-    if (command != "listen" && command != "unlisten" && command != "emit" && command != "emit_to")
-      return false;
-    shared->workers.spawn([shared, request = std::move(request)](StopToken) {
-      if (request.command == "listen") return listen(*shared, request);
-      if (request.command == "unlisten") return unlisten(*shared, request);
-      emit(shared->events, request, request.command == "emit_to");
-    });
-    return true;
-  };
+  // The services outlive the pool whose tasks use them.
+  group.commands =
+      CommandTable::bind(event_table::kEventCommands, std::make_shared<const EventGroupServices>(services));
   group.page_scripts.push_back(event_group_script());
   return group;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The `menu` group: the menu model's commands over the calling window's resource table, and the
-// showing commands that a platform which shows menus carries out (a window's menu bar, popups).
+// The `menu` group (menu_table.h): the menu model's commands over the calling window's resource
+// table, and the showing commands that a platform which shows menus carries out (a window's menu
+// bar, popups).
 // When the user activates an item, the window's pages receive "orvanta://menu-event" with the
 // item's id as the payload.
 
@@ -11,12 +12,10 @@
 #include "resources/resource_table.h"
 #include "runtime/open_windows.h"
 #include "runtime/shell_plugin.h"
-#include "support/event_loop.h"
 
 namespace orvanta {
 
 struct MenuGroupServices {
-  EventLoop& loop;
   platform::Platform& platform;
   ResourceTable& resources;
   const EventRegistry& events;

@@ -1,6 +1,6 @@
 #pragma once
-// The window shell's built-in command groups, registered in this order. Most of their commands
-// arrive with the features that use them; the groups' page scripts are all here.
+// The window shell's built-in command groups, registered in this order, each over the few services
+// its handlers use. Their commands are the rows of each group's table (builtin_tables.h lists them).
 
 #include <memory>
 #include <vector>
@@ -12,20 +12,15 @@
 #include "resources/resource_table.h"
 #include "runtime/open_windows.h"
 #include "runtime/shell_plugin.h"
-#include "runtime/worker_pool.h"
 #include "support/event_loop.h"
 
 namespace orvanta {
-
-// The window shell's own version, answered by the application group's shell-version query.
-inline constexpr const char* kShellVersion = "0.1.0";
 
 // Everything some built-in group uses; each group is handed only its own few of them.
 struct BuiltinGroupServices {
   const AppContext& context;
   EventLoop& loop;
   platform::Platform& platform;
-  WorkerPool& workers;
   EventRegistry& events;
   ResourceTable& resources;
   const OpenWindows& windows;
