@@ -157,20 +157,21 @@
   // native side refuses it.
   // A message goes this way only when the request channel is not to carry it (it failed, or a
   // worker watches it), so the native side answers by script alone.
+  // The envelope is the bridge's own record, its members made ready one by one: a toJSON or hook
+  // that page code puts on Object.prototype never meets it, and the writer walks a fixed shape.
   function message_text(message) {
     const options = Object.assign({}, message.options, {
       customProtocolIpcBlocked: true,
     });
-    const text = json_text(
-      {
-        cmd: message.cmd,
-        callback: message.callback,
-        error: message.error,
-        payload: message.payload,
-        options,
-      },
-      '',
-    );
+    const envelope = {
+      cmd: json_ready(message.cmd, 'cmd', []),
+      callback: json_ready(message.callback, 'callback', []),
+      error: json_ready(message.error, 'error', []),
+      payload: json_ready(message.payload, 'payload', []),
+      options: json_ready(options, 'options', []),
+    };
+    set_prototype_of(envelope, null);
+    const text = stringify(envelope);
     if (typeof text !== 'string' || text[0] !== '{' || text[text.length - 1] !== '}') return text;
     const head = string_slice(text, 0, -1);
     return head + (head === '{' ? '' : ',') + key_member + '}';
