@@ -163,12 +163,14 @@
     const options = Object.assign({}, message.options, {
       customProtocolIpcBlocked: true,
     });
+    // Each walk leaves the list of ancestors as it found it, so one list serves all of them.
+    const ancestors = [];
     const envelope = {
-      cmd: json_ready(message.cmd, 'cmd', []),
-      callback: json_ready(message.callback, 'callback', []),
-      error: json_ready(message.error, 'error', []),
-      payload: json_ready(message.payload, 'payload', []),
-      options: json_ready(options, 'options', []),
+      cmd: json_ready(message.cmd, 'cmd', ancestors),
+      callback: json_ready(message.callback, 'callback', ancestors),
+      error: json_ready(message.error, 'error', ancestors),
+      payload: json_ready(message.payload, 'payload', ancestors),
+      options: json_ready(options, 'options', ancestors),
     };
     set_prototype_of(envelope, null);
     const text = stringify(envelope);
