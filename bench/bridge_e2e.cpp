@@ -293,9 +293,11 @@ struct Line {
 constexpr Line kLines[] = {
     {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
     {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
-    {"message channel, sequential", "binding", "message", "/s", ">= 0.95", 15, "floor", "bindingTexts"},
-    {"  message channel against \"{}\"", "binding", "message", "/s", "-", 15, "floor", "binding"},
-    {"  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 15, "floor", "binding"},
+    // The message channel's goal sits close to its floor, where one round's ratio swings by a
+    // quarter on a shared machine: its lines get the most rounds.
+    {"message channel, sequential", "binding", "message", "/s", ">= 0.95", 31, "floor", "bindingTexts"},
+    {"  message channel against \"{}\"", "binding", "message", "/s", "-", 31, "floor", "binding"},
+    {"  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 31, "floor", "binding"},
     {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
