@@ -2,10 +2,11 @@
 //   - sequential invoke("greet") round trips per second over the request channel, against a page
 //     that POSTs to an intercepted URL answered directly with no bridge logic;
 //   - the same with 16 invocations in flight;
-//   - sequential round trips over the message channel, against a bare binding answered by a
-//     script evaluation; beside it, that bare binding sending the bridge's message text and
-//     answered by the bridge's answer script (no bridge logic), which shows how much of the gap
-//     the texts themselves cost the engine;
+//   - sequential round trips over the message channel, against a bare binding that sends the
+//     bridge's message text and is answered by the bridge's answer script (no bridge logic);
+//     beside it, for information, the bridge and that binding against a bare binding that sends
+//     "{}" and is answered by a script evaluation, which shows what the texts themselves cost the
+//     engine;
 //   - an 8 MiB JSON answer (the greeting of an 8 MiB name, so 8 MiB go up and come back) against
 //     a raw fetch that sends and receives the same amounts;
 //   - 8 MiB of JSON text and 8 MiB of bytes sent by a command through a Channel, against a raw
@@ -292,8 +293,11 @@ struct Line {
 constexpr Line kLines[] = {
     {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
     {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
-    {"message channel, sequential", "binding", "message", "/s", ">= 0.90", 15},
-    {"  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 15, "floor", "binding"},
+    // The message channel's goal sits close to its floor, where one round's ratio swings by a
+    // quarter on a shared machine: its lines get the most rounds.
+    {"message channel, sequential", "binding", "message", "/s", ">= 0.95", 31, "floor", "bindingTexts"},
+    {"  message channel against \"{}\"", "binding", "message", "/s", "-", 31, "floor", "binding"},
+    {"  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 31, "floor", "binding"},
     {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
     {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
@@ -431,6 +435,7 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
   serve("/message.html", message_page, "connect-src 'self'");
   std::thread serving([&] { server.listen_after_bind(); });
 
+  // By line: two lines may measure the same page against different floors.
   std::map<std::string, std::vector<double>> floor_values, bridge_values, ratios;
   std::string failure;
   {
@@ -471,9 +476,9 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
           if (!value) break;
         }
         if (!floor_value || !bridge_value) break;
-        floor_values[line.measure].push_back(*floor_value);
-        bridge_values[line.measure].push_back(*bridge_value);
-        ratios[line.measure].push_back(*bridge_value / *floor_value);
+        floor_values[line.label].push_back(*floor_value);
+        bridge_values[line.label].push_back(*bridge_value);
+        ratios[line.label].push_back(*bridge_value / *floor_value);
       }
     }
     turns.finish();
@@ -488,10 +493,10 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
               kRoundTrips);
   for (const Line& line : kLines) {
     if (!chosen(line)) continue;
-    const auto& round_ratios = ratios[line.measure];
+    const auto& round_ratios = ratios[line.label];
     std::printf("  %-34s %9.1f %-4s %s %9.1f  ratio %.2f (goal %s; %d rounds %.2f-%.2f)\n", line.label,
-                median(bridge_values[line.measure]), line.unit,
-                line.floor_measure ? line.floor_measure : "floor", median(floor_values[line.measure]),
+                median(bridge_values[line.label]), line.unit,
+                line.floor_measure ? line.floor_measure : "floor", median(floor_values[line.label]),
                 median(round_ratios), line.goal, line.rounds, *std::min_element(round_ratios.begin(), round_ratios.end()),
                 *std::max_element(round_ratios.begin(), round_ratios.end()));
   }

@@ -31,7 +31,6 @@ inline constexpr const char* kToIpcHook = "__ORVANTA_TO_IPC_KEY__";
 inline constexpr const char* kDragRegionAttribute = "data-orvanta-drag-region";
 // Event names of the window shell begin with this prefix ("orvanta://close-requested", ...).
 inline constexpr const char* kEventPrefix = "orvanta://";
-// The host of the request channel.
-inline constexpr const char* kRequestChannelHost = "ipc.localhost";
+// The hosts that web views answer themselves are named in local_hosts.h.
 
 }  // namespace orvanta::bridge_names

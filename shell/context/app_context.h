@@ -10,14 +10,12 @@
 #include "context/default_window_icon.h"
 #include "context/package_identity.h"
 #include "context/shell_config.h"
-#include "support/url.h"
 
 namespace orvanta {
 
 struct AppContext {
   ShellConfig config;
   PackageIdentity package;
-  Url remote_url;  // the remote application's address, parsed
   // Given to every window created without an icon of its own; the pixels stay in read-only data.
   std::optional<WindowIcon> default_window_icon = compiled_default_window_icon();
   // The embedded files; static data, so every copy of the context serves the same bytes.

@@ -2,10 +2,44 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace orvanta {
 namespace {
+
+// A window touched from another thread races the engine; the program stops where it happened.
+void stop_off_the_loop(std::thread::id loop_thread, const char* call) {
+  if (std::this_thread::get_id() == loop_thread) return;
+  std::fprintf(stderr, "fatal: the platform's %s was called off the loop's thread\n", call);
+  std::abort();
+}
+
+class LoopCheckedMenus final : public platform::NativeMenus {
+ public:
+  LoopCheckedMenus(std::thread::id loop_thread, platform::NativeMenus& menus)
+      : loop_thread_(loop_thread), menus_(menus) {}
+
+  void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                       std::function<void(Result<void>)> done) override {
+    stop_off_the_loop(loop_thread_, "set_window_menu");
+    menus_.set_window_menu(label, std::move(menu), std::move(done));
+  }
+  void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                  std::optional<PhysicalPosition> at,
+                  std::function<void(Result<void>)> done) override {
+    stop_off_the_loop(loop_thread_, "popup_menu");
+    menus_.popup_menu(label, std::move(menu), at, std::move(done));
+  }
+  void on_menu_item_activated(
+      std::function<void(const std::string&, const std::string&)> handler) override {
+    menus_.on_menu_item_activated(std::move(handler));
+  }
+
+ private:
+  std::thread::id loop_thread_;
+  platform::NativeMenus& menus_;
+};
 
 class LoopCheckedPlatform final : public platform::Platform {
  public:
@@ -47,21 +81,11 @@ class LoopCheckedPlatform final : public platform::Platform {
     on_loop("toggle_devtools");
     platform_.toggle_devtools(label, std::move(done));
   }
-  bool shows_menus() const override { return platform_.shows_menus(); }
-  void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                       std::function<void(Result<void>)> done) override {
-    on_loop("set_window_menu");
-    platform_.set_window_menu(label, std::move(menu), std::move(done));
-  }
-  void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                  std::optional<PhysicalPosition> at,
-                  std::function<void(Result<void>)> done) override {
-    on_loop("popup_menu");
-    platform_.popup_menu(label, std::move(menu), at, std::move(done));
-  }
-  void on_menu_item_activated(
-      std::function<void(const std::string&, const std::string&)> handler) override {
-    platform_.on_menu_item_activated(std::move(handler));
+  platform::NativeMenus* menus() override {
+    platform::NativeMenus* menus = platform_.menus();
+    if (!menus) return nullptr;
+    if (!checked_menus_) checked_menus_ = std::make_unique<LoopCheckedMenus>(loop_thread_, *menus);
+    return checked_menus_.get();
   }
   void shutdown() override {
     on_loop("shutdown");
@@ -69,15 +93,11 @@ class LoopCheckedPlatform final : public platform::Platform {
   }
 
  private:
-  // A window touched from another thread races the engine; the program stops where it happened.
-  void on_loop(const char* call) const {
-    if (std::this_thread::get_id() == loop_thread_) return;
-    std::fprintf(stderr, "fatal: the platform's %s was called off the loop's thread\n", call);
-    std::abort();
-  }
+  void on_loop(const char* call) const { stop_off_the_loop(loop_thread_, call); }
 
   platform::Platform& platform_;
   std::thread::id loop_thread_;
+  std::unique_ptr<LoopCheckedMenus> checked_menus_;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "bridge/page_scripts/page_scripts.h"
 #include "bridge/permissions/permission_manifest.h"
 #include "bridge/commands/answer_shape.h"
@@ -113,7 +114,7 @@ class HeadlessBrowser {
                                           "--disable-component-update",
                                           "--disable-sync",
                                           "--host-resolver-rules=MAP " +
-                                              std::string(bridge_names::kRequestChannelHost) +
+                                              std::string(local_hosts::kRequestChannel) +
                                               " 127.0.0.1:" + std::to_string(port),
                                           "--user-data-dir=" + profile.string(),
                                           url};

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
+#include "support/url.h"
 #include "support/z85.h"
 #include "recording_platform.h"
 
@@ -147,7 +148,9 @@ TEST(AppContext, CarriesTheShippedIdentity) {
   EXPECT_EQ(context.package.version.to_string(), "1.0.2");
   EXPECT_EQ(context.package.name, "Orvanta");
   EXPECT_EQ(context.package.package_name, "vorix-shell");
-  EXPECT_EQ(context.remote_url.href(), "https://app.orvanta.io/#/square");
+  const auto remote = parse_url(context.config.remote_address);
+  ASSERT_TRUE(remote) << remote.error();
+  EXPECT_EQ(remote->href(), "https://app.orvanta.io/#/square");
   ASSERT_EQ(context.config.app.windows.size(), 1u);
   EXPECT_FALSE(context.config.app.security.freeze_prototype);
   EXPECT_FALSE(context.config.app.security.content_security_policy);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "asset_test_store.h"
 #include "bridge/local_content/local_content_scheme.h"
+#include "bridge/local_hosts.h"
 
 namespace orvanta {
 namespace {
@@ -237,6 +240,25 @@ TEST(LocalContentScheme, PageAddressesAreRewrittenForTheHandler) {
   for (const auto& [url, seen] : taken) EXPECT_EQ(local_content_request_url(url), seen) << url;
   EXPECT_EQ(local_base_address(false), "http://orvanta.localhost/");
   EXPECT_EQ(local_base_address(true), "https://orvanta.localhost/");
+}
+
+// Every host the web views answer is "<scheme>.localhost": built from a scheme, and read back
+// only from a host of exactly that form.
+TEST(LocalHosts, ASchemesHostIsItsNameUnderLocalhostAndNothingElse) {
+  EXPECT_EQ(local_hosts::scheme_host(kLocalScheme), local_hosts::kLocalContent);
+  EXPECT_EQ(local_hosts::scheme_host("ipc"), local_hosts::kRequestChannel);
+  EXPECT_EQ(local_hosts::kRequestChannel, "ipc.localhost");
+  const std::pair<const char*, std::optional<std::string_view>> hosts[] = {
+      {"orvanta.localhost", "orvanta"},
+      {"media.localhost", "media"},
+      {".localhost", ""},
+      {"localhost", std::nullopt},
+      {"orvanta.localhost.", std::nullopt},
+      {"a.b.localhost", std::nullopt},
+      {"orvanta.example.com", std::nullopt},
+      {"orvanta.localhostx", std::nullopt},
+  };
+  for (const auto& [host, scheme] : hosts) EXPECT_EQ(local_hosts::scheme_of_host(host), scheme) << host;
 }
 
 TEST(LocalContentScheme, AnotherHostOfTheSchemeGetsTheStartPage) {

@@ -30,16 +30,17 @@ const struct {
     {"toggle_devtools", [](Platform& p) { p.toggle_devtools("main", [](Result<void>) {}); }},
     {"set_window_menu",
      [](Platform& p) {
-       p.set_window_menu("main", std::make_shared<MenuNode>(), [](Result<void>) {});
+       p.menus()->set_window_menu("main", std::make_shared<MenuNode>(), [](Result<void>) {});
      }},
     {"popup_menu",
      [](Platform& p) {
-       p.popup_menu("main", std::make_shared<MenuNode>(), std::nullopt, [](Result<void>) {});
+       p.menus()->popup_menu("main", std::make_shared<MenuNode>(), std::nullopt, [](Result<void>) {});
      }},
 };
 
 TEST(LoopCheckedPlatform, PassesLoopOnlyCallsFromTheLoopsThread) {
   testing::RecordingPlatform recording;
+  recording.shows = true;  // menus too, so their calls are checked
   const auto checked = loop_checked_platform(recording);
   for (const auto& c : kLoopOnlyCalls) c.make(*checked);
   ASSERT_EQ(recording.calls.size(), std::size(kLoopOnlyCalls));
@@ -56,6 +57,7 @@ TEST(LoopCheckedPlatformDeathTest, StopsALoopOnlyCallFromAnotherThread) {
     EXPECT_DEATH(
         {
           testing::RecordingPlatform recording;
+          recording.shows = true;
           const auto checked = loop_checked_platform(recording);
           std::thread([&] { c.make(*checked); }).join();
         },

@@ -28,10 +28,9 @@ Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, Plugi
                       kWrongKeyReportInterval, std::move(clock)) {}
 
 void Dispatcher::dispatch(CommandRequest&& request) const {
-  // Decided once, from the origin and from who served the sending document, and carried on the
-  // request for the owner.
+  // Decided once, from the origin and from who served the sending document; owners read the
+  // decision in the grant it leads to.
   const bool is_local = access_.is_local(request.origin, request.sender.document.facts().served_by_program);
-  request.from_local_content = is_local;
 
   if (!same_invoke_key(request.invoke_key, invoke_key_)) {
     // The page's promise stays unsettled, but the engine's request ends: a renderer holds only so

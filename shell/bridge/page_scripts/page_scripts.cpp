@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "bridge/page_scripts/page_script_sources.h"
 #include "bridge/page_scripts/script_template.h"
 #include "context/folder_kind.h"
@@ -15,7 +16,7 @@ namespace sources = page_script_sources;
 // The names every script may use; page and native side read them from the same header.
 ScriptValues with_names(ScriptValues values) {
   namespace names = bridge_names;
-  const std::pair<std::string_view, const char*> fixed[] = {
+  const std::pair<std::string_view, std::string_view> fixed[] = {
       {"internals_object", names::kInternalsObject},
       {"global_api_object", names::kGlobalApiObject},
       {"marker_property", names::kMarkerProperty},
@@ -29,6 +30,10 @@ ScriptValues with_names(ScriptValues values) {
       {"drag_region_attribute", names::kDragRegionAttribute},
       {"event_group_internals", kEventGroupInternals},
       {"event_prefix", names::kEventPrefix},
+      // What addresses of a custom scheme are built from: "<protocol>.localhost" where the engine
+      // takes such a scheme as http or https, "<protocol>://localhost" where it serves it itself.
+      {"scheme_host_suffix", local_hosts::kSchemeHostSuffix},
+      {"localhost", local_hosts::kLocalhost},
   };
   for (const auto& [slot, name] : fixed)
     values.emplace_back(slot, script_literal(std::string(name)));
@@ -41,7 +46,7 @@ std::string fill(std::string_view script, ScriptValues values = {}) {
 
 std::string build_invoke_script(std::string_view invoke_key, bool use_https_scheme) {
   const std::string base = std::string(use_https_scheme ? "https" : "http") + "://" +
-                           bridge_names::kRequestChannelHost + "/";
+                           std::string(local_hosts::kRequestChannel) + "/";
   return fill(sources::invoke, {{"invoke_key", script_literal(std::string(invoke_key))},
                                 {"request_channel_base", script_literal(base)}});
 }

@@ -35,14 +35,15 @@ void answer_done(const ReplyChannel& reply, const Result<void>& done, nlohmann::
   reply.resolve(std::move(value));
 }
 
-void set_window_menu(ShownMenus& shown, const CommandRequest& request, MenuShowing showing) {
+void set_window_menu(ShownMenus& shown, platform::NativeMenus& menus, const CommandRequest& request,
+                     MenuShowing showing) {
   const MenuGroupServices& services = shown.services;
   // Menu bars of windows that have gone are not kept.
   std::erase_if(shown.window_menus,
                 [&](const auto& entry) { return !services.windows.contains(entry.first); });
   auto previous = shown.window_menus.find(showing.window);
   std::shared_ptr<MenuNode> replaced = previous == shown.window_menus.end() ? nullptr : previous->second;
-  services.platform.set_window_menu(
+  menus.set_window_menu(
       showing.window, showing.menu,
       [&shown, &services, reply = request.reply, caller = request.window_label, showing,
        replaced](Result<void> done) {
@@ -55,12 +56,11 @@ void set_window_menu(ShownMenus& shown, const CommandRequest& request, MenuShowi
       });
 }
 
-void popup(ShownMenus& shown, const CommandRequest& request, MenuShowing showing) {
+void popup(ShownMenus& shown, platform::NativeMenus& menus, const CommandRequest& request, MenuShowing showing) {
   const MenuGroupServices& services = shown.services;
-  const auto open = [&shown, &services, reply = request.reply,
-                     showing](std::optional<PhysicalPosition> at) {
+  const auto open = [&shown, &menus, reply = request.reply, showing](std::optional<PhysicalPosition> at) {
     shown.popups[showing.window] = showing.menu;
-    services.platform.popup_menu(showing.window, showing.menu, at,
+    menus.popup_menu(showing.window, showing.menu, at,
                                  [&shown, reply, window = showing.window](Result<void> done) {
                                    shown.popups.erase(window);
                                    answer_done(reply, done);
@@ -80,18 +80,19 @@ void popup(ShownMenus& shown, const CommandRequest& request, MenuShowing showing
       });
 }
 
-void show(ShownMenus& shown, const CommandRequest& request) {
+void show(ShownMenus& shown, platform::NativeMenus& menus, const CommandRequest& request) {
   auto showing = read_menu_showing(request.command, request.payload, shown.services.resources,
                                    request.window_label);
   if (!showing) return (void)request.reply.reject_text(showing.error());
   if (!shown.services.windows.contains(showing->window))
     return (void)request.reply.reject_text("window not found");
-  if (showing->popup) return popup(shown, request, std::move(showing).value());
-  set_window_menu(shown, request, std::move(showing).value());
+  if (showing->popup) return popup(shown, menus, request, std::move(showing).value());
+  set_window_menu(shown, menus, request, std::move(showing).value());
 }
 
 // A check item flips when it is chosen, as on every desktop; a menu bar is drawn again to show it.
-void on_activated(ShownMenus& shown, const std::string& label, const std::string& item_id) {
+void on_activated(ShownMenus& shown, platform::NativeMenus& menus, const std::string& label,
+                  const std::string& item_id) {
   const MenuGroupServices& services = shown.services;
   const auto popup = shown.popups.find(label);
   const auto bar = shown.window_menus.find(label);
@@ -101,7 +102,7 @@ void on_activated(ShownMenus& shown, const std::string& label, const std::string
   if (in_bar) item = find_menu_item(*bar->second, item_id);
   if (item && item->kind == MenuKind::Check) {
     item->checked = !item->checked;
-    if (in_bar) services.platform.set_window_menu(label, bar->second, [](Result<void>) {});
+    if (in_bar) menus.set_window_menu(label, bar->second, [](Result<void>) {});
   }
   emit_menu_event(services.events, label, item_id);
 }
@@ -115,16 +116,18 @@ void run_menu_model(const MenuGroup& group, const CommandDeclaration&, CommandRe
 
 // A platform that shows no menus refuses them as the model does.
 void show_menu(const MenuGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken stop) {
-  if (!group.shown->services.platform.shows_menus()) return run_menu_model(group, row, std::move(request), stop);
-  show(*group.shown, request);
+  platform::NativeMenus* menus = group.shown->services.platform.menus();
+  if (!menus) return run_menu_model(group, row, std::move(request), stop);
+  show(*group.shown, *menus, request);
 }
 
 ShellPlugin menu_group(MenuGroupServices services) {
   auto shown = std::make_shared<ShownMenus>(ShownMenus{services, {}, {}});
-  services.platform.on_menu_item_activated(
-      [shown](const std::string& label, const std::string& item_id) {
-        on_activated(*shown, label, item_id);
-      });
+  if (platform::NativeMenus* menus = services.platform.menus()) {
+    menus->on_menu_item_activated([shown, menus](const std::string& label, const std::string& item_id) {
+      on_activated(*shown, *menus, label, item_id);
+    });
+  }
   ShellPlugin group;
   group.name = "menu";
   group.commands = CommandTable::bind(menu_table::kMenuCommands, std::make_shared<const MenuGroup>(MenuGroup{shown}));

@@ -1,10 +1,9 @@
 // Windows has no signal for a write to a closed pipe: such a write already fails with an error.
-// The manifest declares no DPI awareness, so the process takes per-monitor awareness here, before
-// any window exists.
+// What the process needs first is its DPI awareness, before any window exists.
 
 #include "platform/os_services.h"
 
-#include "platform/engine/webview2/dpi_scale.h"
+#include "platform/os/win32/dpi_awareness.h"
 
 namespace orvanta::platform {
 
