@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/requests/document.h"
+#include "platform/engine/webkitgtk/frame_documents.h"
 #include "platform/platform.h"
 
 namespace orvanta::webkit_backend {
@@ -23,10 +23,7 @@ struct NativeWindow {
   platform::WindowRequest request;
   GtkWidget* window = nullptr;  // owned by GTK until destroyed
   WebKitWebView* view = nullptr;
-  // The document the main frame shows now, and how many it has shown: an evaluation meant for an
-  // earlier one is dropped.
-  Document document;
-  std::uint64_t document_number = 0;
+  std::unique_ptr<FrameDocuments> documents;
   bool destroyed = false;
   // Expires when the window is destroyed: tasks posted for it check it first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
