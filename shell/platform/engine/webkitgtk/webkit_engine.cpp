@@ -114,6 +114,8 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
   windows_.push_back(std::move(owned));
 
   const WindowDefinition& definition = window->request.definition;
+  // The windows' class is the application identifier, which the desktop entry names as theirs.
+  if (!window->request.app_identifier.empty()) gdk_set_program_class(window->request.app_identifier.c_str());
   window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window->window), definition.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window->window), static_cast<int>(definition.width),
@@ -126,6 +128,9 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                    G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
                      NativeWindow* shown = window_of(view);
                      if (!shown) return;
+                     // The window is ready once its first document is on the way: windows made one
+                     // after another start their pages in that order.
+                     if (event == WEBKIT_LOAD_COMMITTED) shown->engine->window_ready(*shown);
                      if (event == WEBKIT_LOAD_FINISHED) shown->engine->page_finished(*shown);
                    }),
                    nullptr);
@@ -176,7 +181,20 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
 
   gtk_widget_show(GTK_WIDGET(window->view));
   if (definition.visible) gtk_widget_show(window->window);
+  g_signal_connect(window->view, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, char*, GError*, gpointer) -> gboolean {
+                     if (NativeWindow* failed = window_of(view)) failed->engine->window_ready(*failed);
+                     return FALSE;
+                   }),
+                   nullptr);
+  window->ready = std::move(done);
   webkit_web_view_load_uri(window->view, window->request.start_url.c_str());
+}
+
+void WebKitEngine::window_ready(NativeWindow& window) {
+  if (!window.ready) return;
+  auto done = std::move(window.ready);
+  window.ready = nullptr;
   done({});
 }
 
@@ -252,6 +270,8 @@ bool WebKitEngine::close_requested(NativeWindow& window) {
 
 void WebKitEngine::window_destroyed(NativeWindow& window) {
   if (window.destroyed) return;
+  // A window gone before its first document was still made: its creator learns that first.
+  window_ready(window);
   window.destroyed = true;
   window.documents->close_all();
   window.alive.reset();
