@@ -32,5 +32,8 @@ inline constexpr const char* kDragRegionAttribute = "data-orvanta-drag-region";
 // Event names of the window shell begin with this prefix ("orvanta://close-requested", ...).
 inline constexpr const char* kEventPrefix = "orvanta://";
 // The hosts that web views answer themselves are named in local_hosts.h.
+// The request-channel header with the sending document's token, where the engine gives documents one
+// because it cannot tell the sender itself.
+inline constexpr const char* kDocumentHeader = "Orvanta-Document";
 
 }  // namespace orvanta::bridge_names

@@ -44,9 +44,22 @@ inline constexpr std::string_view kLocalContent = "orvanta.localhost";
 static_assert(kLocalContent.substr(0, kLocalScheme.size()) == kLocalScheme &&
               kLocalContent.substr(kLocalScheme.size()) == kSchemeHostSuffix);
 
-// The request channel's host: "ipc.localhost".
+// The request channel's scheme, where the engine registers it as a custom scheme, and its host where
+// the engine intercepts URLs instead: "ipc.localhost".
+inline constexpr std::string_view kRequestChannelScheme = "ipc";
 inline constexpr std::string_view kRequestChannel = "ipc.localhost";
-static_assert(kRequestChannel.ends_with(kSchemeHostSuffix));
+static_assert(kRequestChannel.substr(0, kRequestChannelScheme.size()) == kRequestChannelScheme &&
+              kRequestChannel.substr(kRequestChannelScheme.size()) == kSchemeHostSuffix);
+
+// A custom scheme's own origin and base address where the engine registers the scheme itself:
+// "orvanta://localhost" and "orvanta://localhost/".
+inline std::string custom_scheme_origin(std::string_view scheme) {
+  std::string origin(scheme);
+  origin.append("://");
+  origin.append(kLocalhost);
+  return origin;
+}
+inline std::string custom_scheme_address(std::string_view scheme) { return custom_scheme_origin(scheme) + "/"; }
 
 }  // namespace local_hosts
 }  // namespace orvanta

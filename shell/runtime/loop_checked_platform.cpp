@@ -48,6 +48,7 @@ class LoopCheckedPlatform final : public platform::Platform {
 
   EventLoop& event_loop() override { return platform_.event_loop(); }
   const BaseFolderSource& folders() const override { return platform_.folders(); }
+  platform::PageAddressing page_addressing() const override { return platform_.page_addressing(); }
 
   void create_window(platform::WindowRequest request,
                      std::function<void(Result<void>)> done) override {

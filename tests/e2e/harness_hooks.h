@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/chromium/engine_hooks.h"
+#include "platform/platform.h"
 
 namespace orvanta::e2e {
 
@@ -20,8 +20,11 @@ struct HarnessHookSettings {
   std::vector<std::string> test_scripts;
   std::optional<std::filesystem::path> screenshot_folder;
   bool test_input = false;
+  // Certificates that no authority signed are accepted (the tests' own https servers).
+  bool accept_tls_errors = false;
 };
 
-std::shared_ptr<linux_backend::EngineHooks> make_harness_hooks(HarnessHookSettings settings);
+// The hooks of the engine the test program is built with (harness_hooks_<engine>.cpp).
+std::shared_ptr<platform::PlatformHooks> make_harness_hooks(HarnessHookSettings settings);
 
 }  // namespace orvanta::e2e

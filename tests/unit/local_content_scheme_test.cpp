@@ -299,5 +299,22 @@ TEST(WindowOrigin, FollowsTheStartUrlsScheme) {
   }
 }
 
+// Where the engine registers the scheme itself, a page on it has the scheme's own origin, and the
+// scheme's own base address is where a path loads; the http and https forms stay as they are.
+TEST(WindowOrigin, WithCustomSchemesAnotherSchemeIsItsOwnOrigin) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"orvanta://localhost/", "orvanta://localhost"},
+      {"orvanta://localhost/index.html?x#y", "orvanta://localhost"},
+      {"custom:opaque", "custom://localhost"},
+      {"https://app.orvanta.io/#/square", "https://app.orvanta.io"},
+      {"http://orvanta.localhost/", "http://orvanta.localhost"},
+      {"data:text/html,<p>hi</p>", "null"},
+  };
+  for (const auto& [start_url, origin] : cases) {
+    EXPECT_EQ(window_origin(std::string_view(start_url), false, true), origin) << start_url;
+  }
+  EXPECT_EQ(local_custom_scheme_address(), "orvanta://localhost/");
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -48,6 +48,30 @@ TEST(PageScripts, AssemblesTheListInDocumentOrder) {
   EXPECT_EQ(scripts[9], "OWN();");
 }
 
+// An engine that registers the schemes gets the custom-scheme address, its own message port, and
+// the document header only where it asked for one; the intercepted forms send none.
+TEST(PageScripts, TheEngineChoosesTheAddressFormThePortAndTheDocumentToken) {
+  const InvokeScript invoke(kKey, "window.PORT.takeToken()");
+  auto inputs = sample_inputs();
+  inputs.custom_schemes = true;
+  inputs.message_port = "window.PORT";
+  const auto scripts = assemble_page_scripts(invoke, inputs);
+  EXPECT_NE(scripts[0].find("(window.PORT)"), std::string::npos);
+  EXPECT_EQ(scripts[0].find("window.chrome && window.chrome.webview"), std::string::npos);
+  EXPECT_EQ(scripts[2], invoke.text(false, true));
+  EXPECT_NE(scripts[2].find(script_literal(std::string("ipc://localhost/"))), std::string::npos);
+  EXPECT_EQ(scripts[2].find("ipc.localhost"), std::string::npos);
+  EXPECT_NE(scripts[2].find("(window.PORT.takeToken())"), std::string::npos);
+  EXPECT_NE(scripts[2].find(script_literal(std::string(bridge_names::kDocumentHeader))), std::string::npos);
+  for (const bool https : {false, true}) {
+    const std::string& intercepted = invoke.text(https);
+    EXPECT_NE(intercepted.find(script_literal(std::string(https ? "https" : "http") + "://ipc.localhost/")),
+              std::string::npos);
+    EXPECT_EQ(intercepted.find("takeToken"), std::string::npos);
+    EXPECT_NE(intercepted.find("const document_token = null;"), std::string::npos);
+  }
+}
+
 TEST(PageScripts, GlobalApiScriptsOnlyWhileTheSettingIsOn) {
   auto inputs = sample_inputs();
   inputs.with_global_api = false;

@@ -23,6 +23,7 @@ ScriptValues with_names(ScriptValues values) {
       {"callback_header", names::kCallbackHeader},
       {"error_header", names::kErrorHeader},
       {"invoke_key_header", names::kInvokeKeyHeader},
+      {"document_header", names::kDocumentHeader},
       {"outcome_header", names::kOutcomeHeader},
       {"invoke_key_field", names::kInvokeKeyField},
       {"to_ipc_hook", names::kToIpcHook},
@@ -44,11 +45,13 @@ std::string fill(std::string_view script, ScriptValues values = {}) {
   return fill_script(script, with_names(std::move(values)));
 }
 
-std::string build_invoke_script(std::string_view invoke_key, bool use_https_scheme) {
-  const std::string base = std::string(use_https_scheme ? "https" : "http") + "://" +
-                           std::string(local_hosts::kRequestChannel) + "/";
+std::string build_invoke_script(std::string_view invoke_key, std::string_view base,
+                                std::string_view document_token = {}) {
+  // The token's expression is the engine's own script text, never a page's: placed as it is.
+  const std::string token = document_token.empty() ? "null" : "(" + std::string(document_token) + ")";
   return fill(sources::invoke, {{"invoke_key", script_literal(std::string(invoke_key))},
-                                {"request_channel_base", script_literal(base)}});
+                                {"request_channel_base", script_literal(std::string(base))},
+                                {"document_token", token}});
 }
 
 std::string init_script(const PageScriptInputs& inputs) {
@@ -78,16 +81,19 @@ std::string folder_kind_names() {
 
 }  // namespace
 
-InvokeScript::InvokeScript(std::string_view invoke_key)
-    : over_http_(build_invoke_script(invoke_key, false)),
-      over_https_(build_invoke_script(invoke_key, true)) {}
+InvokeScript::InvokeScript(std::string_view invoke_key, std::string_view document_token)
+    : over_http_(build_invoke_script(invoke_key, "http://" + std::string(local_hosts::kRequestChannel) + "/")),
+      over_https_(build_invoke_script(invoke_key, "https://" + std::string(local_hosts::kRequestChannel) + "/")),
+      over_custom_scheme_(build_invoke_script(
+          invoke_key, local_hosts::custom_scheme_address(local_hosts::kRequestChannelScheme), document_token)) {}
 
 std::vector<std::string> assemble_page_scripts(const InvokeScript& invoke_script,
                                                const PageScriptInputs& inputs) {
   std::vector<std::string> scripts;
-  scripts.push_back(fill(sources::message_channel));
+  // The port is script text of the engine's own, never a page's: it is placed as it is.
+  scripts.push_back(fill(sources::message_channel, {{"message_port", "(" + inputs.message_port + ")"}}));
   scripts.push_back(fill(sources::bootstrap));
-  scripts.push_back(invoke_script.text(inputs.use_https_scheme));
+  scripts.push_back(invoke_script.text(inputs.use_https_scheme, inputs.custom_schemes));
   scripts.push_back(
       fill(sources::metadata, {{"window_label", script_literal(inputs.window_label)},
                                {"webview_label", script_literal(inputs.webview_label)}}));

@@ -1,0 +1,362 @@
+#include "platform/engine/webkitgtk/webkit_engine.h"
+
+#include <algorithm>
+
+#include "bridge/bridge_names.h"
+#include "bridge/local_content/local_content_scheme.h"
+#include "bridge/local_hosts.h"
+#include "platform/engine/webkitgtk/engine_hooks.h"
+#include "platform/engine/webkitgtk/extension_folder.h"
+#include "platform/engine/webkitgtk/native_window.h"
+#include "platform/engine/webkitgtk/scheme_requests.h"
+#include "platform/engine/webkitgtk/web_contexts.h"
+#include "platform/engine/webkitgtk/web_view_setup.h"
+#include "support/fatal_stop.h"
+#include "support/url.h"
+
+namespace orvanta::webkit_backend {
+namespace {
+
+constexpr const char* kWindowKey = "orvanta-window";
+
+NativeWindow* window_of(WebKitWebView* view) {
+  return view ? static_cast<NativeWindow*>(g_object_get_data(G_OBJECT(view), kWindowKey)) : nullptr;
+}
+
+// Holds a scheme request until its one answer, which may come from any thread.
+struct PendingSchemeRequest {
+  PendingSchemeRequest(WebKitURISchemeRequest* taken, GlibEventLoop& on)
+      : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(taken))), loop(on) {}
+  ~PendingSchemeRequest() {
+    auto* held = request;
+    loop.post([held] { g_object_unref(held); });
+  }
+  WebKitURISchemeRequest* request;
+  GlibEventLoop& loop;
+  std::atomic<bool> answered{false};
+};
+
+}  // namespace
+
+WebKitEngine::WebKitEngine(GlibEventLoop& loop, platform::PlatformOptions options)
+    : loop_(loop), options_(std::move(options)) {
+  toolkit_ready_ = gtk_init_check(nullptr, nullptr);
+  extension_folder_ = extension_folder();
+  contexts_ = std::make_unique<WebContexts>(
+      extension_folder_.value_or(std::filesystem::path()), std::vector<std::string>{std::string(kLocalScheme), std::string(local_hosts::kRequestChannelScheme)},
+      [this](WebKitURISchemeRequest* request) { serve_scheme(request); });
+}
+
+WebKitEngine::~WebKitEngine() { shutdown(); }
+
+NativeWindow* WebKitEngine::find(const std::string& label) {
+  for (auto& window : windows_) {
+    if (!window->destroyed && window->label == label) return window.get();
+  }
+  return nullptr;
+}
+
+void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
+  NativeWindow* window = window_of(webkit_uri_scheme_request_get_web_view(request));
+  const std::string scheme = webkit_uri_scheme_request_get_scheme(request);
+  const platform::RequestRoute* route = nullptr;
+  if (window) {
+    for (const auto& candidate : window->request.webview.routes) {
+      if (candidate.scheme == scheme) route = &candidate;
+    }
+  }
+  // Only "<scheme>://localhost" is the shell's; the scheme's other hosts answer nothing.
+  const auto url = parse_url(webkit_uri_scheme_request_get_uri(request));
+  if (!route || !url || !url->host || *url->host != "localhost" || url->port) {
+    finish_scheme_request(request, WebResponse::refusal());
+    return;
+  }
+  WebRequest shell_request = read_scheme_request(request);
+  // WebKit does not say which frame asked: the document's token says it, held to the Origin header
+  // that WebKit sets. The token is the engine's, not the page's, and goes no further.
+  std::string token;
+  std::string origin;
+  std::erase_if(shell_request.headers, [&](const HttpHeader& header) {
+    if (g_ascii_strcasecmp(header.name.c_str(), "Origin") == 0) origin = header.value;
+    if (g_ascii_strcasecmp(header.name.c_str(), bridge_names::kDocumentHeader) != 0) return false;
+    token = header.value;
+    return true;
+  });
+  if (!token.empty()) shell_request.document = window->documents->for_token(token, origin);
+  auto pending = std::make_shared<PendingSchemeRequest>(request, loop_);
+  route->handler(std::move(shell_request), [pending](WebResponse response) {
+    if (pending->answered.exchange(true)) return;
+    pending->loop.post([pending, response = std::move(response)] {
+      finish_scheme_request(pending->request, response);
+    });
+  });
+}
+
+void WebKitEngine::create_window(platform::WindowRequest request, std::function<void(Result<void>)> done) {
+  if (!toolkit_ready_) {
+    done(make_error("cannot open the display"));
+    return;
+  }
+  // Without it no document could be told from another, nor reached in a child frame.
+  if (!extension_folder_) {
+    done(make_error("the web process extension " ORVANTA_WEBKIT_EXTENSION_FILE " was not found"));
+    return;
+  }
+  auto context = contexts_->for_window(request);
+  if (!context) {
+    done(make_error(context.error()));
+    return;
+  }
+  auto owned = std::make_unique<NativeWindow>();
+  NativeWindow* window = owned.get();
+  window->engine = this;
+  window->label = request.definition.label;
+  window->request = std::move(request);
+  windows_.push_back(std::move(owned));
+
+  const WindowDefinition& definition = window->request.definition;
+  // The windows' class is the application identifier, which the desktop entry names as theirs.
+  if (!window->request.app_identifier.empty()) gdk_set_program_class(window->request.app_identifier.c_str());
+  window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window->window), definition.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window->window), static_cast<int>(definition.width),
+                              static_cast<int>(definition.height));
+  window->view = make_web_view(context.value(), window->request);
+  g_object_set_data(G_OBJECT(window->view), kWindowKey, window);
+  gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
+
+  g_signal_connect(window->view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+                     NativeWindow* shown = window_of(view);
+                     if (!shown) return;
+                     // The window is ready once its first document is on the way: windows made one
+                     // after another start their pages in that order.
+                     if (event == WEBKIT_LOAD_COMMITTED) shown->engine->window_ready(*shown);
+                     if (event == WEBKIT_LOAD_FINISHED) shown->engine->page_finished(*shown);
+                   }),
+                   nullptr);
+  if (auto* hooks = dynamic_cast<EngineHooks*>(options_.hooks.get())) {
+    hooks->prepare_web_view(window->view, webkit_web_view_get_user_content_manager(window->view));
+  }
+  window->documents = std::make_unique<FrameDocuments>(loop_, window->view, window->label);
+  g_signal_connect(window->view, "user-message-received",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer data) -> gboolean {
+                     auto* sent = static_cast<NativeWindow*>(data);
+                     if (sent->destroyed) return FALSE;
+                     return sent->documents->take(message, [sent](std::string text, Document document) {
+                       if (!sent->request.webview.on_message) return;
+                       sent->request.webview.on_message({std::move(text), std::move(document)});
+                     });
+                   }),
+                   window);
+  // A web process that ended took its documents with it. The program asked for none to end: one that
+  // did crashed or was killed, and the program stops as it does when its engine dies.
+  g_signal_connect(window->view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+                     auto* ended = static_cast<NativeWindow*>(data);
+                     ended->documents->close_all();
+                     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+                     fatal_stop(std::string("the web view runtime stopped unexpectedly (the web process of the window ") +
+                                ended->label +
+                                (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? " ran out of memory)" : " crashed)"));
+                   }),
+                   window);
+  connect_window_events(*window);
+  // A page's window.close() closes its window, as a closed tab would.
+  g_signal_connect(window->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                     auto* closing = static_cast<NativeWindow*>(data);
+                     if (!closing->destroyed) gtk_widget_destroy(closing->window);
+                   }),
+                   window);
+  g_signal_connect(window->window, "delete-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                     auto* closing = static_cast<NativeWindow*>(data);
+                     return closing->engine->close_requested(*closing) ? TRUE : FALSE;
+                   }),
+                   window);
+  g_signal_connect(window->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     auto* gone = static_cast<NativeWindow*>(data);
+                     gone->engine->window_destroyed(*gone);
+                   }),
+                   window);
+
+  gtk_widget_show(GTK_WIDGET(window->view));
+  if (definition.visible) gtk_widget_show(window->window);
+  g_signal_connect(window->view, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, char*, GError*, gpointer) -> gboolean {
+                     if (NativeWindow* failed = window_of(view)) failed->engine->window_ready(*failed);
+                     return FALSE;
+                   }),
+                   nullptr);
+  window->ready = std::move(done);
+  webkit_web_view_load_uri(window->view, window->request.start_url.c_str());
+}
+
+void WebKitEngine::window_ready(NativeWindow& window) {
+  if (!window.ready) return;
+  auto done = std::move(window.ready);
+  window.ready = nullptr;
+  done({});
+}
+
+// What the toolkit reports of the window: its client area's size, its position, and focus. Each is
+// reported when it changes, in physical pixels.
+void WebKitEngine::connect_window_events(NativeWindow& window) {
+  g_signal_connect(window.view, "size-allocate", G_CALLBACK(+[](GtkWidget* view, GdkRectangle* area, gpointer data) {
+                     auto* sized = static_cast<NativeWindow*>(data);
+                     const int scale = gtk_widget_get_scale_factor(view);
+                     const auto width = static_cast<unsigned>(area->width * scale);
+                     const auto height = static_cast<unsigned>(area->height * scale);
+                     if (sized->destroyed || (width == sized->last_width && height == sized->last_height)) return;
+                     sized->last_width = width;
+                     sized->last_height = height;
+                     platform::WindowEvent event;
+                     event.label = sized->label;
+                     event.kind = platform::WindowEvent::Kind::Resized;
+                     event.width = width;
+                     event.height = height;
+                     sized->engine->report(event);
+                   }),
+                   &window);
+  g_signal_connect(window.window, "configure-event",
+                   G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* configure, gpointer data) -> gboolean {
+                     auto* moved = static_cast<NativeWindow*>(data);
+                     const int scale = gtk_widget_get_scale_factor(widget);
+                     const int x = configure->x * scale;
+                     const int y = configure->y * scale;
+                     if (moved->destroyed || (moved->placed && x == moved->last_x && y == moved->last_y)) return FALSE;
+                     moved->placed = true;
+                     moved->last_x = x;
+                     moved->last_y = y;
+                     platform::WindowEvent event;
+                     event.label = moved->label;
+                     event.kind = platform::WindowEvent::Kind::Moved;
+                     event.x = x;
+                     event.y = y;
+                     moved->engine->report(event);
+                     return FALSE;
+                   }),
+                   &window);
+  for (const auto& [signal, kind] : {std::pair{"focus-in-event", platform::WindowEvent::Kind::Focused},
+                                     std::pair{"focus-out-event", platform::WindowEvent::Kind::Blurred}}) {
+    g_signal_connect(window.window, signal,
+                     kind == platform::WindowEvent::Kind::Focused
+                         ? G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                             static_cast<NativeWindow*>(data)->engine->report_focus(*static_cast<NativeWindow*>(data), true);
+                             return FALSE;
+                           })
+                         : G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                             static_cast<NativeWindow*>(data)->engine->report_focus(*static_cast<NativeWindow*>(data), false);
+                             return FALSE;
+                           }),
+                     &window);
+  }
+}
+
+void WebKitEngine::report_focus(NativeWindow& window, bool focused) {
+  if (window.destroyed) return;
+  platform::WindowEvent event;
+  event.label = window.label;
+  event.kind = focused ? platform::WindowEvent::Kind::Focused : platform::WindowEvent::Kind::Blurred;
+  report(event);
+}
+
+void WebKitEngine::page_finished(NativeWindow& window) {
+  if (auto* hooks = dynamic_cast<EngineHooks*>(options_.hooks.get())) hooks->page_loaded(window.view, window.label);
+}
+
+bool WebKitEngine::close_requested(NativeWindow& window) {
+  return on_close_requested_ && on_close_requested_(window.label);
+}
+
+void WebKitEngine::window_destroyed(NativeWindow& window) {
+  if (window.destroyed) return;
+  // A window gone before its first document was still made: its creator learns that first.
+  window_ready(window);
+  window.destroyed = true;
+  window.documents->close_all();
+  window.alive.reset();
+  if (window.view) g_object_set_data(G_OBJECT(window.view), kWindowKey, nullptr);
+  const std::string label = window.label;
+  NativeWindow* gone = &window;
+  // The window's record goes once GTK has finished with its signal.
+  loop_.post([this, gone, label] {
+    windows_.remove_if([gone](const std::unique_ptr<NativeWindow>& held) { return held.get() == gone; });
+    if (on_destroyed_) on_destroyed_(label);
+  });
+}
+
+void WebKitEngine::query_window(const std::string& label, platform::WindowQuery,
+                                std::function<void(Result<platform::WindowReport>)> done) {
+  NativeWindow* window = find(label);
+  if (!window) {
+    done(make_error("window not found"));
+    return;
+  }
+  done(read_window_report(*window));
+}
+
+void WebKitEngine::set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done) {
+  NativeWindow* window = find(label);
+  if (!window) {
+    done(make_error("window not found"));
+    return;
+  }
+  if (maximized) {
+    gtk_window_maximize(GTK_WINDOW(window->window));
+  } else {
+    gtk_window_unmaximize(GTK_WINDOW(window->window));
+  }
+  done({});
+}
+
+void WebKitEngine::toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) {
+  NativeWindow* window = find(label);
+  if (!window) {
+    done(make_error("window not found"));
+    return;
+  }
+  WebKitSettings* settings = webkit_web_view_get_settings(window->view);
+  if (!webkit_settings_get_enable_developer_extras(settings)) {
+    done(make_error("the developer tools are not enabled for this web view"));
+    return;
+  }
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(window->view);
+  if (webkit_web_inspector_get_web_view(inspector)) {
+    webkit_web_inspector_close(inspector);
+  } else {
+    webkit_web_inspector_show(inspector);
+  }
+  done({});
+}
+
+void WebKitEngine::set_window_menu(const std::string& label, std::shared_ptr<const MenuNode>,
+                                   std::function<void(Result<void>)> done) {
+  if (!find(label)) {
+    done(make_error("window not found"));
+    return;
+  }
+  done(make_error("set_as_window_menu is not supported on this platform"));
+}
+
+void WebKitEngine::popup_menu(const std::string& label, std::shared_ptr<const MenuNode>,
+                              std::optional<PhysicalPosition>, std::function<void(Result<void>)> done) {
+  if (!find(label)) {
+    done(make_error("window not found"));
+    return;
+  }
+  done(make_error("popup is not supported on this platform"));
+}
+
+void WebKitEngine::shutdown() {
+  for (auto& window : windows_) {
+    if (!window->destroyed && window->window) gtk_widget_destroy(window->window);
+  }
+  // The destroyed windows' records went with their signals' tasks; what is left is unreachable.
+  windows_.clear();
+  contexts_->clear();
+  // WebKit ends a context's web and network processes once nothing holds it; let it finish.
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
+}  // namespace orvanta::webkit_backend
