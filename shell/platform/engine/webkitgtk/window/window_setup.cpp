@@ -123,16 +123,44 @@ void set_theme(const WindowDefinition& definition) {
                nullptr);
 }
 
-// The buttons and actions the window manager offers, as Motif hints; only the ones turned off are named.
+// The buttons and actions the window manager offers, as Motif hints. They name the allowed
+// functions one by one: the other form (all but the ones named) is one that openbox ignores.
 void set_window_functions(GtkWindow* window, const WindowDefinition& definition) {
-  int disabled = 0;
-  if (!definition.minimizable) disabled |= GDK_FUNC_MINIMIZE;
-  if (!definition.maximizable) disabled |= GDK_FUNC_MAXIMIZE;
-  if (!definition.closable) disabled |= GDK_FUNC_CLOSE;
-  if (!definition.resizable) disabled |= GDK_FUNC_RESIZE;
-  if (!disabled) return;
+  if (definition.minimizable && definition.maximizable && definition.closable && definition.resizable) return;
+  int allowed = GDK_FUNC_MOVE;
+  if (definition.minimizable) allowed |= GDK_FUNC_MINIMIZE;
+  if (definition.maximizable) allowed |= GDK_FUNC_MAXIMIZE;
+  if (definition.closable) allowed |= GDK_FUNC_CLOSE;
+  if (definition.resizable) allowed |= GDK_FUNC_RESIZE;
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
-  if (surface) gdk_window_set_functions(surface, static_cast<GdkWMFunction>(GDK_FUNC_ALL | disabled));
+  if (surface) gdk_window_set_functions(surface, static_cast<GdkWMFunction>(allowed));
+}
+
+// Once mapped, the window manager's frame is known: the whole frame is kept inside, not only the
+// client area that was fitted before.
+gboolean keep_frame_inside(GtkWidget* widget, GdkEvent*, gpointer data) {
+  const OverflowMargin margin = *static_cast<const OverflowMargin*>(data);
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(keep_frame_inside), data);
+  GtkWindow* window = GTK_WINDOW(widget);
+  GdkWindow* surface = gtk_widget_get_window(widget);
+  GdkMonitor* monitor = surface ? gdk_display_get_monitor_at_window(gtk_widget_get_display(widget), surface) : nullptr;
+  if (!monitor) return FALSE;
+  GdkRectangle frame{};
+  GdkRectangle area{};
+  gdk_window_get_frame_extents(surface, &frame);
+  gdk_monitor_get_workarea(monitor, &area);
+  const std::int64_t scale = gdk_monitor_get_scale_factor(monitor);
+  const PixelBox kept = kept_inside({frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale},
+                                    {area.x * scale, area.y * scale, area.width * scale, area.height * scale}, margin);
+  const PixelBox now{frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale};
+  if (kept == now) return FALSE;
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  gtk_window_resize(window, std::max(1, width - static_cast<int>((now.width - kept.width) / scale)),
+                    std::max(1, height - static_cast<int>((now.height - kept.height) / scale)));
+  gtk_window_move(window, static_cast<int>(kept.x / scale), static_cast<int>(kept.y / scale));
+  return FALSE;
 }
 
 }  // namespace
@@ -167,6 +195,10 @@ void apply_window_definition(GtkWindow* window, WebKitWebView* view, const Windo
   if (definition.fullscreen) gtk_window_fullscreen(window);
   gtk_widget_realize(GTK_WIDGET(window));
   set_window_functions(window, definition);
+  if (const auto margin = overflow_margin(definition)) {
+    g_signal_connect_data(window, "map-event", G_CALLBACK(keep_frame_inside), new OverflowMargin(*margin),
+                          [](gpointer data, GClosure*) { delete static_cast<OverflowMargin*>(data); }, GConnectFlags{});
+  }
 }
 
 void show_as_defined(GtkWindow* window, WebKitWebView* view, const WindowDefinition& definition) {
