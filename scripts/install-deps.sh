@@ -17,6 +17,8 @@ packages=(
   libcpp-httplib-dev                               # loopback servers: the demo server and the test stand-ins
   chromium                                         # the web view engine
   xvfb xauth                                       # a display for running the program where none is present
+  libgtk-3-dev libwebkit2gtk-4.1-dev               # the WebKitGTK backend: GTK 3 windows and menus, the web view
+  openbox libxtst-dev                              # its window tests: a window manager, and real input through XTest
   xdg-utils libglib2.0-bin                         # the link opener: xdg-open, and gdbus for the file manager
   # The Windows program: the mingw-w64 cross compiler (posix threads) and its binutils with windres,
   # Wine to run it and its tests, a PE reader and icoutils to check its resources, xdotool to

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
 #include <thread>
@@ -138,6 +139,40 @@ ClientBox client_box(GtkWindow* window) {
   box.width = attributes.width;
   box.height = attributes.height;
   return box;
+}
+
+void click_at(int root_x, int root_y) {
+  Display* display = x_display();
+  // GTK sees the pointer arrive, then a press and a release as a hand makes them.
+  XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+  XFlush(display);
+  run_for(std::chrono::milliseconds(60));
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  run_for(std::chrono::milliseconds(60));
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+void click(GtkWidget* widget) {
+  GtkAllocation allocation{};
+  gtk_widget_get_allocation(widget, &allocation);
+  int x = 0;
+  int y = 0;
+  // A widget without a window of its own is placed in its parent's window.
+  gdk_window_get_origin(gtk_widget_get_window(widget), &x, &y);
+  click_at(x + allocation.x + allocation.width / 2, y + allocation.y + allocation.height / 2);
+}
+
+void press_key(const char* keysym, bool control) {
+  Display* display = x_display();
+  const KeyCode control_key = XKeysymToKeycode(display, XStringToKeysym("Control_L"));
+  const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(keysym));
+  if (control) XTestFakeKeyEvent(display, control_key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(display, control_key, False, CurrentTime);
+  XFlush(display);
 }
 
 }  // namespace orvanta::webkitgtk_test

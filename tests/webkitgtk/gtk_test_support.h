@@ -46,4 +46,10 @@ struct ClientBox {
 };
 ClientBox client_box(GtkWindow* window);
 
+// Real input through the X server (XTest), as a user's: it honours grabs and focus.
+void click_at(int root_x, int root_y);
+void click(GtkWidget* widget);  // in the middle of the widget
+// A key by its keysym name ("o", "Escape"), with Control held when asked.
+void press_key(const char* keysym, bool control = false);
+
 }  // namespace orvanta::webkitgtk_test

@@ -165,8 +165,16 @@ Result<void> ShellWindow::popup(const MenuNode& menu, std::optional<PhysicalPosi
     point.x = x - origin_x;
     point.y = y - origin_y;
   }
+  // A page's request comes with no GTK event, and GTK grabs the pointer for a menu only for the
+  // device and time of one: the pointer's, now.
+  GdkEvent* trigger = gdk_event_new(GDK_KEY_PRESS);
+  trigger->key.window = GDK_WINDOW(g_object_ref(anchor));
+  trigger->key.time = gtk_get_current_event_time();
+  gdk_event_set_device(trigger, gdk_seat_get_keyboard(gdk_display_get_default_seat(gtk_widget_get_display(
+                                    GTK_WIDGET(window_)))));
   gtk_menu_popup_at_rect(GTK_MENU(popup_menu), anchor, &point, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                         nullptr);
+                         trigger);
+  gdk_event_free(trigger);
   return {};
 }
 
