@@ -164,6 +164,30 @@ void click(GtkWidget* widget) {
   click_at(x + allocation.x + allocation.width / 2, y + allocation.y + allocation.height / 2);
 }
 
+void move_pointer(int root_x, int root_y, int steps) {
+  Display* display = x_display();
+  Window root = None;
+  Window child = None;
+  int from_x = 0;
+  int from_y = 0;
+  int window_x = 0;
+  int window_y = 0;
+  unsigned mask = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &child, &from_x, &from_y, &window_x, &window_y, &mask);
+  for (int step = 1; step <= steps; ++step) {
+    XTestFakeMotionEvent(display, -1, from_x + (root_x - from_x) * step / steps,
+                         from_y + (root_y - from_y) * step / steps, CurrentTime);
+    XFlush(display);
+    run_for(std::chrono::milliseconds(30));
+  }
+}
+
+void press_button(bool down) {
+  XTestFakeButtonEvent(x_display(), 1, down ? True : False, CurrentTime);
+  XFlush(x_display());
+  run_for(std::chrono::milliseconds(60));
+}
+
 void press_key(const char* keysym, bool control) {
   Display* display = x_display();
   const KeyCode control_key = XKeysymToKeycode(display, XStringToKeysym("Control_L"));

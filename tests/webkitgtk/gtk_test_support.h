@@ -49,6 +49,9 @@ ClientBox client_box(GtkWindow* window);
 // Real input through the X server (XTest), as a user's: it honours grabs and focus.
 void click_at(int root_x, int root_y);
 void click(GtkWidget* widget);  // in the middle of the widget
+// The pointer moved to a point in steps, and the first button pressed or let go where it is.
+void move_pointer(int root_x, int root_y, int steps = 1);
+void press_button(bool down);
 // A key by its keysym name ("o", "Escape"), with Control held when asked.
 void press_key(const char* keysym, bool control = false);
 

@@ -84,11 +84,11 @@ gboolean FileDrops::on_motion(GtkWidget* widget, GdkDragContext* context, gint x
   return TRUE;
 }
 
-// GTK leaves the window just before a drop too, so a leave counts only once the main loop has
-// seen no drop follow it.
+// GTK leaves the window around a drop too: a leave counts only once the main loop has seen no
+// drop follow it, and none while a drop's files are on their way.
 void FileDrops::on_leave(GtkWidget*, GdkDragContext*, guint, gpointer data) {
   auto* self = static_cast<FileDrops*>(data);
-  if (!self->inside_) return;
+  if (!self->inside_ || self->waiting_ == Waiting::Dropping) return;
   self->leaving_ = true;
   if (!self->leave_source_) self->leave_source_ = g_idle_add(leave_if_no_drop, self);
 }

@@ -202,8 +202,11 @@ void apply_window_definition(GtkWindow* window, WebKitWebView* view, const Windo
 }
 
 void show_as_defined(GtkWindow* window, WebKitWebView* view, const WindowDefinition& definition) {
-  if (view && definition.focus && definition.focusable) gtk_widget_grab_focus(GTK_WIDGET(view));
+  const bool takes_focus = definition.focus && definition.focusable;
+  if (view && takes_focus) gtk_widget_grab_focus(GTK_WIDGET(view));
   if (definition.visible) gtk_widget_show_all(GTK_WIDGET(window));
+  // Showing a window focuses its first widget; without the focus the page waits for a click.
+  if (!takes_focus) gtk_window_set_focus(window, nullptr);
 }
 
 bool dark_theme_in_use() {
