@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  (void)orvanta::webkitgtk_backend::gtk_mnemonic_text(text);
-  const auto name = orvanta::webkitgtk_backend::gtk_accelerator_name(text);
+  (void)orvanta::webkit_backend::gtk_mnemonic_text(text);
+  const auto name = orvanta::webkit_backend::gtk_accelerator_name(text);
   if (static_cast<bool>(name) != static_cast<bool>(orvanta::validate_accelerator(text))) std::abort();
   if (name && name->empty()) std::abort();
   return 0;

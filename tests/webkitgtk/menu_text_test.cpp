@@ -5,7 +5,7 @@
 #include "platform/engine/webkitgtk/window/menu_item_label.h"
 #include "platform/engine/webkitgtk/window/overflow_fit.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 struct AcceleratorCase {
@@ -88,4 +88,4 @@ TEST(OverflowMargin, FalseAndAbsentDoNothing) {
 }
 
 }  // namespace
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -10,7 +10,7 @@
 #include "platform/engine/webkitgtk/window/shell_window.h"
 #include "platform/engine/webkitgtk/window/web_inspector.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 using namespace webkitgtk_test;
@@ -202,4 +202,4 @@ TEST(WebViewWindowOnScreen, PageKeepsItsDropsWhenTheShellDoesNotTakeThem) {
 }
 
 }  // namespace
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

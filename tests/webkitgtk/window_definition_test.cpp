@@ -9,7 +9,7 @@
 #include "gtk_test_support.h"
 #include "platform/engine/webkitgtk/window/shell_window.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 using namespace webkitgtk_test;
@@ -300,4 +300,4 @@ TEST(WindowDefinitionOnScreen, OwnerBecomesTheTransientParent) {
 }
 
 }  // namespace
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

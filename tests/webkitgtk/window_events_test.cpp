@@ -11,7 +11,7 @@
 #include "gtk_test_support.h"
 #include "platform/engine/webkitgtk/window/shell_window.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 using namespace webkitgtk_test;
@@ -203,4 +203,4 @@ TEST(WindowReportOnScreen, MaximisedAndRestoredOnRequest) {
 }
 
 }  // namespace
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -10,7 +10,7 @@
 #include "gtk_test_support.h"
 #include "platform/engine/webkitgtk/window/shell_window.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 using namespace webkitgtk_test;
@@ -272,4 +272,4 @@ TEST(WindowMenusOnScreen, FaultyMenusAreRefusedWithTheirReason) {
 }
 
 }  // namespace
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

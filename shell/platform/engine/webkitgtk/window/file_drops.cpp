@@ -1,6 +1,6 @@
 #include "platform/engine/webkitgtk/window/file_drops.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 GtkTargetEntry file_list_target() {
@@ -130,4 +130,4 @@ void FileDrops::on_data(GtkWidget*, GdkDragContext* context, gint, gint, GtkSele
   }
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -13,7 +13,7 @@
 
 #include "platform/platform.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 class FileDrops {
  public:
@@ -48,4 +48,4 @@ class FileDrops {
   int y_ = 0;
 };
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -6,7 +6,7 @@
 #include "menu/accelerator.h"
 #include "support/ascii_case.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 // "CmdOrCtrl" is Control on Linux, which GTK calls <Primary>; the logo key is <Super>.
@@ -65,4 +65,4 @@ Result<std::string> gtk_accelerator_name(std::string_view accelerator) {
   }
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -7,10 +7,10 @@
 
 #include "support/result.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 // The accelerator as the menu model validated it ("CmdOrCtrl+Shift+S"); anything the model would
 // refuse is refused here too, with the model's text.
 Result<std::string> gtk_accelerator_name(std::string_view accelerator);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

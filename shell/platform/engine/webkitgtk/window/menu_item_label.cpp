@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 struct PredefinedWording {
@@ -67,4 +67,4 @@ ItemWording item_wording(const MenuNode& item) {
   return {gtk_mnemonic_text(item.text), item.accelerator};
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -9,7 +9,7 @@
 
 #include "menu/menu_item.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 std::string gtk_mnemonic_text(std::string_view model_text);
 
@@ -27,4 +27,4 @@ struct ItemWording {
 // shortcut; every other item keeps its text and accelerator.
 ItemWording item_wording(const MenuNode& item);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -5,7 +5,7 @@
 #include "platform/engine/webkitgtk/window/menu_accelerator.h"
 #include "platform/engine/webkitgtk/window/menu_item_label.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 constexpr int kMenuIconSize = 16;
@@ -148,4 +148,4 @@ Result<GtkWidget*> render_menu(const MenuNode& menu, MenuStyle style, GtkAccelGr
   return shell;
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -13,7 +13,7 @@
 #include "menu/menu_item.h"
 #include "support/result.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 inline constexpr int kMaxMenuNesting = 24;
 
@@ -31,4 +31,4 @@ enum class MenuStyle { Bar, Popup };
 Result<GtkWidget*> render_menu(const MenuNode& menu, MenuStyle style, GtkAccelGroup* accelerators,
                                const std::shared_ptr<MenuChoices>& choices);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

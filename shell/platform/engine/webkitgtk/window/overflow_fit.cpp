@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 std::optional<OverflowMargin> overflow_margin(const WindowDefinition& definition) {
   if (!definition.prevent_overflow) return std::nullopt;
@@ -26,4 +26,4 @@ PixelBox kept_inside(const PixelBox& window, const PixelBox& area, const Overflo
   return kept;
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -7,7 +7,7 @@
 
 #include "context/window_definition.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 struct PixelBox {
   std::int64_t x = 0;
@@ -24,4 +24,4 @@ std::optional<OverflowMargin> overflow_margin(const WindowDefinition& definition
 // wider than the area leaves at least its middle pixel.
 PixelBox kept_inside(const PixelBox& window, const PixelBox& area, const OverflowMargin& margin);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -1,6 +1,6 @@
 #include "platform/engine/webkitgtk/window/predefined_actions.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 void edit(WebKitWebView* view, const char* command) {
@@ -68,4 +68,4 @@ void perform_predefined(GtkWindow* window, WebKitWebView* view, PredefinedAction
   }
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

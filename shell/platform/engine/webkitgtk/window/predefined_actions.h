@@ -9,9 +9,9 @@
 
 #include "menu/menu_item.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 void perform_predefined(GtkWindow* window, WebKitWebView* view, PredefinedAction action,
                         const std::function<void()>& quit);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -3,7 +3,7 @@
 #include "platform/engine/webkitgtk/window/predefined_actions.h"
 #include "platform/engine/webkitgtk/window/web_inspector.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 // What a popup hands on when it closes: the choice made in it is reported from an idle call queued
@@ -178,4 +178,4 @@ Result<void> ShellWindow::popup(const MenuNode& menu, std::optional<PhysicalPosi
   return {};
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -21,7 +21,7 @@
 #include "platform/platform.h"
 #include "support/result.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 struct ShellWindowHandlers {
   std::function<void(const platform::WindowEvent&)> on_event;
@@ -76,4 +76,4 @@ class ShellWindow {
   bool destroyed_ = false;
 };
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

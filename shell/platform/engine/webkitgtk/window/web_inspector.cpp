@@ -1,6 +1,6 @@
 #include "platform/engine/webkitgtk/window/web_inspector.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 bool web_inspector_open(WebKitWebView* view) {
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
@@ -21,4 +21,4 @@ Result<void> toggle_web_inspector(WebKitWebView* view) {
   return {};
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -6,7 +6,7 @@
 
 #include "support/result.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 // Opens the inspector, or closes it when it is open.
 Result<void> toggle_web_inspector(WebKitWebView* view);
@@ -14,4 +14,4 @@ Result<void> toggle_web_inspector(WebKitWebView* view);
 // Whether the inspector is open now.
 bool web_inspector_open(WebKitWebView* view);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -2,7 +2,7 @@
 
 #include "platform/engine/webkitgtk/window/window_setup.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 PhysicalPosition physical_position(int x, int y, int scale) {
@@ -113,4 +113,4 @@ platform::WindowReport report_window(GtkWindow* window, const WindowAllowances& 
   return report;
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -10,7 +10,7 @@
 #include "context/window_definition.h"
 #include "platform/window_query.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 // What the program allowed that the window manager does not report back.
 struct WindowAllowances {
@@ -22,4 +22,4 @@ struct WindowAllowances {
 
 platform::WindowReport report_window(GtkWindow* window, const WindowAllowances& allowed, platform::WindowQuery query);
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -6,7 +6,7 @@
 #include "platform/engine/webkitgtk/window/overflow_fit.h"
 #include "support/ascii_case.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 namespace {
 
 // X11 sizes are 16-bit: a limit given on one side only leaves the other as large as X allows.
@@ -220,4 +220,4 @@ bool dark_theme_in_use() {
   return prefer_dark || name.ends_with("-dark") || name.ends_with(":dark");
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -11,7 +11,7 @@
 #include "context/default_window_icon.h"
 #include "context/window_definition.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 struct WindowSurroundings {
   std::optional<WindowIcon> icon;  // pixels that outlive the window
@@ -31,4 +31,4 @@ void show_as_defined(GtkWindow* window, WebKitWebView* view, const WindowDefinit
 // Whether the program's windows follow a dark theme now: a forced one, else the desktop's.
 bool dark_theme_in_use();
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

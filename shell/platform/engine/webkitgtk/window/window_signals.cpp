@@ -2,7 +2,7 @@
 
 #include "platform/engine/webkitgtk/window/window_setup.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 using Kind = platform::WindowEvent::Kind;
 
@@ -106,4 +106,4 @@ void WindowSignals::on_destroy(GtkWidget*, gpointer data) {
   if (self->handlers_.on_destroyed) self->handlers_.on_destroyed();
 }
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend

@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 
-namespace orvanta::webkitgtk_backend {
+namespace orvanta::webkit_backend {
 
 struct WindowSignalHandlers {
   std::function<void(const platform::WindowEvent&)> on_event;
@@ -51,4 +51,4 @@ class WindowSignals {
   bool last_dark_ = false;
 };
 
-}  // namespace orvanta::webkitgtk_backend
+}  // namespace orvanta::webkit_backend
