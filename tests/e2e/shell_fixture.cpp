@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "demo_site.h"
+#include "virtual_display.h"
 
 namespace orvanta::e2e {
 
@@ -41,6 +42,12 @@ std::string ShellFixture::profile_folder() const {
 std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
                                                  std::map<std::string, std::string> environment) {
   if (!config.contains("remoteOrigin")) config["remoteOrigin"] = origin();
+#ifdef ORVANTA_E2E_ENGINE_WEBKITGTK
+  // WebKitGTK has no headless mode: its windows go to one X display of the test process's own,
+  // unless the case brings its own.
+  static VirtualDisplay shared_display;
+  if (!shared_display.name().empty()) environment.emplace("DISPLAY", shared_display.name());
+#endif
   environment.emplace("ORVANTA_HARNESS_CONFIG", config.dump());
   environment.emplace("HOME", home_.string());
   environment.emplace("XDG_DATA_HOME", (home_ / "share").string());
