@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/requests/document.h"
+#include "platform/engine/webkitgtk/window/shell_window.h"
 #include "platform/platform.h"
 
 namespace orvanta::webkit_backend {
@@ -23,6 +24,8 @@ struct NativeWindow {
   platform::WindowRequest request;
   GtkWidget* window = nullptr;  // owned by GTK until destroyed
   WebKitWebView* view = nullptr;
+  // The window as its definition made it, with its events, reports and menus.
+  std::unique_ptr<ShellWindow> shell;
   // The document the main frame shows now, and how many it has shown: an evaluation meant for an
   // earlier one is dropped.
   Document document;

@@ -16,6 +16,7 @@
 namespace orvanta::webkit_backend {
 
 struct NativeWindow;
+struct ShellWindowHandlers;
 class WebContexts;
 
 class WebKitEngine {
@@ -59,6 +60,7 @@ class WebKitEngine {
 
  private:
   NativeWindow* find(const std::string& label);
+  ShellWindowHandlers window_handlers(NativeWindow& window);
   void serve_scheme(WebKitURISchemeRequest* request);
   // The main frame shows a new document: the one before it is gone.
   void document_committed(NativeWindow& window);
