@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/requests/document.h"
+#include "platform/engine/webkitgtk/frame_documents.h"
 #include "platform/engine/webkitgtk/window/shell_window.h"
 #include "platform/platform.h"
 
@@ -26,10 +26,7 @@ struct NativeWindow {
   WebKitWebView* view = nullptr;
   // The window as its definition made it, with its events, reports and menus.
   std::unique_ptr<ShellWindow> shell;
-  // The document the main frame shows now, and how many it has shown: an evaluation meant for an
-  // earlier one is dropped.
-  Document document;
-  std::uint64_t document_number = 0;
+  std::unique_ptr<FrameDocuments> documents;
   bool destroyed = false;
   // Expires when the window is destroyed: tasks posted for it check it first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);

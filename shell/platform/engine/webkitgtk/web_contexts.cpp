@@ -22,8 +22,9 @@ WebKitWebsiteDataManager* data_manager_for(const platform::WindowRequest& reques
 
 }  // namespace
 
-WebContexts::WebContexts(std::vector<std::string> schemes, SchemeHandler handler)
-    : schemes_(std::move(schemes)), handler_(std::move(handler)) {}
+WebContexts::WebContexts(std::filesystem::path extension_folder, std::vector<std::string> schemes,
+                         SchemeHandler handler)
+    : extension_folder_(extension_folder.string()), schemes_(std::move(schemes)), handler_(std::move(handler)) {}
 
 WebContexts::~WebContexts() { clear(); }
 
@@ -50,6 +51,7 @@ WebKitWebContext* WebContexts::make(const platform::WindowRequest& request) {
   }
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
+  webkit_web_context_set_web_extensions_directory(context, extension_folder_.c_str());
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   for (const std::string& scheme : schemes_) {
     webkit_web_context_register_uri_scheme(

@@ -6,6 +6,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +21,8 @@ class WebContexts {
   // Answers every request of one of the schemes, with the web view it came from.
   using SchemeHandler = std::function<void(WebKitURISchemeRequest*)>;
 
-  WebContexts(std::vector<std::string> schemes, SchemeHandler handler);
+  // Every context loads the web process extension from the folder.
+  WebContexts(std::filesystem::path extension_folder, std::vector<std::string> schemes, SchemeHandler handler);
   ~WebContexts();
   WebContexts(const WebContexts&) = delete;
   WebContexts& operator=(const WebContexts&) = delete;
@@ -35,6 +37,7 @@ class WebContexts {
  private:
   WebKitWebContext* make(const platform::WindowRequest& request);
 
+  std::string extension_folder_;
   std::vector<std::string> schemes_;
   SchemeHandler handler_;
   std::map<std::string, WebKitWebContext*> contexts_;

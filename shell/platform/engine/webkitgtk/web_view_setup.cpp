@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/webkitgtk/native_window.h"
+#include "platform/engine/webkitgtk/extension/document_messages.h"
 
 namespace orvanta::webkit_backend {
 namespace {
@@ -29,17 +30,6 @@ WebKitUserContentManager* content_for(const platform::WebViewSetup& setup) {
   return content;
 }
 
-void take_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-  auto* window = static_cast<NativeWindow*>(data);
-  if (window->destroyed || !window->request.webview.on_message) return;
-  JSCValue* value = webkit_javascript_result_get_js_value(result);
-  if (!jsc_value_is_string(value)) return;
-  char* text = jsc_value_to_string(value);
-  platform::WebMessage message{text ? text : "", window->document};
-  g_free(text);
-  window->request.webview.on_message(std::move(message));
-}
-
 // Popups are refused: a new-window navigation is ignored, and no view is made for window.open.
 gboolean refuse_new_windows(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                             gpointer) {
@@ -52,12 +42,9 @@ GtkWidget* refuse_popup(WebKitWebView*, WebKitNavigationAction*, gpointer) { ret
 
 }  // namespace
 
-WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRequest& request,
-                             NativeWindow& window) {
+WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRequest& request) {
   WebKitSettings* settings = settings_for(request.definition);
   WebKitUserContentManager* content = content_for(request.webview);
-  g_signal_connect(content, "script-message-received::orvanta", G_CALLBACK(take_message), &window);
-  webkit_user_content_manager_register_script_message_handler(content, kMessageHandler);
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
                                             "user-content-manager", content, nullptr));
   g_object_unref(settings);

@@ -13,12 +13,9 @@ namespace orvanta::webkit_backend {
 
 struct NativeWindow;
 
-// The name of the script message handler pages post to: window.webkit.messageHandlers.<name>.
-inline constexpr const char* kMessageHandler = "orvanta";
-
 // The web view, prepared before its first navigation; a floating reference for its container.
-WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRequest& request,
-                             NativeWindow& window);
+// Its documents' message port is the web process extension's (document_messages.h).
+WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRequest& request);
 
 // Runs the script in the web view's main frame; done learns whether it ran without an exception.
 void evaluate_in_main_frame(WebKitWebView* view, const std::string& script, EvaluationDone done);

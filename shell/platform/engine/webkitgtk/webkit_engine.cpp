@@ -6,6 +6,7 @@
 #include "bridge/bridge_names.h"
 #include "bridge/local_content/local_content_scheme.h"
 #include "platform/engine/webkitgtk/engine_hooks.h"
+#include "platform/engine/webkitgtk/extension_folder.h"
 #include "platform/engine/webkitgtk/native_window.h"
 #include "platform/engine/webkitgtk/scheme_requests.h"
 #include "platform/engine/webkitgtk/web_contexts.h"
@@ -19,14 +20,6 @@ constexpr const char* kWindowKey = "orvanta-window";
 
 NativeWindow* window_of(WebKitWebView* view) {
   return view ? static_cast<NativeWindow*>(g_object_get_data(G_OBJECT(view), kWindowKey)) : nullptr;
-}
-
-// A scheme's origin is its own ("orvanta://localhost"); the shell's URL type gives the special
-// schemes' origins the same way.
-std::string origin_of(const std::string& uri) {
-  const auto url = parse_url(uri);
-  if (!url) return "null";
-  return url->origin();
 }
 
 // Holds a scheme request until its one answer, which may come from any thread.
@@ -47,8 +40,9 @@ struct PendingSchemeRequest {
 WebKitEngine::WebKitEngine(GlibEventLoop& loop, platform::PlatformOptions options)
     : loop_(loop), options_(std::move(options)) {
   toolkit_ready_ = gtk_init_check(nullptr, nullptr);
+  extension_folder_ = extension_folder();
   contexts_ = std::make_unique<WebContexts>(
-      std::vector<std::string>{std::string(kLocalScheme), bridge_names::kRequestChannelScheme},
+      extension_folder_.value_or(std::filesystem::path()), std::vector<std::string>{std::string(kLocalScheme), bridge_names::kRequestChannelScheme},
       [this](WebKitURISchemeRequest* request) { serve_scheme(request); });
 }
 
@@ -77,7 +71,13 @@ void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
     return;
   }
   WebRequest shell_request = read_scheme_request(request);
-  shell_request.document = window->document;
+  // WebKit does not say which frame asked; the Origin header it sets (a page cannot) names the
+  // document's origin.
+  for (const auto& header : shell_request.headers) {
+    if (g_ascii_strcasecmp(header.name.c_str(), "Origin") == 0) {
+      shell_request.document = window->documents->for_origin(header.value);
+    }
+  }
   auto pending = std::make_shared<PendingSchemeRequest>(request, loop_);
   route->handler(std::move(shell_request), [pending](WebResponse response) {
     if (pending->answered.exchange(true)) return;
@@ -106,6 +106,11 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
     done(make_error("cannot open the display"));
     return;
   }
+  // Without it no document could be told from another, nor reached in a child frame.
+  if (!extension_folder_) {
+    done(make_error("the web process extension " ORVANTA_WEBKIT_EXTENSION_FILE " was not found"));
+    return;
+  }
   auto context = contexts_->for_window(request);
   if (!context) {
     done(make_error(context.error()));
@@ -129,7 +134,7 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
   windows_.push_back(std::move(owned));
 
   const WindowDefinition& definition = window->request.definition;
-  window->view = make_web_view(context.value(), window->request, *window);
+  window->view = make_web_view(context.value(), window->request);
   g_object_set_data(G_OBJECT(window->view), kWindowKey, window);
   window->shell = ShellWindow::create(definition, window->view, {window->request.icon, parent},
                                       window_handlers(*window));
@@ -139,13 +144,29 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                    G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
                      NativeWindow* shown = window_of(view);
                      if (!shown) return;
-                     if (event == WEBKIT_LOAD_COMMITTED) shown->engine->document_committed(*shown);
                      if (event == WEBKIT_LOAD_FINISHED) shown->engine->page_finished(*shown);
                    }),
                    nullptr);
   if (auto* hooks = dynamic_cast<EngineHooks*>(options_.hooks.get())) {
     hooks->prepare_web_view(window->view, webkit_web_view_get_user_content_manager(window->view));
   }
+  window->documents = std::make_unique<FrameDocuments>(loop_, window->view, window->label);
+  g_signal_connect(window->view, "user-message-received",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer data) -> gboolean {
+                     auto* sent = static_cast<NativeWindow*>(data);
+                     if (sent->destroyed) return FALSE;
+                     return sent->documents->take(message, [sent](std::string text, Document document) {
+                       if (!sent->request.webview.on_message) return;
+                       sent->request.webview.on_message({std::move(text), std::move(document)});
+                     });
+                   }),
+                   window);
+  // A web process that ended took its documents with it.
+  g_signal_connect(window->view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+                     static_cast<NativeWindow*>(data)->documents->close_all();
+                   }),
+                   window);
   // A page's window.close() closes its window, as a closed tab would.
   g_signal_connect(window->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      auto* closing = static_cast<NativeWindow*>(data);
@@ -156,32 +177,6 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
   window->shell->show();
   webkit_web_view_load_uri(window->view, window->request.start_url.c_str());
   done({});
-}
-
-void WebKitEngine::document_committed(NativeWindow& window) {
-  window.document.close();
-  const std::string uri = webkit_web_view_get_uri(window.view) ? webkit_web_view_get_uri(window.view) : "";
-  DocumentFacts facts;
-  facts.url = uri;
-  facts.origin = origin_of(uri);
-  facts.top_level = true;
-  facts.window_label = window.label;
-  facts.webview_label = window.label;
-  // Nothing but the program answers its own scheme in the web views it made.
-  facts.served_by_program = uri.starts_with(std::string(kLocalScheme) + "://localhost");
-  const std::uint64_t number = ++window.document_number;
-  NativeWindow* target = &window;
-  std::weak_ptr<bool> alive = window.alive;
-  window.document = Document::open(std::move(facts), [this, target, alive, number](std::string script,
-                                                                                    EvaluationDone done) {
-    loop_.post([target, alive, number, script = std::move(script), done = std::move(done)]() mutable {
-      if (alive.expired() || target->document_number != number) {
-        if (done) done(make_error("the document is gone"));
-        return;
-      }
-      evaluate_in_main_frame(target->view, script, std::move(done));
-    });
-  });
 }
 
 void WebKitEngine::page_finished(NativeWindow& window) {
@@ -195,7 +190,7 @@ bool WebKitEngine::close_requested(NativeWindow& window) {
 void WebKitEngine::window_destroyed(NativeWindow& window) {
   if (window.destroyed) return;
   window.destroyed = true;
-  window.document.close();
+  window.documents->close_all();
   window.alive.reset();
   if (window.view) g_object_set_data(G_OBJECT(window.view), kWindowKey, nullptr);
   const std::string label = window.label;

@@ -4,7 +4,9 @@
 
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <list>
 #include <map>
 #include <memory>
@@ -62,13 +64,12 @@ class WebKitEngine {
   NativeWindow* find(const std::string& label);
   ShellWindowHandlers window_handlers(NativeWindow& window);
   void serve_scheme(WebKitURISchemeRequest* request);
-  // The main frame shows a new document: the one before it is gone.
-  void document_committed(NativeWindow& window);
   void page_finished(NativeWindow& window);
 
   GlibEventLoop& loop_;
   platform::PlatformOptions options_;
   bool toolkit_ready_ = false;
+  std::optional<std::filesystem::path> extension_folder_;
   std::unique_ptr<WebContexts> contexts_;
   std::list<std::unique_ptr<NativeWindow>> windows_;
   std::function<void(const std::string&)> on_destroyed_;

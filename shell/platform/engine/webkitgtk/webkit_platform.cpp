@@ -1,8 +1,8 @@
 // The WebKitGTK backend behind the platform seam: the program's own GLib main loop, XDG folders,
 // and GTK windows each holding a WebKitGTK web view in the process.
 
+#include "platform/engine/webkitgtk/extension/document_messages.h"
 #include "platform/engine/webkitgtk/glib_event_loop.h"
-#include "platform/engine/webkitgtk/web_view_setup.h"
 #include "platform/engine/webkitgtk/webkit_engine.h"
 #include "platform/os/linux/xdg_folders.h"
 #include "platform/platform.h"
@@ -18,10 +18,9 @@ class WebKitPlatform final : public Platform {
   EventLoop& event_loop() override { return loop_; }
   const BaseFolderSource& folders() const override { return folders_; }
 
-  // The schemes are WebKit's own custom schemes, and the port is the script message handler.
+  // The schemes are WebKit's own custom schemes, and the port is the web process extension's.
   PageAddressing page_addressing() const override {
-    return {true, std::string("window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
-                      webkit_backend::kMessageHandler};
+    return {true, std::string("window.") + webkit_backend::document_messages::kPortProperty};
   }
 
   void create_window(WindowRequest request, std::function<void(Result<void>)> done) override {
