@@ -111,6 +111,11 @@ void DisplayWatch::press_keys(WindowId window, const std::string& keys) {
   XFlush(display_);
 }
 
+void DisplayWatch::move_pointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+}
+
 int DisplayWatch::icon_writes(WindowId window) const {
   const auto found = icon_writes_.find(window);
   return found == icon_writes_.end() ? 0 : found->second;

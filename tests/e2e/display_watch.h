@@ -44,6 +44,8 @@ class DisplayWatch {
   // Gives the window the keyboard focus and presses the keys there through XTest, as a user's
   // hands would: "ctrl+shift+k" holds the modifiers named before the last key.
   void press_keys(WindowId window, const std::string& keys);
+  // Moves the pointer to a point of the screen through XTest.
+  void move_pointer(int x, int y);
 
   // From now on, the first time a window takes the title, its count of icon writes is noted.
   void mark_title(const std::string& title) { marked_title_ = title; }
