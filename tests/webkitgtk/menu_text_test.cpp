@@ -1,6 +1,9 @@
 // The words GTK menus get from the model, and the work-area fit: plain text and arithmetic.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/engine/webkitgtk/window/menu_accelerator.h"
 #include "platform/engine/webkitgtk/window/menu_item_label.h"
 #include "platform/engine/webkitgtk/window/overflow_fit.h"
@@ -12,6 +15,9 @@ struct AcceleratorCase {
   const char* model;
   const char* gtk;
 };
+
+// Named by the model's text, so the cases' names stay the same from run to run.
+void PrintTo(const AcceleratorCase& accelerator, std::ostream* out) { *out << accelerator.model; }
 
 class GtkAcceleratorName : public testing::TestWithParam<AcceleratorCase> {};
 
@@ -31,7 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Accelerators, GtkAcceleratorName,
                                          AcceleratorCase{"Ctrl+`", "<Control>grave"},
                                          AcceleratorCase{"Ctrl+Control+A", "<Control>a"},
                                          AcceleratorCase{"AltGr+PageDown", "<Mod5>Page_Down"},
-                                         AcceleratorCase{"Cmd+7", "<Super>7"}));
+                                         AcceleratorCase{"Cmd+7", "<Super>7"}),
+                         [](const auto& test) {
+                           std::string name;
+                           for (const char c : std::string(test.param.model)) {
+                             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           }
+                           return name + "_" + std::to_string(test.index);
+                         });
 
 TEST(GtkAcceleratorName, RefusesWhatTheModelRefuses) {
   for (const char* bad : {"", "Ctrl+", "Ctrl", "A+Ctrl", "Ctrl+Nothing", "Ctrl++"}) {

@@ -262,6 +262,8 @@ const DefinitionCase kCases[] = {
      [](GtkWindow* window) { EXPECT_EQ(visual_depth(window), 24); }},
 };
 
+void PrintTo(const DefinitionCase& definition, std::ostream* out) { *out << definition.name; }
+
 class WindowDefinitionOnScreen : public testing::TestWithParam<DefinitionCase> {};
 
 TEST_P(WindowDefinitionOnScreen, ReadsBackAsDefined) {
