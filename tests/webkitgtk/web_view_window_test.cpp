@@ -33,6 +33,13 @@ std::unique_ptr<ShellWindow> open_window(const WindowDefinition& definition, Web
   return window;
 }
 
+const platform::WindowEvent* last(const std::vector<platform::WindowEvent>& events, Kind kind) {
+  for (auto event = events.rbegin(); event != events.rend(); ++event) {
+    if (event->kind == kind) return &*event;
+  }
+  return nullptr;
+}
+
 TEST(WebViewWindowOnScreen, BackgroundColourGoesToTheWebView) {
   WindowDefinition definition;
   definition.background_color = Color{0x12, 0x34, 0x56, 0xff};
@@ -64,6 +71,34 @@ TEST(WebViewWindowOnScreen, PageTakesTheFocusOnlyWhenAsked) {
   auto unfocused = open_window(unfocused_definition, new_web_view(false));
   EXPECT_FALSE(gtk_widget_is_focus(GTK_WIDGET(unfocused->view())));
   EXPECT_FALSE(gtk_window_get_focus_on_map(unfocused->window()));
+}
+
+TEST(WebViewWindowOnScreen, ClientAreaIsThePageBelowTheMenuBar) {
+  std::vector<platform::WindowEvent> events;
+  WindowDefinition definition;
+  definition.width = 640;
+  definition.height = 480;
+  auto window = open_window(definition, new_web_view(false), &events);
+  ASSERT_TRUE(run_until([&] {
+    const auto* resized = last(events, Kind::Resized);
+    return mapped(window->window()) && resized && resized->height == 480u;
+  }));
+  auto menu = std::make_shared<MenuNode>();
+  menu->kind = MenuKind::Menu;
+  auto item = std::make_shared<MenuNode>();
+  item->id = "only";
+  item->text = "Only";
+  menu->items.push_back(item);
+  ASSERT_TRUE(window->set_menu_bar(*menu));
+  // The window keeps its size; the page gives the bar its height.
+  ASSERT_TRUE(run_until([&] { return last(events, Kind::Resized)->height < 480u; }));
+  const unsigned page_height = last(events, Kind::Resized)->height;
+  EXPECT_EQ(last(events, Kind::Resized)->width, 640u);
+  EXPECT_EQ(page_height, static_cast<unsigned>(gtk_widget_get_allocated_height(GTK_WIDGET(window->view()))));
+  const platform::WindowReport report = window->report({.bounds = true});
+  EXPECT_EQ(report.inner_size, (PhysicalSize{640, page_height}));
+  const ClientBox box = client_box(window->window());
+  EXPECT_EQ(report.inner_position, (PhysicalPosition{box.x, box.y + (480 - static_cast<int>(page_height))}));
 }
 
 TEST(WebViewWindowOnScreen, DevtoolsOpenAndCloseThroughTheInspector) {
@@ -111,13 +146,6 @@ class FileSource {
 
   GtkWindow* window_;
 };
-
-const platform::WindowEvent* last(const std::vector<platform::WindowEvent>& events, Kind kind) {
-  for (auto event = events.rbegin(); event != events.rend(); ++event) {
-    if (event->kind == kind) return &*event;
-  }
-  return nullptr;
-}
 
 struct DropScene {
   FileSource source;

@@ -28,6 +28,8 @@ struct NativeWindow {
   std::unique_ptr<ShellWindow> shell;
   std::unique_ptr<FrameDocuments> documents;
   bool destroyed = false;
+  // The creator's answer, given once the first document is on the way.
+  std::function<void(Result<void>)> ready;
   // Expires when the window is destroyed: tasks posted for it check it first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

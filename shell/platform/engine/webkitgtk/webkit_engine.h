@@ -65,6 +65,7 @@ class WebKitEngine {
   ShellWindowHandlers window_handlers(NativeWindow& window);
   void serve_scheme(WebKitURISchemeRequest* request);
   void page_finished(NativeWindow& window);
+  void window_ready(NativeWindow& window);
 
   GlibEventLoop& loop_;
   platform::PlatformOptions options_;

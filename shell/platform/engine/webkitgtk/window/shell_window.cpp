@@ -66,7 +66,8 @@ std::unique_ptr<ShellWindow> ShellWindow::create(const WindowDefinition& definit
     if (self->handlers_.on_destroyed) self->handlers_.on_destroyed();
   };
   apply_window_definition(self->window_, self->view_, definition, surroundings);
-  self->signals_ = std::make_unique<WindowSignals>(self->window_, definition.label, std::move(signal_handlers));
+  self->signals_ = std::make_unique<WindowSignals>(
+      self->window_, self->view_ ? GTK_WIDGET(self->view_) : nullptr, definition.label, std::move(signal_handlers));
   if (definition.drag_drop_enabled) {
     self->drops_ = std::make_unique<FileDrops>(self->window_, self->view_, definition.label,
                                                [self](const platform::WindowEvent& event) {
@@ -100,7 +101,7 @@ platform::WindowReport ShellWindow::report(platform::WindowQuery query) const {
   allowed.minimizable = definition_.minimizable;
   allowed.closable = definition_.closable;
   allowed.forced_theme = definition_.theme;
-  return report_window(window_, allowed, query);
+  return report_window(window_, view_ ? GTK_WIDGET(view_) : nullptr, allowed, query);
 }
 
 void ShellWindow::set_maximized(bool maximized) {

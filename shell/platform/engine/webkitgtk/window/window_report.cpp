@@ -23,10 +23,18 @@ void add_state(GtkWindow* window, platform::WindowReport& report) {
   report.always_on_top = (state & GDK_WINDOW_STATE_ABOVE) != 0;
 }
 
-void add_bounds(GtkWindow* window, int scale, platform::WindowReport& report) {
+void add_bounds(GtkWindow* window, GtkWidget* client, int scale, platform::WindowReport& report) {
   int width = 0;
   int height = 0;
   gtk_window_get_size(window, &width, &height);
+  // The client area's own size once it has one; until then the window's.
+  int left = 0;
+  int top = 0;
+  if (client && gtk_widget_get_allocated_width(client) > 1) {
+    gtk_widget_translate_coordinates(client, GTK_WIDGET(window), 0, 0, &left, &top);
+    width = gtk_widget_get_allocated_width(client);
+    height = gtk_widget_get_allocated_height(client);
+  }
   report.inner_size = physical_size(width, height, scale);
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
   if (!surface || !gtk_widget_get_mapped(GTK_WIDGET(window))) {
@@ -45,7 +53,7 @@ void add_bounds(GtkWindow* window, int scale, platform::WindowReport& report) {
   int x = 0;
   int y = 0;
   gdk_window_get_origin(surface, &x, &y);
-  report.inner_position = physical_position(x, y, scale);
+  report.inner_position = physical_position(x + left, y + top, scale);
 }
 
 void add_status(GtkWindow* window, const WindowAllowances& allowed, platform::WindowReport& report) {
@@ -102,12 +110,13 @@ void add_monitors(GtkWindow* window, int scale, platform::WindowReport& report) 
 
 }  // namespace
 
-platform::WindowReport report_window(GtkWindow* window, const WindowAllowances& allowed, platform::WindowQuery query) {
+platform::WindowReport report_window(GtkWindow* window, GtkWidget* client, const WindowAllowances& allowed,
+                                     platform::WindowQuery query) {
   platform::WindowReport report;
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
   report.scale_factor = scale;
   if (query.state || query.status) add_state(window, report);
-  if (query.content || query.bounds) add_bounds(window, scale, report);
+  if (query.content || query.bounds) add_bounds(window, client, scale, report);
   if (query.status) add_status(window, allowed, report);
   if (query.monitors) add_monitors(window, scale, report);
   return report;

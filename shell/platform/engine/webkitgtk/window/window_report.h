@@ -20,6 +20,8 @@ struct WindowAllowances {
   std::optional<Theme> forced_theme;
 };
 
-platform::WindowReport report_window(GtkWindow* window, const WindowAllowances& allowed, platform::WindowQuery query);
+// `client` is the client area (the web view, below any menu bar); none: the whole window is.
+platform::WindowReport report_window(GtkWindow* window, GtkWidget* client, const WindowAllowances& allowed,
+                                     platform::WindowQuery query);
 
 }  // namespace orvanta::webkit_backend

@@ -6,8 +6,13 @@ namespace orvanta::webkit_backend {
 
 using Kind = platform::WindowEvent::Kind;
 
-WindowSignals::WindowSignals(GtkWindow* window, std::string label, WindowSignalHandlers handlers)
-    : window_(window), label_(std::move(label)), handlers_(std::move(handlers)), last_dark_(dark_theme_in_use()) {
+WindowSignals::WindowSignals(GtkWindow* window, GtkWidget* client, std::string label, WindowSignalHandlers handlers)
+    : window_(window),
+      client_(client),
+      label_(std::move(label)),
+      handlers_(std::move(handlers)),
+      last_dark_(dark_theme_in_use()) {
+  if (client_) g_signal_connect(client_, "size-allocate", G_CALLBACK(on_client_allocated), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
@@ -20,6 +25,7 @@ WindowSignals::WindowSignals(GtkWindow* window, std::string label, WindowSignalH
 }
 
 WindowSignals::~WindowSignals() {
+  if (client_) g_signal_handlers_disconnect_by_data(client_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
 }
@@ -35,17 +41,25 @@ void WindowSignals::emit(platform::WindowEvent event) const {
   if (handlers_.on_event) handlers_.on_event(event);
 }
 
+void WindowSignals::client_sized(int width, int height) {
+  const std::pair<int, int> size{width, height};
+  if (last_size_ == size) return;
+  last_size_ = size;
+  const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
+  platform::WindowEvent resized = event(Kind::Resized);
+  resized.width = static_cast<unsigned>(width * scale);
+  resized.height = static_cast<unsigned>(height * scale);
+  emit(std::move(resized));
+}
+
+void WindowSignals::on_client_allocated(GtkWidget*, GdkRectangle* area, gpointer data) {
+  static_cast<WindowSignals*>(data)->client_sized(area->width, area->height);
+}
+
 gboolean WindowSignals::on_configure(GtkWidget* widget, GdkEventConfigure* configure, gpointer data) {
   auto* self = static_cast<WindowSignals*>(data);
   const int scale = gtk_widget_get_scale_factor(widget);
-  const std::pair<int, int> size{configure->width, configure->height};
-  if (self->last_size_ != size) {
-    self->last_size_ = size;
-    platform::WindowEvent resized = self->event(Kind::Resized);
-    resized.width = static_cast<unsigned>(size.first * scale);
-    resized.height = static_cast<unsigned>(size.second * scale);
-    self->emit(std::move(resized));
-  }
+  if (!self->client_) self->client_sized(configure->width, configure->height);
   // The frame's origin, as the window manager placed it.
   std::pair<int, int> position{};
   gtk_window_get_position(self->window_, &position.first, &position.second);
@@ -76,7 +90,12 @@ void WindowSignals::on_scale(GObject*, GParamSpec*, gpointer data) {
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(self->window_));
   int width = 0;
   int height = 0;
-  gtk_window_get_size(self->window_, &width, &height);
+  if (self->client_) {
+    width = gtk_widget_get_allocated_width(self->client_);
+    height = gtk_widget_get_allocated_height(self->client_);
+  } else {
+    gtk_window_get_size(self->window_, &width, &height);
+  }
   platform::WindowEvent changed = self->event(Kind::ScaleChanged);
   changed.scale_factor = scale;
   changed.width = static_cast<unsigned>(width * scale);

@@ -1,6 +1,6 @@
 #pragma once
-// A window's events as GTK reports them, in the seam's terms: size and place from configure
-// events, focus from the toplevel's focus events, scale and theme from property changes, and the
+// A window's events as GTK reports them, in the seam's terms: the client area's size from its
+// allocation (the web view's, below any menu bar), the frame's place from configure events, focus from the toplevel's focus events, scale and theme from property changes, and the
 // close question from delete-event. Sizes and positions go out in physical pixels.
 
 #include <gtk/gtk.h>
@@ -24,7 +24,8 @@ struct WindowSignalHandlers {
 // reference to the window).
 class WindowSignals {
  public:
-  WindowSignals(GtkWindow* window, std::string label, WindowSignalHandlers handlers);
+  // `client` is the widget that is the client area (the web view); none: the whole window is.
+  WindowSignals(GtkWindow* window, GtkWidget* client, std::string label, WindowSignalHandlers handlers);
   ~WindowSignals();
   WindowSignals(const WindowSignals&) = delete;
   WindowSignals& operator=(const WindowSignals&) = delete;
@@ -33,6 +34,7 @@ class WindowSignals {
   void emit(platform::WindowEvent event) const;
 
  private:
+  static void on_client_allocated(GtkWidget* widget, GdkRectangle* area, gpointer self);
   static gboolean on_configure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
   static gboolean on_focus_in(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean on_focus_out(GtkWidget* widget, GdkEvent* event, gpointer self);
@@ -42,8 +44,10 @@ class WindowSignals {
   static void on_destroy(GtkWidget* widget, gpointer self);
 
   platform::WindowEvent event(platform::WindowEvent::Kind kind) const;
+  void client_sized(int width, int height);
 
   GtkWindow* window_;
+  GtkWidget* client_;
   std::string label_;
   WindowSignalHandlers handlers_;
   std::optional<std::pair<int, int>> last_size_;      // logical
