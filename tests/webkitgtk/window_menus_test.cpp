@@ -250,6 +250,19 @@ TEST(WindowMenusOnScreen, PopupClosedWithoutAChoice) {
   EXPECT_TRUE(recorded.chosen.empty());
 }
 
+TEST(WindowMenusOnScreen, PopupClosesWithItsWindow) {
+  Recorded recorded;
+  auto window = open_window(recorded);
+  ASSERT_TRUE(run_until([&] { return on_screen(window->window()); }));
+  bool closed = false;
+  ASSERT_TRUE(window->popup(*node(MenuKind::Menu, "context", "", {node(MenuKind::MenuItem, "only", "Only")}),
+                            PhysicalPosition{10, 10}, [&] { closed = true; }));
+  run_for(200ms);
+  window.reset();
+  ASSERT_TRUE(run_until([&] { return closed; })) << "the popup's caller never heard that it closed";
+  EXPECT_TRUE(recorded.chosen.empty());
+}
+
 TEST(WindowMenusOnScreen, FaultyMenusAreRefusedWithTheirReason) {
   Recorded recorded;
   auto window = open_window(recorded);

@@ -62,6 +62,7 @@ std::unique_ptr<ShellWindow> ShellWindow::create(const WindowDefinition& definit
   };
   signal_handlers.on_destroyed = [self] {
     self->destroyed_ = true;
+    self->close_popups();
     self->drops_.reset();
     if (self->handlers_.on_destroyed) self->handlers_.on_destroyed();
   };
@@ -77,7 +78,17 @@ std::unique_ptr<ShellWindow> ShellWindow::create(const WindowDefinition& definit
   return made;
 }
 
+void ShellWindow::close_popups() {
+  const std::vector<GtkWidget*> open = std::move(popups_);
+  popups_.clear();
+  for (GtkWidget* popup_menu : open) {
+    g_signal_handlers_disconnect_by_data(popup_menu, this);
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(popup_menu));
+  }
+}
+
 ShellWindow::~ShellWindow() {
+  close_popups();
   // Choices still on their way find no window.
   choices_->on_item = nullptr;
   choices_->on_predefined = nullptr;
@@ -144,6 +155,12 @@ Result<void> ShellWindow::popup(const MenuNode& menu, std::optional<PhysicalPosi
   gtk_widget_show_all(popup_menu);
   auto* closing = new PopupClosing{std::move(closed), popup_menu};
   g_signal_connect(popup_menu, "deactivate", G_CALLBACK(on_popup_deactivated), closing);
+  popups_.push_back(popup_menu);
+  g_signal_connect(popup_menu, "destroy", G_CALLBACK(+[](GtkWidget* gone, gpointer data) {
+                     auto& open = static_cast<ShellWindow*>(data)->popups_;
+                     std::erase(open, gone);
+                   }),
+                   this);
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window_));
   GdkRectangle point{0, 0, 1, 1};
   if (at) {

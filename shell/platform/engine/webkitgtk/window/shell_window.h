@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "context/window_definition.h"
 #include "menu/menu_item.h"
@@ -61,6 +62,8 @@ class ShellWindow {
 
  private:
   ShellWindow(const WindowDefinition& definition, WebKitWebView* view, ShellWindowHandlers handlers);
+  // Popups still open go with their window, and their callers hear that they closed.
+  void close_popups();
 
   std::string label_;
   WindowDefinition definition_;
@@ -73,6 +76,7 @@ class ShellWindow {
   std::shared_ptr<MenuChoices> choices_;
   std::unique_ptr<WindowSignals> signals_;
   std::unique_ptr<FileDrops> drops_;
+  std::vector<GtkWidget*> popups_;  // open now; each goes from the list when it is destroyed
   bool destroyed_ = false;
 };
 
