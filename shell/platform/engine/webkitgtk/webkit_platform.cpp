@@ -49,7 +49,8 @@ class WebKitPlatform final : public Platform, public NativeMenus {
   void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) override {
     engine_.toggle_devtools(label, std::move(done));
   }
-  NativeMenus* menus() override { return nullptr; }
+  // GTK draws menu bars and popups from the menu model.
+  NativeMenus* menus() override { return this; }
   void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
                        std::function<void(Result<void>)> done) override {
     engine_.set_window_menu(label, std::move(menu), std::move(done));
