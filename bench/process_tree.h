@@ -1,36 +1,24 @@
 #pragma once
-// A process and all its descendants, read from /proc, and their memory: the sum of each one's
-// proportional set size (PSS), which counts pages shared between them once over the whole tree.
+// A process and all its descendants, and their memory: the sum of each one's proportional set size
+// (PSS), which counts the pages they share once over the whole tree.
 
+#include <signal.h>
 #include <sys/types.h>
 
-#include <filesystem>
+#include <chrono>
 #include <fstream>
-#include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "program_run.h"
 
 namespace orvanta::bench {
 
 inline std::vector<pid_t> process_tree(pid_t root) {
-  std::multimap<pid_t, pid_t> children;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // The command name in parentheses may hold spaces: the parent's id follows the last ')'.
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 4 >= line.size()) continue;
-    const pid_t parent = std::atoi(line.c_str() + close + 4);
-    children.emplace(parent, std::stoi(name));
-  }
   std::vector<pid_t> tree = {root};
   for (std::size_t next = 0; next < tree.size(); ++next) {
-    const auto [first, last] = children.equal_range(tree[next]);
-    for (auto child = first; child != last; ++child) tree.push_back(child->second);
+    for (const pid_t child : orvanta::e2e::children_of(tree[next])) tree.push_back(child);
   }
   return tree;
 }
@@ -49,6 +37,24 @@ inline long tree_pss_kib(const std::vector<pid_t>& tree) {
   long sum = 0;
   for (const pid_t pid : tree) sum += pss_kib(pid);
   return sum;
+}
+
+// Waits until every process of the tree has ended, so that the next round does not meet the last
+// one's engine processes winding down; whether they all did in time.
+inline bool until_tree_gone(const std::vector<pid_t>& tree, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    bool left = false;
+    for (const pid_t pid : tree) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      // An ended child not yet reaped by its new parent is a zombie (state Z): it holds nothing.
+      if (std::getline(stat, line) && line.find(") Z ") == std::string::npos) left = true;
+    }
+    if (!left) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace orvanta::bench
