@@ -5,11 +5,12 @@
 //     to the same text sent back;
 //   - the custom scheme "floor", registered as secure and CORS-enabled as the program's schemes
 //     are: every request is answered 200 with "ok" in JSON, or, for a body over 64 KiB, with the
-//     same bytes sent back.
+//     same bytes sent back; a small request for "/big" gets 8 MiB of JSON text.
 // Either handler reads what the page sent in full, as any native code that looks at it must.
 //   webkitgtk_handler_floor URL [WIDTHxHEIGHT]
 
 #include <string>
+#include <string_view>
 
 #include "bare_web_view.h"
 
@@ -49,7 +50,10 @@ std::string read_body(WebKitURISchemeRequest* request) {
 
 void answer_request(WebKitURISchemeRequest* request, gpointer) {
   std::string body = read_body(request);
-  if (body.size() <= kEchoFrom) body = "\"ok\"";
+  if (body.size() <= kEchoFrom) {
+    const bool big = std::string_view(webkit_uri_scheme_request_get_path(request)) == "/big";
+    body = big ? "\"" + std::string(8 * 1024 * 1024 - 2, 'x') + "\"" : "\"ok\"";
+  }
   const gsize size = body.size();
   GBytes* bytes = g_bytes_new_take(g_memdup2(body.data(), size), size);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
