@@ -115,11 +115,11 @@ std::vector<std::string> bare_chromium_flags(const std::string& profile) {
   return flags;
 }
 
-void print_rounds(const char* backend, const char* bare, const Rounds& rounds) {
+void print_rounds(const char* backend, const char* bare, const Rounds& rounds, const char* pss_goal) {
   std::printf("  %-10s start-up  orvanta %8.1f ms   %-15s %8.1f ms   ratio %.3f (goal <= 1.10)\n", backend,
               median(rounds.program_ms), bare, median(rounds.bare_ms), median(rounds.ms_ratios));
-  std::printf("  %-10s PSS sum   orvanta %8.1f MiB  %-15s %8.1f MiB  ratio %.3f (goal <= 1.10)\n", backend,
-              median(rounds.program_pss), bare, median(rounds.bare_pss), median(rounds.pss_ratios));
+  std::printf("  %-10s PSS sum   orvanta %8.1f MiB  %-15s %8.1f MiB  ratio %.3f (goal %s)\n", backend,
+              median(rounds.program_pss), bare, median(rounds.bare_pss), median(rounds.pss_ratios), pss_goal);
 }
 
 }  // namespace
@@ -316,8 +316,8 @@ int main(int argc, char** argv) {
 
   std::printf("start-up to the page's load event and the process tree's memory a second later, "
               "medians of %d alternating rounds (ratios: median of the rounds' own):\n", rounds);
-  if (run_chromium) print_rounds("chromium", "bare chromium", chromium_rounds);
-  if (run_webkitgtk) print_rounds("webkitgtk", "bare webkitgtk", webkitgtk_rounds);
+  if (run_chromium) print_rounds("chromium", "bare chromium", chromium_rounds, "-");
+  if (run_webkitgtk) print_rounds("webkitgtk", "bare webkitgtk", webkitgtk_rounds, "<= 1.10");
   if (!run_chromium) return 0;
   std::printf("program peak RSS without the browser: %.1f MB (goal <= 12 MB)\n", program_peak_kib / 1024.0);
   std::printf("stripped executable: %.1f KiB\n", static_cast<double>(size) / 1024.0);
