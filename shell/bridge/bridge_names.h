@@ -33,5 +33,7 @@ inline constexpr const char* kDragRegionAttribute = "data-orvanta-drag-region";
 inline constexpr const char* kEventPrefix = "orvanta://";
 // The host of the request channel.
 inline constexpr const char* kRequestChannelHost = "ipc.localhost";
+// The request channel's custom scheme, where the engine registers one ("ipc://localhost/").
+inline constexpr const char* kRequestChannelScheme = "ipc";
 
 }  // namespace orvanta::bridge_names

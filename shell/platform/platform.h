@@ -22,11 +22,13 @@
 namespace orvanta::platform {
 
 // A route: requests that the program answers instead of the network, whether the engine takes them
-// as a custom scheme or as intercepted URLs. Requests for the host, http or https on the scheme's
-// own port, go to the handler; the host's other spellings are failed (request_route_match.h decides
-// which is which).
+// as a custom scheme or as intercepted URLs. Intercepted: requests for the host, http or https on the
+// scheme's own port, go to the handler; the host's other spellings are failed
+// (request_route_match.h decides which is which). Custom scheme: requests for "<scheme>://localhost"
+// go to the handler, and the scheme's other hosts are failed.
 struct RequestRoute {
   std::string host;  // lower case, such as "orvanta.localhost"
+  std::string scheme;  // the same route's custom scheme, such as "orvanta"
   std::function<void(WebRequest, WebResponder)> handler;
   // A document this route served is the program's own local content; no other document is.
   bool serves_local_content = false;
@@ -44,10 +46,19 @@ struct WebViewSetup {
   // Scripts run at the creation of every document, in this order.
   std::vector<std::string> document_scripts;
   std::vector<RequestRoute> routes;
-  // Texts pages send through the engine's message port: the page scripts find it at
-  // window.chrome.webview.postMessage, where WebView2 has its own and any other engine puts one
-  // before the page's own scripts run.
+  // Texts pages send through the engine's message port (PageAddressing::message_port).
   std::function<void(WebMessage)> on_message;
+};
+
+// How the pages of an engine reach the program; the page scripts are written for it.
+struct PageAddressing {
+  // Routes as true custom schemes, "<scheme>://localhost/", where the engine registers them; else as
+  // the http (or https) URLs of their hosts, which the engine intercepts.
+  bool custom_schemes = false;
+  // A script expression for the engine's message port, read once before the page's own scripts
+  // run: an object whose postMessage(text) sends one text. WebView2 has its own; the Chromium
+  // backend puts one in the same place.
+  std::string message_port = "window.chrome && window.chrome.webview";
 };
 
 struct WindowRequest {
@@ -97,6 +108,7 @@ class Platform {
 
   virtual EventLoop& event_loop() = 0;
   virtual const BaseFolderSource& folders() const = 0;
+  virtual PageAddressing page_addressing() const { return {}; }
 
   // Builds the window and its web view, prepares the web view, then starts its first navigation.
   // Runs on the loop's thread; done is called there once.

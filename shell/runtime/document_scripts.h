@@ -8,12 +8,14 @@
 #include "bridge/page_scripts/page_scripts.h"
 #include "context/app_context.h"
 #include "context/window_definition.h"
+#include "platform/platform.h"
 #include "runtime/plugin_registry.h"
 
 namespace orvanta {
 
 std::vector<std::string> document_scripts(const WindowDefinition& definition,
                                           const AppContext& context, const PluginRegistry& plugins,
-                                          const InvokeScript& invoke_script);
+                                          const InvokeScript& invoke_script,
+                                          const platform::PageAddressing& addressing = {});
 
 }  // namespace orvanta

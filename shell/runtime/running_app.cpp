@@ -16,7 +16,8 @@ RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platf
       invoke_key_(launcher.invoke_key()),
       invoke_script_(invoke_key_),
       permission_state_(context_.permissions),
-      origin_rules_(make_origin_rules(context_.config.build.frontend_dist)),
+      origin_rules_(make_origin_rules(context_.config.build.frontend_dist, {},
+                                      platform.page_addressing().custom_schemes)),
       access_policy_(permission_state_, origin_rules_),
       command_handler_(launcher.command_handler()),
       channel_queue_(std::make_shared<ChannelDataQueue>(launcher.secure_random())),
@@ -95,7 +96,8 @@ void RunningApp::create_windows_from(std::size_t index) {
   const WindowWiring wiring{context_, platform_.folders(), invoke_key_, channel_queue_,
                             [dispatcher = dispatcher_.get()](CommandRequest&& command) {
                               dispatcher->dispatch(std::move(command));
-                            }};
+                            },
+                            platform_.page_addressing()};
   auto request = window_request(definition, wiring, document_scripts(definition));
   if (!request) fatal_stop("Failed to setup app: " + request.error());
   platform_.create_window(std::move(request).value(), [this, index, label = definition.label](Result<void> made) {
@@ -116,7 +118,8 @@ void RunningApp::on_window_destroyed(const std::string& label) {
 }
 
 std::vector<std::string> RunningApp::document_scripts(const WindowDefinition& definition) const {
-  return orvanta::document_scripts(definition, context_, plugins_, invoke_script_);
+  return orvanta::document_scripts(definition, context_, plugins_, invoke_script_,
+                                   platform_.page_addressing());
 }
 
 }  // namespace orvanta

@@ -13,10 +13,10 @@ namespace {
 // Every web view serves the embedded files at the program's base address; the handler is bound to
 // the web view's origin, computed once from the address it starts on.
 platform::RequestRoute local_content_route(const AppContext& context, const Url& start_url,
-                                           bool use_https_scheme) {
+                                           bool use_https_scheme, bool custom_schemes) {
   auto handler = std::make_shared<LocalContentHandler>(
-      make_local_content_handler(context, window_origin(start_url, use_https_scheme)));
-  return {local_content_host(),
+      make_local_content_handler(context, window_origin(start_url, use_https_scheme, custom_schemes)));
+  return {local_content_host(), std::string(kLocalScheme),
           [handler](WebRequest request, WebResponder respond) {
             request.url = local_content_request_url(request.url);
             (*handler)(request, respond);
@@ -30,6 +30,7 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
 platform::RequestRoute request_channel_route(const std::string& label, const WindowWiring& wiring) {
   return {
       std::string(bridge_names::kRequestChannelHost),
+      std::string(bridge_names::kRequestChannelScheme),
       [dispatch = wiring.dispatch,
        source = RequestChannelSource{label, label, true, wiring.channel_queue, wiring.invoke_key}](
           WebRequest request, WebResponder respond) {
@@ -43,12 +44,14 @@ Result<platform::WindowRequest> window_request(const WindowDefinition& definitio
                                                const WindowWiring& wiring,
                                                std::vector<std::string> document_scripts) {
   const bool https = definition.use_https_scheme;
-  auto start = resolve_window_url(definition.url, parse_url(local_base_address(https)).value());
+  const bool custom_schemes = wiring.addressing.custom_schemes;
+  const std::string base = custom_schemes ? local_custom_scheme_address() : local_base_address(https);
+  auto start = resolve_window_url(definition.url, parse_url(base).value());
   if (!start) return make_error(start.error());
   platform::WindowRequest request;
   request.definition = definition;
   request.start_url = start->href();
-  request.webview.routes.push_back(local_content_route(wiring.context, *start, https));
+  request.webview.routes.push_back(local_content_route(wiring.context, *start, https, custom_schemes));
   request.webview.routes.push_back(request_channel_route(definition.label, wiring));
   request.webview.on_message = [dispatch = wiring.dispatch,
                                 queue = wiring.channel_queue](platform::WebMessage message) {

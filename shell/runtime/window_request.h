@@ -26,6 +26,8 @@ struct WindowWiring {
   std::shared_ptr<ChannelDataQueue> channel_queue;
   // Hands a page's command to the dispatcher.
   RequestSink dispatch;
+  // How the engine's pages address the routes.
+  platform::PageAddressing addressing = {};
 };
 
 Result<platform::WindowRequest> window_request(const WindowDefinition& definition,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/chromium/engine_hooks.h"
+#include "platform/platform.h"
 
 namespace orvanta::e2e {
 
@@ -22,6 +22,7 @@ struct HarnessHookSettings {
   bool test_input = false;
 };
 
-std::shared_ptr<linux_backend::EngineHooks> make_harness_hooks(HarnessHookSettings settings);
+// The hooks of the engine the test program is built with (harness_hooks_<engine>.cpp).
+std::shared_ptr<platform::PlatformHooks> make_harness_hooks(HarnessHookSettings settings);
 
 }  // namespace orvanta::e2e

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "demo_site.h"
+#include "virtual_display.h"
 
 namespace orvanta::e2e {
 
@@ -38,9 +39,43 @@ std::string ShellFixture::profile_folder() const {
   return (home_ / "share" / "com.vorix.app").string();
 }
 
+std::string engine_addresses(std::string text) {
+#ifdef ORVANTA_E2E_ENGINE_WEBKITGTK
+  const std::pair<const char*, const char*> forms[] = {
+      {"location.hostname === \"orvanta.localhost\"", "location.protocol === \"orvanta:\""},
+      {"location.hostname !== \"orvanta.localhost\"", "location.protocol !== \"orvanta:\""},
+      {"location.hostname === 'orvanta.localhost'", "location.protocol === 'orvanta:'"},
+      {"http://ipc.localhost/", "ipc://localhost/"},
+      {"https://ipc.localhost/", "ipc://localhost/"},
+      {"http://orvanta.localhost", "orvanta://localhost"},
+      {"https://orvanta.localhost", "orvanta://localhost"},
+  };
+  for (const auto& [windows_form, engine_form] : forms) text = replaced_all(std::move(text), windows_form, engine_form);
+#endif
+  return text;
+}
+
 std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
                                                  std::map<std::string, std::string> environment) {
   if (!config.contains("remoteOrigin")) config["remoteOrigin"] = origin();
+  if (auto scripts = config.find("testScripts"); scripts != config.end() && scripts->is_array()) {
+    for (auto& script : *scripts) {
+      if (script.is_string()) script = engine_addresses(script.get<std::string>());
+    }
+  }
+  if (auto windows = config.find("windows"); windows != config.end() && windows->is_array()) {
+    for (auto& window : *windows) {
+      if (window.is_object() && window.contains("url") && window["url"].is_string()) {
+        window["url"] = engine_addresses(window["url"].get<std::string>());
+      }
+    }
+  }
+#ifdef ORVANTA_E2E_ENGINE_WEBKITGTK
+  // WebKitGTK has no headless mode: its windows go to one X display of the test process's own,
+  // unless the case brings its own.
+  static VirtualDisplay shared_display;
+  if (!shared_display.name().empty()) environment.emplace("DISPLAY", shared_display.name());
+#endif
   environment.emplace("ORVANTA_HARNESS_CONFIG", config.dump());
   environment.emplace("HOME", home_.string());
   environment.emplace("XDG_DATA_HOME", (home_ / "share").string());
@@ -99,7 +134,7 @@ std::string probe_helpers(const std::string& origin) {
 
 void ShellFixture::serve_page(const std::string& path, const std::string& script,
                               const std::string& csp) {
-  const std::string page = "<!doctype html><title>probe</title><script>" + script + "</script>";
+  const std::string page = "<!doctype html><title>probe</title><script>" + engine_addresses(script) + "</script>";
   server_.Get(path, [page, csp](const httplib::Request&, httplib::Response& response) {
     if (!csp.empty()) response.set_header("Content-Security-Policy", csp);
     response.set_content(page, "text/html");

@@ -21,6 +21,11 @@ namespace orvanta::e2e {
 // The text with every `marker` in it replaced by `value`: pages' scripts learn run-time values so.
 std::string replaced_all(std::string text, const std::string& marker, const std::string& value);
 
+// The text with the program's addresses in the form the engine under test gives pages: the cases
+// are written with the intercepted forms ("http://ipc.localhost/", "http://orvanta.localhost"),
+// which the WebKitGTK backend serves as custom schemes ("ipc://localhost/", "orvanta://localhost").
+std::string engine_addresses(std::string text);
+
 // Page helpers: core() is the global API object's core namespace; settle(promise, ms) reports how a
 // call settled ({ok}, {error} or {none} when it never did); report(results) sends results to the
 // test as a check-in of the demo site at the origin.

@@ -64,6 +64,25 @@ TEST(OriginClassification, FrontEndUrlIsLocalOnItsOwnSchemeHostAndPort) {
                       });
 }
 
+TEST(OriginClassification, WhereTheEngineServesCustomSchemesTheirOwnOriginsAreLocalToo) {
+  const OriginRules rules = make_origin_rules("../src", {"media"}, true);
+  expect_kinds(rules, {
+                          {"orvanta://localhost", OriginKind::Local},
+                          // A custom scheme's host keeps its case, and the engine serves only "localhost".
+                          {"ORVANTA://LOCALHOST", OriginKind::Remote},
+                          {"media://localhost", OriginKind::Local},
+                          {"http://orvanta.localhost", OriginKind::Local},
+                          {"orvanta://localhost:8080", OriginKind::Remote},
+                          {"orvanta://orvanta.localhost", OriginKind::Remote},
+                          {"orvanta://localhost.evil.com", OriginKind::Remote},
+                          {"ipc://localhost", OriginKind::Remote},
+                          {"other://localhost", OriginKind::Remote},
+                          {"https://app.orvanta.io", OriginKind::Remote},
+                      });
+  // A document at such an address that the program did not serve is not local content.
+  EXPECT_EQ(classify_origin(std::string_view("orvanta://localhost"), rules, false).kind, OriginKind::Remote);
+}
+
 TEST(OriginClassification, FolderLocationsAreNeverReadAsUrls) {
   for (const char* folder : {"../src", "C:\\site", "dist", "/srv/site", "file:///srv/site"}) {
     EXPECT_FALSE(make_origin_rules(folder).frontend_url.has_value()) << folder;

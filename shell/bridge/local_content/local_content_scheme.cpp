@@ -81,18 +81,21 @@ std::string local_base_address(bool use_https_scheme) {
   return web_scheme(use_https_scheme) + "://" + std::string(kLocalScheme) + ".localhost/";
 }
 
-std::string window_origin(const Url& start_url, bool use_https_scheme) {
+std::string local_custom_scheme_address() { return std::string(kLocalScheme) + "://localhost/"; }
+
+std::string window_origin(const Url& start_url, bool use_https_scheme, bool custom_schemes) {
   if (start_url.scheme == "data") return "null";
   if (start_url.scheme != "http" && start_url.scheme != "https") {
+    if (custom_schemes) return start_url.scheme + "://localhost";
     return web_scheme(use_https_scheme) + "://" + start_url.scheme + ".localhost";
   }
   return start_url.origin();
 }
 
-std::string window_origin(std::string_view start_url, bool use_https_scheme) {
+std::string window_origin(std::string_view start_url, bool use_https_scheme, bool custom_schemes) {
   const auto url = parse_url(start_url);
   if (!url) return "null";
-  return window_origin(url.value(), use_https_scheme);
+  return window_origin(url.value(), use_https_scheme, custom_schemes);
 }
 
 Result<LocalAsset> resolve_local_asset(const AssetStore& assets, std::string_view url) {

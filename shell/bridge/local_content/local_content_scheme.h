@@ -35,11 +35,15 @@ std::string local_content_request_url(std::string_view url);
 
 // "http://orvanta.localhost/", or its https form.
 std::string local_base_address(bool use_https_scheme);
+// Where the engine registers the scheme itself: "orvanta://localhost/".
+std::string local_custom_scheme_address();
 
 // The origin a web view's answers name in Access-Control-Allow-Origin, from the URL it started on
-// (a local path already resolved against the base address).
-std::string window_origin(const Url& start_url, bool use_https_scheme);
-std::string window_origin(std::string_view start_url, bool use_https_scheme);
+// (a local path already resolved against the base address). A start URL of another scheme is named
+// as its host form ("http://orvanta.localhost"), or, where the engine registers custom schemes, as
+// the scheme's own origin ("orvanta://localhost").
+std::string window_origin(const Url& start_url, bool use_https_scheme, bool custom_schemes = false);
+std::string window_origin(std::string_view start_url, bool use_https_scheme, bool custom_schemes = false);
 
 // A request URL resolved to one embedded file.
 struct LocalAsset {

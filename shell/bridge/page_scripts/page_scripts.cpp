@@ -40,11 +40,9 @@ std::string fill(std::string_view script, ScriptValues values = {}) {
   return fill_script(script, with_names(std::move(values)));
 }
 
-std::string build_invoke_script(std::string_view invoke_key, bool use_https_scheme) {
-  const std::string base = std::string(use_https_scheme ? "https" : "http") + "://" +
-                           bridge_names::kRequestChannelHost + "/";
+std::string build_invoke_script(std::string_view invoke_key, std::string_view base) {
   return fill(sources::invoke, {{"invoke_key", script_literal(std::string(invoke_key))},
-                                {"request_channel_base", script_literal(base)}});
+                                {"request_channel_base", script_literal(std::string(base))}});
 }
 
 std::string init_script(const PageScriptInputs& inputs) {
@@ -75,15 +73,18 @@ std::string folder_kind_names() {
 }  // namespace
 
 InvokeScript::InvokeScript(std::string_view invoke_key)
-    : over_http_(build_invoke_script(invoke_key, false)),
-      over_https_(build_invoke_script(invoke_key, true)) {}
+    : over_http_(build_invoke_script(invoke_key, std::string("http://") + bridge_names::kRequestChannelHost + "/")),
+      over_https_(build_invoke_script(invoke_key, std::string("https://") + bridge_names::kRequestChannelHost + "/")),
+      over_custom_scheme_(build_invoke_script(
+          invoke_key, std::string(bridge_names::kRequestChannelScheme) + "://localhost/")) {}
 
 std::vector<std::string> assemble_page_scripts(const InvokeScript& invoke_script,
                                                const PageScriptInputs& inputs) {
   std::vector<std::string> scripts;
-  scripts.push_back(fill(sources::message_channel));
+  // The port is script text of the engine's own, never a page's: it is placed as it is.
+  scripts.push_back(fill(sources::message_channel, {{"message_port", "(" + inputs.message_port + ")"}}));
   scripts.push_back(fill(sources::bootstrap));
-  scripts.push_back(invoke_script.text(inputs.use_https_scheme));
+  scripts.push_back(invoke_script.text(inputs.use_https_scheme, inputs.custom_schemes));
   scripts.push_back(
       fill(sources::metadata, {{"window_label", script_literal(inputs.window_label)},
                                {"webview_label", script_literal(inputs.webview_label)}}));

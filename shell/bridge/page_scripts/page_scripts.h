@@ -12,17 +12,20 @@ namespace orvanta {
 inline constexpr const char* kEventGroupInternals = "__ORVANTA_EVENT_PLUGIN_INTERNALS__";
 
 // The invoke script holds the invoke key, so it is built once per process and shared by every web
-// view. Its request-channel address depends on a web view's HTTPS-scheme setting, hence two texts.
+// view. Its request-channel address depends on the engine (a custom scheme or an intercepted host)
+// and on a web view's HTTPS-scheme setting, hence three texts.
 class InvokeScript {
  public:
   explicit InvokeScript(std::string_view invoke_key);
-  const std::string& text(bool use_https_scheme) const {
+  const std::string& text(bool use_https_scheme, bool custom_scheme = false) const {
+    if (custom_scheme) return over_custom_scheme_;
     return use_https_scheme ? over_https_ : over_http_;
   }
 
  private:
   std::string over_http_;
   std::string over_https_;
+  std::string over_custom_scheme_;
 };
 
 struct PluginScript {
@@ -37,6 +40,10 @@ struct PageScriptInputs {
   // "windows", "linux", "macos", ...: file URLs and the drag region's maximise gesture follow it.
   std::string os_name;
   bool use_https_scheme = false;
+  // Whether the engine addresses routes as custom schemes ("ipc://localhost/").
+  bool custom_schemes = false;
+  // The script expression for the engine's message port (platform::PageAddressing).
+  std::string message_port = "window.chrome && window.chrome.webview";
   bool freeze_prototype = false;
   std::string pattern = "brownfield";
   bool with_global_api = true;

@@ -40,9 +40,10 @@ bool is_registered_scheme_host(const Url& origin, const std::string& scheme,
 }  // namespace
 
 OriginRules make_origin_rules(std::string_view frontend_location,
-                              std::vector<std::string> registered_schemes) {
+                              std::vector<std::string> registered_schemes, bool custom_schemes) {
   OriginRules rules;
   rules.registered_schemes = std::move(registered_schemes);
+  rules.custom_schemes = custom_schemes;
   // A folder such as "../src" or "C:\\site" must not be read as a URL with the scheme "c".
   auto url = parse_url(frontend_location);
   if (url.ok() && (url->scheme == "http" || url->scheme == "https")) {
@@ -51,10 +52,21 @@ OriginRules make_origin_rules(std::string_view frontend_location,
   return rules;
 }
 
+// Where the engine registers the schemes themselves, a served document's origin is the scheme's own:
+// "orvanta://localhost", with no port.
+bool is_custom_scheme_origin(const Url& origin, const OriginRules& rules) {
+  if (!rules.custom_schemes || !origin.host || *origin.host != "localhost" || origin.port) return false;
+  if (origin.scheme == kLocalScheme) return true;
+  return std::find(rules.registered_schemes.begin(), rules.registered_schemes.end(), origin.scheme) !=
+         rules.registered_schemes.end();
+}
+
 ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules, bool served_by_program) {
   const std::string scheme = local_scheme_for(origin);
   const std::string host = local_host();
-  const bool local_address = served_by_program && origin.scheme == scheme && origin.host == host && !origin.port;
+  const bool local_address =
+      served_by_program && ((origin.scheme == scheme && origin.host == host && !origin.port) ||
+                            is_custom_scheme_origin(origin, rules));
   // A folder front end is served from the local content address, which the first rule covers.
   const bool frontend = rules.frontend_url && same_scheme_host_port(origin, *rules.frontend_url);
   const bool registered = served_by_program && is_registered_scheme_host(origin, scheme, rules);

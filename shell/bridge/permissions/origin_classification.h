@@ -28,11 +28,15 @@ struct OriginRules {
   std::optional<Url> frontend_url;
   // Custom URL schemes registered by the program or its plugins with the application builder.
   std::vector<std::string> registered_schemes;
+  // Whether the engine serves these as true custom schemes: the local content address and the
+  // registered schemes are then also "<scheme>://localhost".
+  bool custom_schemes = false;
 };
 
 // The rules for a front-end location as configured: an http or https URL, or else a folder.
 OriginRules make_origin_rules(std::string_view frontend_location,
-                              std::vector<std::string> registered_schemes = {});
+                              std::vector<std::string> registered_schemes = {},
+                              bool custom_schemes = false);
 
 // served_by_program: whether the program's own route served the document the origin belongs to.
 // The local content address and the program's registered schemes count only for such a document;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/engine/chromium/engine_hooks.h"
 #include "support/base64.h"
 
 namespace orvanta::e2e {
@@ -104,7 +105,7 @@ class HarnessHooks final : public linux_backend::EngineHooks {
 
 }  // namespace
 
-std::shared_ptr<linux_backend::EngineHooks> make_harness_hooks(HarnessHookSettings settings) {
+std::shared_ptr<platform::PlatformHooks> make_harness_hooks(HarnessHookSettings settings) {
   return std::make_shared<HarnessHooks>(std::move(settings));
 }
 

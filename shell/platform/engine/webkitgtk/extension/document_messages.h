@@ -1,0 +1,22 @@
+#pragma once
+// The messages between the UI process and the extension in each web process: one document of one
+// frame is named by the frame's id and the document's serial number in that frame, which the
+// extension gives it and no page script can change.
+
+namespace orvanta::webkit_backend::document_messages {
+
+// extension -> UI: a document was created, "(ttbss)": frame, serial, top level, URL, origin.
+inline constexpr const char* kOpened = "orvanta-document-opened";
+// extension -> UI: the document is gone (its frame shows another, or the frame went), "(tt)".
+inline constexpr const char* kClosed = "orvanta-document-closed";
+// extension -> UI: a text the document posted to its message port, "(tts)": frame, serial, text.
+inline constexpr const char* kMessage = "orvanta-document-message";
+// UI -> extension: run a script in exactly that document, "(tts)"; the reply "(bs)" says whether it
+// ran without an exception, and the failure's text.
+inline constexpr const char* kEvaluate = "orvanta-document-evaluate";
+
+// The message port the extension puts on every document's window before the page's scripts run:
+// an object whose postMessage(text) sends one text to the UI process.
+inline constexpr const char* kPortProperty = "__ORVANTA_WEBKIT_PORT__";
+
+}  // namespace orvanta::webkit_backend::document_messages

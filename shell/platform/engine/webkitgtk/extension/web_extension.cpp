@@ -1,0 +1,165 @@
+// The extension WebKit loads into each web process of the program: it names every document of
+// every frame (the UI process is not told which frame sent a message or made a request), gives each
+// a message port bound to it, and runs the UI process's scripts in exactly the document they are
+// meant for.
+
+#include <webkit2/webkit-web-extension.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/engine/webkitgtk/extension/document_messages.h"
+
+namespace {
+
+namespace messages = orvanta::webkit_backend::document_messages;
+
+struct FrameDocument {
+  WebKitFrame* frame = nullptr;  // weak: cleared when the frame goes
+  WebKitWebPage* page = nullptr;  // weak
+  std::uint64_t serial = 0;
+};
+
+// Frames by id, with the document each shows now. The web process has one thread for pages.
+std::map<std::uint64_t, FrameDocument> frames;
+std::uint64_t next_serial = 0;
+// A world of the extension's own: page script cannot redefine what it reads there.
+WebKitScriptWorld* identity_world = nullptr;
+
+void send(WebKitWebPage* page, const char* name, GVariant* parameters) {
+  if (!page) return;
+  webkit_web_page_send_message_to_view(page, webkit_user_message_new(name, parameters), nullptr, nullptr,
+                                       nullptr);
+}
+
+std::string origin_of(WebKitFrame* frame) {
+  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, identity_world);
+  JSCValue* value = jsc_context_evaluate(context, "location.origin", -1);
+  std::string origin = "null";
+  if (value && jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    origin = text;
+    g_free(text);
+  }
+  if (value) g_object_unref(value);
+  g_object_unref(context);
+  return origin;
+}
+
+struct PortTarget {
+  std::uint64_t frame;
+  std::uint64_t serial;
+};
+
+void post_message(const char* text, gpointer data) {
+  const auto* target = static_cast<PortTarget*>(data);
+  const auto found = frames.find(target->frame);
+  // A port that outlived its document (a page kept a reference to it) sends nothing.
+  if (found == frames.end() || found->second.serial != target->serial) return;
+  send(found->second.page, messages::kMessage,
+       g_variant_new("(tts)", static_cast<guint64>(target->frame), static_cast<guint64>(target->serial),
+                     text ? text : ""));
+}
+
+void frame_gone(gpointer id_data, GObject*) {
+  const auto id = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(id_data));
+  const auto found = frames.find(id);
+  if (found == frames.end()) return;
+  send(found->second.page, messages::kClosed,
+       g_variant_new("(tt)", static_cast<guint64>(id), static_cast<guint64>(found->second.serial)));
+  if (found->second.page) g_object_remove_weak_pointer(G_OBJECT(found->second.page),
+                                                       reinterpret_cast<gpointer*>(&found->second.page));
+  frames.erase(found);
+}
+
+void install_port(WebKitFrame* frame, const PortTarget& target) {
+  JSCContext* context = webkit_frame_get_js_context(frame);
+  JSCValue* send_text = jsc_value_new_function(context, "postMessage", G_CALLBACK(post_message),
+                                               new PortTarget(target),
+                                               [](gpointer data) { delete static_cast<PortTarget*>(data); },
+                                               G_TYPE_NONE, 1, G_TYPE_STRING);
+  JSCValue* port = jsc_value_new_object(context, nullptr, nullptr);
+  // Neither writable nor configurable: the page can neither replace nor remove them.
+  jsc_value_object_define_property_data(port, "postMessage", JSC_VALUE_PROPERTY_ENUMERABLE, send_text);
+  JSCValue* global = jsc_context_get_global_object(context);
+  jsc_value_object_define_property_data(global, messages::kPortProperty, static_cast<JSCValuePropertyFlags>(0),
+                                        port);
+  g_object_unref(global);
+  g_object_unref(port);
+  g_object_unref(send_text);
+  g_object_unref(context);
+}
+
+void document_created(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
+  const std::uint64_t id = webkit_frame_get_id(frame);
+  auto [entry, first] = frames.try_emplace(id);
+  FrameDocument& shown = entry->second;
+  if (!first) {
+    send(shown.page, messages::kClosed,
+         g_variant_new("(tt)", static_cast<guint64>(id), static_cast<guint64>(shown.serial)));
+  } else {
+    shown.frame = frame;
+    g_object_weak_ref(G_OBJECT(frame), frame_gone, reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(id)));
+  }
+  if (shown.page != page) {
+    if (shown.page) g_object_remove_weak_pointer(G_OBJECT(shown.page), reinterpret_cast<gpointer*>(&shown.page));
+    shown.page = page;
+    g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&shown.page));
+  }
+  shown.serial = ++next_serial;
+  install_port(frame, {id, shown.serial});
+  const char* uri = webkit_frame_get_uri(frame);
+  send(page, messages::kOpened,
+       g_variant_new("(ttbss)", static_cast<guint64>(id), static_cast<guint64>(shown.serial),
+                     webkit_frame_is_main_frame(frame), uri ? uri : "", origin_of(frame).c_str()));
+}
+
+void reply(WebKitUserMessage* message, bool ran, const std::string& failure) {
+  webkit_user_message_send_reply(
+      message, webkit_user_message_new(messages::kEvaluate, g_variant_new("(bs)", ran, failure.c_str())));
+}
+
+gboolean take_message(WebKitWebPage*, WebKitUserMessage* message, gpointer) {
+  if (g_strcmp0(webkit_user_message_get_name(message), messages::kEvaluate) != 0) return FALSE;
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tts)"))) {
+    reply(message, false, "malformed evaluation");
+    return TRUE;
+  }
+  guint64 id = 0, serial = 0;
+  const char* script = nullptr;
+  g_variant_get(parameters, "(tt&s)", &id, &serial, &script);
+  const auto found = frames.find(id);
+  if (found == frames.end() || found->second.serial != serial || !found->second.frame) {
+    reply(message, false, "the document is gone");
+    return TRUE;
+  }
+  JSCContext* context = webkit_frame_get_js_context(found->second.frame);
+  JSCValue* value = jsc_context_evaluate(context, script, -1);
+  std::string failure;
+  if (JSCException* exception = jsc_context_get_exception(context)) {
+    char* text = jsc_exception_to_string(exception);
+    failure = text ? text : "the script failed";
+    g_free(text);
+    jsc_context_clear_exception(context);
+  }
+  if (value) g_object_unref(value);
+  g_object_unref(context);
+  reply(message, failure.empty(), failure);
+  return TRUE;
+}
+
+void page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  g_signal_connect(page, "user-message-received", G_CALLBACK(take_message), nullptr);
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
+                                                                               const GVariant*) {
+  identity_world = webkit_script_world_new_with_name("orvanta-identity");
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(document_created),
+                   nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(page_created), nullptr);
+}

@@ -1,0 +1,125 @@
+#include "platform/engine/webkitgtk/frame_documents.h"
+
+#include "bridge/local_content/local_content_scheme.h"
+#include "platform/engine/webkitgtk/extension/document_messages.h"
+
+namespace orvanta::webkit_backend {
+namespace {
+
+namespace messages = document_messages;
+
+void evaluate(WebKitWebView* view, std::uint64_t frame, std::uint64_t serial, const std::string& script,
+              EvaluationDone done) {
+  auto* held = new EvaluationDone(std::move(done));
+  webkit_web_view_send_message_to_page(
+      view,
+      webkit_user_message_new(messages::kEvaluate, g_variant_new("(tts)", static_cast<guint64>(frame),
+                                                                 static_cast<guint64>(serial), script.c_str())),
+      nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<EvaluationDone> finish(static_cast<EvaluationDone*>(data));
+        GError* error = nullptr;
+        WebKitUserMessage* answer =
+            webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        Result<void> outcome = make_error("the document is gone");
+        if (answer) {
+          GVariant* parameters = webkit_user_message_get_parameters(answer);
+          if (parameters && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(bs)"))) {
+            gboolean ran = FALSE;
+            const char* failure = nullptr;
+            g_variant_get(parameters, "(b&s)", &ran, &failure);
+            outcome = ran ? Result<void>{} : make_error(failure);
+          }
+          g_object_unref(answer);
+        }
+        g_clear_error(&error);
+        if (*finish) (*finish)(std::move(outcome));
+      },
+      held);
+}
+
+}  // namespace
+
+FrameDocuments::FrameDocuments(GlibEventLoop& loop, WebKitWebView* view, std::string label)
+    : loop_(loop), view_(view), label_(std::move(label)) {}
+
+FrameDocuments::~FrameDocuments() { close_all(); }
+
+void FrameDocuments::open(Key key, bool top_level, std::string url, std::string origin) {
+  DocumentFacts facts;
+  facts.url = std::move(url);
+  facts.origin = std::move(origin);
+  facts.top_level = top_level;
+  facts.window_label = label_;
+  facts.webview_label = label_;
+  // The program's own scheme is registered in its web contexts only: nothing else serves it.
+  facts.served_by_program = facts.origin == std::string(kLocalScheme) + "://localhost";
+  std::weak_ptr<bool> alive = alive_;
+  WebKitWebView* view = view_;
+  documents_[key] = Document::open(std::move(facts), [this, alive, view, key](std::string script,
+                                                                             EvaluationDone done) {
+    loop_.post([alive, view, key, script = std::move(script), done = std::move(done)]() mutable {
+      if (alive.expired()) {
+        if (done) done(make_error("the document is gone"));
+        return;
+      }
+      evaluate(view, key.first, key.second, script, std::move(done));
+    });
+  });
+}
+
+bool FrameDocuments::take(WebKitUserMessage* message,
+                          const std::function<void(std::string, Document)>& on_text) {
+  const char* name = webkit_user_message_get_name(message);
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (!parameters) return false;
+  if (g_strcmp0(name, messages::kOpened) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ttbss)"))) {
+    guint64 frame = 0, serial = 0;
+    gboolean top = FALSE;
+    const char* url = nullptr;
+    const char* origin = nullptr;
+    g_variant_get(parameters, "(ttb&s&s)", &frame, &serial, &top, &url, &origin);
+    open({frame, serial}, top, url, origin);
+    return true;
+  }
+  if (g_strcmp0(name, messages::kClosed) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tt)"))) {
+    guint64 frame = 0, serial = 0;
+    g_variant_get(parameters, "(tt)", &frame, &serial);
+    if (auto found = documents_.find({frame, serial}); found != documents_.end()) {
+      Document gone = found->second;
+      documents_.erase(found);
+      gone.close();
+    }
+    return true;
+  }
+  if (g_strcmp0(name, messages::kMessage) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tts)"))) {
+    guint64 frame = 0, serial = 0;
+    const char* text = nullptr;
+    g_variant_get(parameters, "(tt&s)", &frame, &serial, &text);
+    // A text from a document already gone has no one to answer.
+    if (auto found = documents_.find({frame, serial}); found != documents_.end()) on_text(text, found->second);
+    return true;
+  }
+  return false;
+}
+
+Document FrameDocuments::for_origin(const std::string& origin) const {
+  const Document* chosen = nullptr;
+  std::uint64_t latest = 0;
+  for (const auto& [key, document] : documents_) {
+    if (document.facts().origin != origin) continue;
+    if (!chosen || key.second > latest) {
+      chosen = &document;
+      latest = key.second;
+    }
+  }
+  return chosen ? *chosen : Document{};
+}
+
+void FrameDocuments::close_all() {
+  auto gone = std::move(documents_);
+  documents_.clear();
+  for (auto& [key, document] : gone) document.close();
+}
+
+}  // namespace orvanta::webkit_backend

@@ -1,0 +1,82 @@
+#include "platform/engine/webkitgtk/scheme_requests.h"
+
+#include <strings.h>
+
+#include <array>
+
+#include "bridge/transports/bridge_limits.h"
+
+namespace orvanta::webkit_backend {
+namespace {
+
+void read_body(GInputStream* stream, WebRequest& out) {
+  std::array<std::uint8_t, 64 * 1024> chunk{};
+  for (;;) {
+    GError* error = nullptr;
+    const gssize got = g_input_stream_read(stream, chunk.data(), chunk.size(), nullptr, &error);
+    if (got < 0) {
+      g_clear_error(&error);
+      out.body.clear();
+      out.body_state = WebRequest::BodyState::unreadable;
+      return;
+    }
+    if (got == 0) return;
+    if (out.body.size() + static_cast<std::size_t>(got) > kMaxRequestBodyBytes) {
+      out.body.clear();
+      out.body_state = WebRequest::BodyState::too_large;
+      return;
+    }
+    out.body.insert(out.body.end(), chunk.begin(), chunk.begin() + got);
+  }
+}
+
+}  // namespace
+
+WebRequest read_scheme_request(WebKitURISchemeRequest* request) {
+  WebRequest out;
+  if (const char* method = webkit_uri_scheme_request_get_http_method(request)) out.method = method;
+  if (const char* uri = webkit_uri_scheme_request_get_uri(request)) out.url = uri;
+  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer into) {
+          static_cast<std::vector<HttpHeader>*>(into)->push_back({name, value});
+        },
+        &out.headers);
+  }
+  if (GInputStream* body = webkit_uri_scheme_request_get_http_body(request)) {
+    read_body(body, out);
+    g_object_unref(body);
+  }
+  return out;
+}
+
+void finish_scheme_request(WebKitURISchemeRequest* request, const WebResponse& response) {
+  if (response.refused) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* answer =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status),
+                                        response.reason.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& header : response.headers) {
+    soup_message_headers_append(headers, header.name.c_str(), header.value.c_str());
+    // The document's own type: a navigation to the scheme renders what this names.
+    if (strcasecmp(header.name.c_str(), "Content-Type") == 0) {
+      webkit_uri_scheme_response_set_content_type(answer, header.value.c_str());
+    }
+  }
+  webkit_uri_scheme_response_set_http_headers(answer, headers);
+  webkit_uri_scheme_request_finish_with_response(request, answer);
+  g_object_unref(answer);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+}  // namespace orvanta::webkit_backend

@@ -1,0 +1,108 @@
+#include "platform/engine/webkitgtk/web_view_setup.h"
+
+#include <memory>
+
+#include "platform/engine/webkitgtk/native_window.h"
+#include "platform/engine/webkitgtk/extension/document_messages.h"
+
+namespace orvanta::webkit_backend {
+namespace {
+
+WebKitSettings* settings_for(const WindowDefinition& definition) {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, !definition.javascript_disabled);
+  webkit_settings_set_enable_developer_extras(settings, definition.devtools.value_or(false));
+  if (g_getenv("ORVANTA_DEBUG_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  if (definition.user_agent) webkit_settings_set_user_agent(settings, definition.user_agent->c_str());
+  return settings;
+}
+
+// Every document of every frame runs the shell's scripts first, in their order.
+WebKitUserContentManager* content_for(const platform::WebViewSetup& setup) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  for (const std::string& source : setup.document_scripts) {
+    WebKitUserScript* script = webkit_user_script_new(
+        source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  return content;
+}
+
+// Popups are refused: a new-window navigation is ignored, and no view is made for window.open.
+gboolean refuse_new_windows(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                            gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+GtkWidget* refuse_popup(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+}  // namespace
+
+WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRequest& request) {
+  WebKitSettings* settings = settings_for(request.definition);
+  WebKitUserContentManager* content = content_for(request.webview);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+                                            "user-content-manager", content, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(refuse_new_windows), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(refuse_popup), nullptr);
+  if (const auto& color = request.definition.background_color) {
+    const GdkRGBA rgba{color->red / 255.0, color->green / 255.0, color->blue / 255.0, color->alpha / 255.0};
+    webkit_web_view_set_background_color(view, &rgba);
+  }
+  return view;
+}
+
+void evaluate_in_main_frame(WebKitWebView* view, const std::string& script, EvaluationDone done) {
+  auto* held = done ? new EvaluationDone(std::move(done)) : nullptr;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<EvaluationDone> finish(static_cast<EvaluationDone*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        if (value) g_object_unref(value);
+        if (!finish) {
+          g_clear_error(&error);
+          return;
+        }
+        if (error) {
+          std::string text = error->message ? error->message : "the script failed";
+          g_error_free(error);
+          (*finish)(make_error(std::move(text)));
+          return;
+        }
+        (*finish)({});
+      },
+      held);
+}
+
+platform::WindowReport read_window_report(const NativeWindow& window) {
+  platform::WindowReport report;
+  GtkWindow* gtk = GTK_WINDOW(window.window);
+  const int scale = gtk_widget_get_scale_factor(window.window);
+  report.scale_factor = scale;
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(gtk, &x, &y);
+  gtk_window_get_size(gtk, &width, &height);
+  report.outer_position = {x * scale, y * scale};
+  report.inner_position = report.outer_position;
+  report.outer_size = {width * scale, height * scale};
+  const int inner_width = gtk_widget_get_allocated_width(GTK_WIDGET(window.view));
+  const int inner_height = gtk_widget_get_allocated_height(GTK_WIDGET(window.view));
+  report.inner_size = {inner_width * scale, inner_height * scale};
+  report.maximized = gtk_window_is_maximized(gtk);
+  if (const char* title = gtk_window_get_title(gtk)) report.title = title;
+  report.focused = gtk_window_is_active(gtk);
+  report.visible = gtk_widget_get_visible(window.window);
+  report.decorated = gtk_window_get_decorated(gtk);
+  report.resizable = gtk_window_get_resizable(gtk);
+  return report;
+}
+
+}  // namespace orvanta::webkit_backend
