@@ -63,29 +63,33 @@ using orvanta::linux_backend::BrowserProcess;
 using orvanta::linux_backend::DevToolsConnection;
 using orvanta::linux_backend::DevToolsReply;
 
-constexpr int kRoundTrips = 400;
+// WebKit's clock ticks in whole milliseconds, as long as a few of its fastest round trips: its
+// pages time more calls in each batch, and take more round trips.
+constexpr int kRoundTrips = 400, kBatch = 20;
+constexpr int kWebKitGtkRoundTrips = 2000, kWebKitGtkBatch = 100;
 
 // Measures in the page: each function resolves to round trips per second (or MB/s). Sequential
-// rates are the median of batches of 20 calls, so that a burst of other work on the machine does
-// not decide the figure. A page asks for its next measurement and waits until it is its turn;
+// rates are the median of batches of calls (20 unless the page sets benchBatch), so that a burst of
+// other work on the machine does not decide the figure. A page asks for its next measurement and waits until it is its turn;
 // "done" ends it.
 constexpr const char* kMeasureHelpers = R"(
+const batch = globalThis.benchBatch || 20;
 async function batchedRate(call, timeBatch, count) {
-  for (let i = 0; i < 20; i++) await call(i);
+  for (let i = 0; i < batch; i++) await call(i);
   const batches = [];
-  for (let done = 0; done < count; done += 20) batches.push(20 / ((await timeBatch(done)) / 1000));
+  for (let done = 0; done < count; done += batch) batches.push(batch / ((await timeBatch(done)) / 1000));
   batches.sort((a, b) => a - b);
   return batches[batches.length >> 1];
 }
 function rate(call, count) {
   return batchedRate(call, async (done) => {
     const start = performance.now();
-    for (let i = 0; i < 20; i++) await call(done + i);
+    for (let i = 0; i < batch; i++) await call(done + i);
     return performance.now() - start;
   }, count);
 }
 async function rateInFlight(call, count, width) {
-  for (let i = 0; i < 20; i++) await call(i);
+  for (let i = 0; i < batch; i++) await call(i);
   const start = performance.now();
   let next = 0;
   const lane = async () => { while (next < count) { next++; await call(next); } };
@@ -96,7 +100,7 @@ async function rateInFlight(call, count, width) {
 function timedRate(call, count) {
   return batchedRate(call, async (done) => {
     let spent = 0;
-    for (let i = 0; i < 20; i++) spent += await call(done + i);
+    for (let i = 0; i < batch; i++) spent += await call(done + i);
     return spent;
   }, count);
 }
@@ -400,10 +404,10 @@ const bindTexts = () => new Promise((resolve) => {
 });
 const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
 addEventListener("load", () => takeTurns("floor", {
-  fetch: () => rate(post, )" + count + R"(),
-  fetch16: () => rateInFlight(post, )" + count + R"(, 16),
-  binding: () => rate(bind, )" + count + R"(),
-  bindingTexts: () => rate(bindTexts, )" + count + R"(),
+  fetch: () => rate(post, benchCount),
+  fetch16: () => rateInFlight(post, benchCount, 16),
+  binding: () => rate(bind, benchCount),
+  bindingTexts: () => rate(bindTexts, benchCount),
   big: () => megabytesPerSecond(() => fetch("http://floor.localhost/big", {
       method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608),
   down: () => megabytesPerSecond(() => fetchBig().then((r) => r.text()), 8388608),
@@ -418,8 +422,8 @@ const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
 const greet = () => invoke("greet", { name: "bench" });
 const bigName = "x".repeat(8388608 - 45);
 addEventListener("load", () => takeTurns(benchPage, {
-  fetch: () => rate(greet, )" + count + R"(),
-  fetch16: () => rateInFlight(greet, )" + count + R"(, 16),
+  fetch: () => rate(greet, benchCount),
+  fetch16: () => rateInFlight(greet, benchCount, 16),
   big: () => megabytesPerSecond(() => invoke("greet", { name: bigName }), 8388608),
   down: () => megabytesPerSecond(() => channelAnswer("json"), 8388608),
   downBytes: () => megabytesPerSecond(() => channelAnswer("bytes"), 8388608),
@@ -436,7 +440,7 @@ const channelAnswer = (kind) => new Promise((resolve, reject) => {
 const greet = () => window.__ORVANTA__.core.invoke("greet", { name: "bench" });
 const bigName = "x".repeat(8388608 - 45);
 addEventListener("load", () => takeTurns(benchPage, {
-  binding: () => rate(greet, )" + count + R"(),
+  binding: () => rate(greet, benchCount),
   bigMessage: () => megabytesPerSecond(() => window.__ORVANTA__.core.invoke("greet", { name: bigName }), 8388608),
 }));)";
   // The WebKitGTK floor: the bare scheme and the bare message handler of webkitgtk_handler_floor.
@@ -449,9 +453,9 @@ const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
 const fetchBig = (sent) => fetch("floor://localhost/big", { method: "POST", body: sent,
     headers: { "Content-Type": "application/json" } });
 addEventListener("load", () => takeTurns(benchPage, {
-  fetch: () => rate(post, )" + count + R"(),
-  fetch16: () => rateInFlight(post, )" + count + R"(, 16),
-  binding: () => rate(message, )" + count + R"(),
+  fetch: () => rate(post, benchCount),
+  fetch16: () => rateInFlight(post, benchCount, 16),
+  binding: () => rate(message, benchCount),
   big: () => megabytesPerSecond(() => fetchBig(body).then((r) => r.text()), 8388608),
   bigMessage: () => megabytesPerSecond(() => handler.postMessage(body), 8388608),
   down: () => megabytesPerSecond(() => fetchBig("{}").then((r) => r.text()), 8388608),
@@ -480,11 +484,15 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
   innerSize: () => rate(() => invoke("plugin:window|inner_size", { label: "main" }), )" + count + R"(),
   isMaximized: () => rate(() => invoke("plugin:window|is_maximized", { label: "main" }), )" + count + R"(),
 }));)";
-  // Each page knows its own name, by which it asks for its turns.
+  // Each page knows its own name, by which it asks for its turns, and how many calls it times.
   const auto serve = [&](const std::string& path, const std::string& script, const char* csp) {
     const std::string page = path.substr(1, path.find('.') - 1);
-    const std::string html = "<!doctype html><title>bench</title><script>const benchPage = " +
-                             nlohmann::json(page).dump() + ";\n" + script + "</script>";
+    const bool webkitgtk = page.rfind("wk", 0) == 0;
+    const std::string html = "<!doctype html><title>bench</title><script>var benchPage = " +
+                             nlohmann::json(page).dump() + ", benchCount = " +
+                             std::to_string(webkitgtk ? kWebKitGtkRoundTrips : kRoundTrips) +
+                             ", benchBatch = " + std::to_string(webkitgtk ? kWebKitGtkBatch : kBatch) + ";\n" +
+                             script + "</script>";
     server.Get(path, [html, csp](const httplib::Request&, httplib::Response& response) {
       if (csp) response.set_header("Content-Security-Policy", csp);
       response.set_content(html, "text/html");
@@ -588,8 +596,9 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
     std::fprintf(stderr, "a measurement did not finish: %s\n", failure.c_str());
     return 1;
   }
-  std::printf("bridge against the engine's floors (%d round trips each; medians over alternating rounds):\n",
-              kRoundTrips);
+  std::printf("bridge against the engine's floors (%d round trips each in Chromium, %d in WebKitGTK; medians "
+              "over alternating rounds):\n",
+              kRoundTrips, kWebKitGtkRoundTrips);
   const char* heading = "";
   for (const Line& line : kLines) {
     if (!chosen(line)) continue;
