@@ -321,6 +321,7 @@ constexpr Line kLines[] = {
     {"webkitgtk", "request channel, sequential", "fetch", "wkbridge", "/s", ">= 0.90", 9, "wkfloor"},
     {"webkitgtk", "request channel, 16 in flight", "fetch16", "wkbridge", "/s", "-", 5, "wkfloor"},
     {"webkitgtk", "message channel, sequential", "binding", "wkmessage", "/s", ">= 0.90", 15, "wkfloor"},
+    {"webkitgtk", "  bare handler, the bridge's texts", "bindingTexts", "wkfloor", "/s", "-", 15, "wkfloor", "binding"},
     {"webkitgtk", "8 MiB up and back, request channel", "big", "wkbridge", "MB/s", ">= 0.7", 5, "wkfloor"},
     {"webkitgtk", "8 MiB up and back, message channel", "bigMessage", "wkmessage", "MB/s", ">= 0.7", 5, "wkfloor"},
     {"webkitgtk", "8 MiB JSON through a Channel", "down", "wkbridge", "MB/s", ">= 0.7", 5, "wkfloor"},
@@ -449,6 +450,16 @@ const handler = window.webkit.messageHandlers.floor;
 const post = () => fetch("floor://localhost/x", { method: "POST", body: "{}",
     headers: { "Content-Type": "application/json", "X-Floor": "1" } }).then((r) => r.json());
 const message = () => handler.postMessage("{}");
+// The bridge's message for a greeting, key and all, and a callback table as small as the bridge's.
+const textsCallbacks = new Map();
+window.floorTexts = { runCallback: (id, data) => textsCallbacks.get(id)(data) };
+const messageTexts = () => new Promise((resolve) => {
+  const callback = (Math.random() * 2 ** 32) >>> 0;
+  textsCallbacks.set(callback, (data) => { textsCallbacks.delete(callback); resolve(data); });
+  window.webkit.messageHandlers.floorTexts.postMessage(JSON.stringify({ cmd: "greet", callback,
+    error: 2718281828, payload: { name: "bench" }, options: { customProtocolIpcBlocked: true },
+    __ORVANTA_INVOKE_KEY__: "0123456789abcdef0123456789abcdef" }));
+});
 const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
 const fetchBig = (sent) => fetch("floor://localhost/big", { method: "POST", body: sent,
     headers: { "Content-Type": "application/json" } });
@@ -456,6 +467,7 @@ addEventListener("load", () => takeTurns(benchPage, {
   fetch: () => rate(post, benchCount),
   fetch16: () => rateInFlight(post, benchCount, 16),
   binding: () => rate(message, benchCount),
+  bindingTexts: () => rate(messageTexts, benchCount),
   big: () => megabytesPerSecond(() => fetchBig(body).then((r) => r.text()), 8388608),
   bigMessage: () => megabytesPerSecond(() => handler.postMessage(body), 8388608),
   down: () => megabytesPerSecond(() => fetchBig("{}").then((r) => r.text()), 8388608),

@@ -6,9 +6,13 @@
 //   - the custom scheme "floor", registered as secure and CORS-enabled as the program's schemes
 //     are: every request is answered 200 with "ok" in JSON, or, for a body over 64 KiB, with the
 //     same bytes sent back; a small request for "/big" gets 8 MiB of JSON text.
-// Either handler reads what the page sent in full, as any native code that looks at it must.
+//   - beside them, the message handler "floorTexts" without reply, for the bridge's own texts: it
+//     answers a message by evaluating the bridge's answer script for the callback the message
+//     names, which shows what the texts and an answer by script cost the engine alone.
+// Every handler reads what the page sent in full, as any native code that looks at it must.
 //   webkitgtk_handler_floor URL [WIDTHxHEIGHT]
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,6 +36,19 @@ gboolean answer_message(WebKitUserContentManager*, JSCValue* message, WebKitScri
   g_object_unref(answer);
   g_free(text);
   return TRUE;
+}
+
+// The bridge's answer to a greeting, for the callback the message names (a number after
+// "callback":); the floor reads no more of the message than that.
+void answer_texts(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer view) {
+  char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+  const char* field = std::strstr(text, "\"callback\":");
+  const unsigned long callback = field ? std::strtoul(field + 11, nullptr, 10) : 0;
+  g_free(text);
+  const std::string script = "window.floorTexts.runCallback(" + std::to_string(callback) +
+                             ", \"Hello, bench! You've been greeted from C++!\")";
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string read_body(WebKitURISchemeRequest* request) {
@@ -90,6 +107,8 @@ int main(int argc, char** argv) {
   g_signal_connect(content, "script-message-with-reply-received::floor", G_CALLBACK(answer_message), nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "floor", nullptr);
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
+  g_signal_connect(content, "script-message-received::floorTexts", G_CALLBACK(answer_texts), view);
+  webkit_user_content_manager_register_script_message_handler(content, "floorTexts");
   g_object_unref(content);
   orvanta::bench::show_bare_web_view(view, argv[1], width, height);
   gtk_main();
