@@ -319,6 +319,7 @@ constexpr Line kLines[] = {
     {"chromium", "image from_bytes of the icon PNG", "fromBytes", "local", "/s", ">= 0.7", 9, "floor", "sendIcon"},
     {"chromium", "image rgba of its 262,144 bytes", "rgba", "local", "/s", ">= 0.7", 9, "floor", "receiveRgba"},
     {"webkitgtk", "request channel, sequential", "fetch", "wkbridge", "/s", ">= 0.90", 9, "wkfloor"},
+    {"webkitgtk", "  bare scheme, the bridge's texts", "fetchTexts", "wkfloor", "/s", "-", 9, "wkfloor", "fetch"},
     {"webkitgtk", "request channel, 16 in flight", "fetch16", "wkbridge", "/s", "-", 5, "wkfloor"},
     {"webkitgtk", "message channel, sequential", "binding", "wkmessage", "/s", ">= 0.90", 15, "wkfloor"},
     {"webkitgtk", "  bare handler, the bridge's texts", "bindingTexts", "wkfloor", "/s", "-", 15, "wkfloor", "binding"},
@@ -450,6 +451,12 @@ const handler = window.webkit.messageHandlers.floor;
 const post = () => fetch("floor://localhost/x", { method: "POST", body: "{}",
     headers: { "Content-Type": "application/json", "X-Floor": "1" } }).then((r) => r.json());
 const message = () => handler.postMessage("{}");
+// The bridge's request for a greeting, headers and all, read as the bridge reads its answer.
+let textsCall = 0;
+const postTexts = () => fetch("floor://localhost/texts", { method: "POST", body: JSON.stringify({ name: "bench" }),
+    headers: { "content-type": "application/json", "orvanta-callback": String(++textsCall),
+               "orvanta-error": "2718281828", "orvanta-invoke-key": "0123456789abcdef0123456789abcdef" } })
+  .then((r) => { if (r.headers.get("orvanta-response") !== "ok") throw new Error("no outcome"); return r.json(); });
 // The bridge's message for a greeting, key and all, and a callback table as small as the bridge's.
 const textsCallbacks = new Map();
 window.floorTexts = { runCallback: (id, data) => textsCallbacks.get(id)(data) };
@@ -465,6 +472,7 @@ const fetchBig = (sent) => fetch("floor://localhost/big", { method: "POST", body
     headers: { "Content-Type": "application/json" } });
 addEventListener("load", () => takeTurns(benchPage, {
   fetch: () => rate(post, benchCount),
+  fetchTexts: () => rate(postTexts, benchCount),
   fetch16: () => rateInFlight(post, benchCount, 16),
   binding: () => rate(message, benchCount),
   bindingTexts: () => rate(messageTexts, benchCount),

@@ -5,7 +5,8 @@
 //     to the same text sent back;
 //   - the custom scheme "floor", registered as secure and CORS-enabled as the program's schemes
 //     are: every request is answered 200 with "ok" in JSON, or, for a body over 64 KiB, with the
-//     same bytes sent back; a small request for "/big" gets 8 MiB of JSON text.
+//     same bytes sent back; a small request for "/big" gets 8 MiB of JSON text, one for "/texts"
+//     the bridge's own answer headers beside;
 //   - beside them, the message handler "floorTexts" without reply, for the bridge's own texts: it
 //     answers a message by evaluating the bridge's answer script for the callback the message
 //     names, which shows what the texts and an answer by script cost the engine alone.
@@ -67,8 +68,9 @@ std::string read_body(WebKitURISchemeRequest* request) {
 
 void answer_request(WebKitURISchemeRequest* request, gpointer) {
   std::string body = read_body(request);
+  const std::string_view path = webkit_uri_scheme_request_get_path(request);
   if (body.size() <= kEchoFrom) {
-    const bool big = std::string_view(webkit_uri_scheme_request_get_path(request)) == "/big";
+    const bool big = path == "/big";
     body = big ? "\"" + std::string(8 * 1024 * 1024 - 2, 'x') + "\"" : "\"ok\"";
   }
   const gsize size = body.size();
@@ -79,6 +81,10 @@ void answer_request(WebKitURISchemeRequest* request, gpointer) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
   soup_message_headers_append(headers, "Content-Type", "application/json");
+  if (path == "/texts") {
+    soup_message_headers_append(headers, "Orvanta-Response", "ok");
+    soup_message_headers_append(headers, "Access-Control-Expose-Headers", "Orvanta-Response");
+  }
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
