@@ -15,7 +15,9 @@ packages=(
   googletest libgtest-dev libgmock-dev             # unit and end-to-end tests
   libbenchmark-dev                                 # native benchmarks
   libcpp-httplib-dev                               # loopback servers: the demo server and the test stand-ins
-  chromium                                         # the web view engine
+  libwebkit2gtk-4.1-dev libgtk-3-dev              # the web view engine of the Linux program (WebKitGTK on GTK 3)
+  chromium                                         # the Chromium backend's web view engine, kept for engine parity
+  openbox                                          # a window manager for the window tests under Xvfb
   xvfb xauth                                       # a display for running the program where none is present
   xdg-utils libglib2.0-bin                         # the link opener: xdg-open, and gdbus for the file manager
   # The Windows program: the mingw-w64 cross compiler (posix threads) and its binutils with windres,

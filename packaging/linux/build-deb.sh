@@ -6,7 +6,8 @@
 # Writes <output folder>/orvanta_<version>_<architecture>.deb and prints its name. The listing of
 # effective permissions that the build writes beside the program goes into the package's documents. The packaged
 # program is a stripped copy whose installer kind reads "DEB"; its library dependencies come from
-# dpkg-shlibdeps, and the web view engine and the link opener's tools are added to them.
+# dpkg-shlibdeps, and the link opener's tools (and Chromium, for the Chromium backend) are added to
+# them. The WebKitGTK program's web process extension goes to /usr/lib/orvanta/webkit-extensions.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -27,6 +28,21 @@ install -d "$stage/DEBIAN" "$stage/usr/bin" "$stage/usr/share/applications" \
            "$stage/usr/share/doc/$package"
 install -m 0755 "$program" "$stage/usr/bin/orvanta"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$stage/usr/bin/orvanta"
+# The WebKitGTK program loads its extension into each web process from /usr/lib/orvanta; the build
+# writes it to webkit-extensions/ at the top of the build folder.
+engine=chromium
+shipped=("$stage/usr/bin/orvanta")
+if readelf -d "$program" | grep -q 'libwebkit2gtk-4\.1'; then
+  engine=webkitgtk
+  build_dir=$(cd "$(dirname "$program")/../.." && pwd)
+  extension="$build_dir/webkit-extensions/liborvanta-webkit-extension.so"
+  [ -f "$extension" ] || { echo "error: $extension is missing" >&2; exit 1; }
+  install -d "$stage/usr/lib/orvanta/webkit-extensions"
+  install -m 0644 "$extension" "$stage/usr/lib/orvanta/webkit-extensions/"
+  strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+    "$stage/usr/lib/orvanta/webkit-extensions/liborvanta-webkit-extension.so"
+  shipped+=("$stage/usr/lib/orvanta/webkit-extensions/liborvanta-webkit-extension.so")
+fi
 python3 "$root/scripts/set-installer-kind.py" "$stage/usr/bin/orvanta" DEB
 
 fill() {
@@ -67,10 +83,12 @@ chmod 0644 "$stage/usr/share/doc/$package/changelog.gz"
 # dpkg-shlibdeps reads a source package's control file; a minimal one serves.
 mkdir -p "$work/debian"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$package" "$package" >"$work/debian/control"
-libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/orvanta" 2>/dev/null |
+libraries=$(cd "$work" && dpkg-shlibdeps -O "${shipped[@]/#/-e}" 2>/dev/null |
             sed -n 's/^shlibs:Depends=//p')
-# Chromium is the web view; xdg-open and gdbus are how the link opener reaches the desktop.
-depends="$libraries, chromium, xdg-utils, libglib2.0-bin"
+# xdg-open and gdbus are how the link opener reaches the desktop. WebKitGTK is a library the
+# program links (dpkg-shlibdeps finds it); Chromium is a program the other backend starts.
+depends="$libraries, xdg-utils, libglib2.0-bin"
+if [ "$engine" = chromium ]; then depends="$libraries, chromium, xdg-utils, libglib2.0-bin"; fi
 installed_size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 fill "$here/control.in" >"$stage/DEBIAN/control"
 (cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) >"$stage/DEBIAN/md5sums"

@@ -33,6 +33,9 @@ inline constexpr const char* kDragRegionAttribute = "data-orvanta-drag-region";
 inline constexpr const char* kEventPrefix = "orvanta://";
 // The host of the request channel.
 inline constexpr const char* kRequestChannelHost = "ipc.localhost";
+// The request-channel header with the sending document's token, where the engine gives documents one
+// because it cannot tell the sender itself.
+inline constexpr const char* kDocumentHeader = "Orvanta-Document";
 // The request channel's custom scheme, where the engine registers one ("ipc://localhost/").
 inline constexpr const char* kRequestChannelScheme = "ipc";
 

@@ -59,6 +59,10 @@ struct PageAddressing {
   // run: an object whose postMessage(text) sends one text. WebView2 has its own; the Chromium
   // backend puts one in the same place.
   std::string message_port = "window.chrome && window.chrome.webview";
+  // Where the engine cannot tell which document made a request-channel request: a script
+  // expression for the document's own token, which the requests carry in the document header
+  // (bridge_names::kDocumentHeader). Empty where the engine tells the document itself.
+  std::string document_token;
 };
 
 struct WindowRequest {

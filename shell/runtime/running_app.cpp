@@ -14,7 +14,7 @@ RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platf
     : context_(std::move(context)),
       platform_(platform),
       invoke_key_(launcher.invoke_key()),
-      invoke_script_(invoke_key_),
+      invoke_script_(invoke_key_, platform.page_addressing().document_token),
       permission_state_(context_.permissions),
       origin_rules_(make_origin_rules(context_.config.build.frontend_dist, {},
                                       platform.page_addressing().custom_schemes)),

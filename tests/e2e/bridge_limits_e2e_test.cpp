@@ -40,7 +40,12 @@ addEventListener("load", async () => {
   ASSERT_TRUE(results) << program->error_output();
   EXPECT_EQ((*results)["whole"], nlohmann::json({{"ok", kMaxRequestBodyBytes}}));
   EXPECT_EQ((*results)["over"], nlohmann::json({413, "request body too large"}));
+#ifdef ORVANTA_E2E_ENGINE_CHROMIUM
+  // Chromium's record of such a request does not fit the DevTools pipe: the engine's side refuses it.
   EXPECT_EQ((*results)["farOver"], nlohmann::json({413, "request too large"}));
+#else
+  EXPECT_EQ((*results)["farOver"], nlohmann::json({413, "request body too large"}));
+#endif
   EXPECT_EQ((*results)["greet"], nlohmann::json({{"ok", "Hello, after! You've been greeted from C++!"}}));
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();

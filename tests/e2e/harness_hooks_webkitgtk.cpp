@@ -85,6 +85,10 @@ class HarnessHooks final : public webkit_backend::EngineHooks {
   explicit HarnessHooks(HarnessHookSettings settings) : settings_(std::move(settings)) {}
 
   void prepare_web_view(WebKitWebView* view, WebKitUserContentManager* content) override {
+    // The pages' console, on the test program's standard output, when a developer asks for it.
+    if (g_getenv("ORVANTA_HARNESS_CONSOLE")) {
+      webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
+    }
     for (const auto& source : settings_.test_scripts) add_script(content, source);
     if (!settings_.test_input) return;
     add_script(content, std::string("Object.defineProperty(window, '") + kHarnessInputBinding +

@@ -76,7 +76,7 @@ std::vector<int> file_head(const std::string& relative, std::uintmax_t& size) {
 
 TEST_F(LocalContent, PagesOfAnotherOriginReadTheFilesWithTheirMediaTypes) {
   server_.Get("/probe.html", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content(kProbePage, "text/html");
+    response.set_content(engine_addresses(kProbePage), "text/html");
   });
   auto program = launch({{"windows", {{{"url", origin() + "/probe.html"}}}}});
   const auto report = next_checkin();

@@ -13,6 +13,12 @@ using namespace std::chrono_literals;
 
 class Startup : public ShellFixture {};
 
+#ifdef ORVANTA_E2E_ENGINE_CHROMIUM
+constexpr std::size_t kEngineChildren = 1;
+#else
+constexpr std::size_t kEngineChildren = 2;
+#endif
+
 bool ends_with(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -93,8 +99,10 @@ TEST_F(Startup, KillingTheBrowserEndsTheProgramWith101AndLeavesNothingBehind) {
   auto program = launch();
   ASSERT_TRUE(next_checkin()) << program->error_output();
   const auto browsers = children_of(program->pid());
-  ASSERT_EQ(browsers.size(), 1u);
-  ::kill(browsers.front(), SIGKILL);
+  // Chromium is one child (its own helpers are its children); WebKitGTK starts a network process
+  // and a web process.
+  ASSERT_EQ(browsers.size(), kEngineChildren);
+  for (pid_t browser : browsers) ::kill(browser, SIGKILL);
   EXPECT_EQ(program->wait(20s), 101);
   EXPECT_NE(program->error_output().find("the web view runtime stopped unexpectedly"), std::string::npos)
       << program->error_output();
@@ -128,8 +136,13 @@ TEST_F(Startup, AWindowThatCannotBeBuiltEndsWith101) {
   const Case cases[] = {
       {"unknown parent", {{"windows", {{{"url", origin()}, {"parent", "nowhere"}}}}}, {},
        "Failed to setup app: window not found"},
+#ifdef ORVANTA_E2E_ENGINE_CHROMIUM
       {"no engine on PATH", nlohmann::json::object(), {{"PATH", "/nonexistent"}},
        "Failed to setup app: no web view runtime: `chromium` was not found on PATH"},
+#else
+      {"no display", nlohmann::json::object(), {{"DISPLAY", ":nonexistent"}},
+       "Failed to setup app: cannot open the display"},
+#endif
   };
   for (const auto& c : cases) {
     auto program = launch(c.config, c.environment);

@@ -23,8 +23,10 @@ from checks import IDENTIFIER, ROOT, VERSION, check, failures
 from virtual_display import virtual_display
 
 
-def expected_files():
+def expected_files(engine):
+    extension = ["./usr/lib/orvanta/webkit-extensions/liborvanta-webkit-extension.so"]
     return sorted([
+        *(extension if engine == "webkitgtk" else []),
         "./usr/bin/orvanta",
         f"./usr/share/applications/{IDENTIFIER}.desktop",
         "./usr/share/doc/orvanta/changelog.gz",
@@ -116,7 +118,9 @@ def main(deb, scratch):
     listing = subprocess.run(["dpkg-deb", "--contents", str(deb)], check=True,
                              stdout=subprocess.PIPE, text=True).stdout
     files = sorted(line.split()[-1] for line in listing.splitlines() if not line.startswith("d"))
-    check(files == expected_files(), f"the package holds exactly its files {files}")
+    # The package follows the engine the program was built with.
+    engine = "webkitgtk" if any("webkit-extensions" in f for f in files) else "chromium"
+    check(files == expected_files(engine), f"the package holds exactly its files {files}")
     modes = {line.split()[-1]: line.split()[0] for line in listing.splitlines()}
     check(modes.get("./usr/bin/orvanta") == "-rwxr-xr-x", "the program is executable")
     check(all(line.split()[1] == "root/root" for line in listing.splitlines()),
@@ -126,9 +130,12 @@ def main(deb, scratch):
                             check=True, stdout=subprocess.PIPE, text=True).stdout
     check(f"Version: {VERSION}" in fields, f"the package's version is {VERSION}")
     depends = [d.split()[0] for d in re.search(r"Depends: (.*)", fields).group(1).split(", ")]
-    for needed in ("libc6", "libstdc++6", "libbrotli1", "libpng16-16", "libx11-6", "chromium",
+    engine_packages = {"webkitgtk": ["libwebkit2gtk-4.1-0", "libgtk-3-0"], "chromium": ["libx11-6", "chromium"]}
+    for needed in ("libc6", "libstdc++6", "libbrotli1", "libpng16-16", *engine_packages[engine],
                    "xdg-utils", "libglib2.0-bin"):
         check(needed in depends, f"the package depends on {needed}")
+    if engine == "webkitgtk":
+        check("chromium" not in depends, "the WebKitGTK program does not depend on chromium")
 
     # dpkg's own install into a root of its own, with an empty package database.
     root = scratch / "root"

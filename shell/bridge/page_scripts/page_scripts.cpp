@@ -23,6 +23,7 @@ ScriptValues with_names(ScriptValues values) {
       {"callback_header", names::kCallbackHeader},
       {"error_header", names::kErrorHeader},
       {"invoke_key_header", names::kInvokeKeyHeader},
+      {"document_header", names::kDocumentHeader},
       {"outcome_header", names::kOutcomeHeader},
       {"invoke_key_field", names::kInvokeKeyField},
       {"to_ipc_hook", names::kToIpcHook},
@@ -40,9 +41,13 @@ std::string fill(std::string_view script, ScriptValues values = {}) {
   return fill_script(script, with_names(std::move(values)));
 }
 
-std::string build_invoke_script(std::string_view invoke_key, std::string_view base) {
+std::string build_invoke_script(std::string_view invoke_key, std::string_view base,
+                                std::string_view document_token = {}) {
+  // The token's expression is the engine's own script text, never a page's: placed as it is.
+  const std::string token = document_token.empty() ? "null" : "(" + std::string(document_token) + ")";
   return fill(sources::invoke, {{"invoke_key", script_literal(std::string(invoke_key))},
-                                {"request_channel_base", script_literal(std::string(base))}});
+                                {"request_channel_base", script_literal(std::string(base))},
+                                {"document_token", token}});
 }
 
 std::string init_script(const PageScriptInputs& inputs) {
@@ -72,11 +77,11 @@ std::string folder_kind_names() {
 
 }  // namespace
 
-InvokeScript::InvokeScript(std::string_view invoke_key)
+InvokeScript::InvokeScript(std::string_view invoke_key, std::string_view document_token)
     : over_http_(build_invoke_script(invoke_key, std::string("http://") + bridge_names::kRequestChannelHost + "/")),
       over_https_(build_invoke_script(invoke_key, std::string("https://") + bridge_names::kRequestChannelHost + "/")),
       over_custom_scheme_(build_invoke_script(
-          invoke_key, std::string(bridge_names::kRequestChannelScheme) + "://localhost/")) {}
+          invoke_key, std::string(bridge_names::kRequestChannelScheme) + "://localhost/", document_token)) {}
 
 std::vector<std::string> assemble_page_scripts(const InvokeScript& invoke_script,
                                                const PageScriptInputs& inputs) {

@@ -16,7 +16,9 @@ inline constexpr const char* kEventGroupInternals = "__ORVANTA_EVENT_PLUGIN_INTE
 // and on a web view's HTTPS-scheme setting, hence three texts.
 class InvokeScript {
  public:
-  explicit InvokeScript(std::string_view invoke_key);
+  // document_token: the engine's script expression for a document's token, sent with the requests
+  // of the custom-scheme form (platform::PageAddressing); empty for none.
+  explicit InvokeScript(std::string_view invoke_key, std::string_view document_token = {});
   const std::string& text(bool use_https_scheme, bool custom_scheme = false) const {
     if (custom_scheme) return over_custom_scheme_;
     return use_https_scheme ? over_https_ : over_http_;

@@ -13,6 +13,9 @@
   'use strict';
   const invoke_key = $$invoke_key$$;
   const request_channel_base = $$request_channel_base$$;
+  // Where the engine cannot tell which document made a request, the document's own token from the
+  // engine, read now, before the page's scripts run; null where the engine tells it itself.
+  const document_token = $$document_token$$;
   const invoke_key_field = $$invoke_key_field$$;
   const to_ipc_hook = $$to_ipc_hook$$;
   const internals = window[$$internals_object$$];
@@ -53,6 +56,7 @@
   const callback_header = string_to_lower_case($$callback_header$$);
   const error_header = string_to_lower_case($$error_header$$);
   const invoke_key_header = string_to_lower_case($$invoke_key_header$$);
+  const document_header = string_to_lower_case($$document_header$$);
   const outcome_header = $$outcome_header$$;
 
   // Once the request channel has failed, it stays failed until the page goes away: a blocked scheme
@@ -200,6 +204,7 @@
     headers[callback_header] = '' + message.callback;
     headers[error_header] = '' + message.error;
     headers[invoke_key_header] = invoke_key;
+    if (document_token !== null) headers[document_header] = document_token;
     return headers;
   }
 

@@ -73,13 +73,15 @@ bool FrameDocuments::take(WebKitUserMessage* message,
   const char* name = webkit_user_message_get_name(message);
   GVariant* parameters = webkit_user_message_get_parameters(message);
   if (!parameters) return false;
-  if (g_strcmp0(name, messages::kOpened) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ttbss)"))) {
+  if (g_strcmp0(name, messages::kOpened) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ttbsss)"))) {
     guint64 frame = 0, serial = 0;
     gboolean top = FALSE;
     const char* url = nullptr;
     const char* origin = nullptr;
-    g_variant_get(parameters, "(ttb&s&s)", &frame, &serial, &top, &url, &origin);
+    const char* token = nullptr;
+    g_variant_get(parameters, "(ttb&s&s&s)", &frame, &serial, &top, &url, &origin, &token);
     open({frame, serial}, top, url, origin);
+    if (*token) tokens_[token] = {frame, serial};
     return true;
   }
   if (g_strcmp0(name, messages::kClosed) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tt)"))) {
@@ -90,6 +92,7 @@ bool FrameDocuments::take(WebKitUserMessage* message,
       documents_.erase(found);
       gone.close();
     }
+    std::erase_if(tokens_, [&](const auto& entry) { return entry.second == Key{frame, serial}; });
     return true;
   }
   if (g_strcmp0(name, messages::kMessage) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tts)"))) {
@@ -103,22 +106,20 @@ bool FrameDocuments::take(WebKitUserMessage* message,
   return false;
 }
 
-Document FrameDocuments::for_origin(const std::string& origin) const {
-  const Document* chosen = nullptr;
-  std::uint64_t latest = 0;
-  for (const auto& [key, document] : documents_) {
-    if (document.facts().origin != origin) continue;
-    if (!chosen || key.second > latest) {
-      chosen = &document;
-      latest = key.second;
-    }
-  }
-  return chosen ? *chosen : Document{};
+Document FrameDocuments::for_token(const std::string& token, const std::string& origin) const {
+  const auto key = tokens_.find(token);
+  if (key == tokens_.end()) return {};
+  const auto found = documents_.find(key->second);
+  // A token is its document's only as long as the request carries that document's origin, which the
+  // engine sets and no page can.
+  if (found == documents_.end() || found->second.facts().origin != origin) return {};
+  return found->second;
 }
 
 void FrameDocuments::close_all() {
   auto gone = std::move(documents_);
   documents_.clear();
+  tokens_.clear();
   for (auto& [key, document] : gone) document.close();
 }
 

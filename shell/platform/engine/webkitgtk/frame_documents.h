@@ -27,9 +27,9 @@ class FrameDocuments {
   // document posted goes to on_text with that document.
   bool take(WebKitUserMessage* message, const std::function<void(std::string, Document)>& on_text);
 
-  // The document a request of the origin came from, as near as the engine lets the program tell:
-  // the latest document of that origin. No document when none has the origin.
-  Document for_origin(const std::string& origin) const;
+  // The document whose token a request carried, when the request's Origin is that document's; no
+  // document otherwise.
+  Document for_token(const std::string& token, const std::string& origin) const;
   // Every document is gone (the web view is, or its web process ended).
   void close_all();
 
@@ -41,6 +41,7 @@ class FrameDocuments {
   WebKitWebView* view_;
   std::string label_;
   std::map<Key, Document> documents_;
+  std::map<std::string, Key> tokens_;
   // Expires with this object: evaluations posted to the loop check it first.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

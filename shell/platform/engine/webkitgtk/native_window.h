@@ -25,6 +25,14 @@ struct NativeWindow {
   WebKitWebView* view = nullptr;
   std::unique_ptr<FrameDocuments> documents;
   bool destroyed = false;
+  // The creator's answer, given once the first document is on the way.
+  std::function<void(Result<void>)> ready;
+  // What was last reported, so that only changes are.
+  unsigned last_width = 0;
+  unsigned last_height = 0;
+  bool placed = false;
+  int last_x = 0;
+  int last_y = 0;
   // Expires when the window is destroyed: tasks posted for it check it first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -12,7 +12,6 @@ WebKitSettings* settings_for(const WindowDefinition& definition) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, !definition.javascript_disabled);
   webkit_settings_set_enable_developer_extras(settings, definition.devtools.value_or(false));
-  if (g_getenv("ORVANTA_DEBUG_CONSOLE")) webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   if (definition.user_agent) webkit_settings_set_user_agent(settings, definition.user_agent->c_str());
   return settings;
 }
@@ -40,6 +39,23 @@ gboolean refuse_new_windows(WebKitWebView*, WebKitPolicyDecision* decision, WebK
 
 GtkWidget* refuse_popup(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// Ctrl with + or =, - and 0 zoom the page in, out and back, as browsers do.
+gboolean zoom_on_keys(GtkWidget* view, GdkEventKey* key, gpointer) {
+  if ((key->state & GDK_CONTROL_MASK) == 0) return FALSE;
+  auto* web_view = WEBKIT_WEB_VIEW(view);
+  const double level = webkit_web_view_get_zoom_level(web_view);
+  switch (key->keyval) {
+    case GDK_KEY_plus:
+    case GDK_KEY_equal:
+    case GDK_KEY_KP_Add: webkit_web_view_set_zoom_level(web_view, level * 1.1); return TRUE;
+    case GDK_KEY_minus:
+    case GDK_KEY_KP_Subtract: webkit_web_view_set_zoom_level(web_view, level / 1.1); return TRUE;
+    case GDK_KEY_0:
+    case GDK_KEY_KP_0: webkit_web_view_set_zoom_level(web_view, 1.0); return TRUE;
+    default: return FALSE;
+  }
+}
+
 }  // namespace
 
 WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRequest& request) {
@@ -51,6 +67,7 @@ WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRe
   g_object_unref(content);
   g_signal_connect(view, "decide-policy", G_CALLBACK(refuse_new_windows), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(refuse_popup), nullptr);
+  if (request.definition.zoom_hotkeys_enabled) g_signal_connect(view, "key-press-event", G_CALLBACK(zoom_on_keys), nullptr);
   if (const auto& color = request.definition.background_color) {
     const GdkRGBA rgba{color->red / 255.0, color->green / 255.0, color->blue / 255.0, color->alpha / 255.0};
     webkit_web_view_set_background_color(view, &rgba);

@@ -10,6 +10,7 @@
 #include "platform/engine/webkitgtk/scheme_requests.h"
 #include "platform/engine/webkitgtk/web_contexts.h"
 #include "platform/engine/webkitgtk/web_view_setup.h"
+#include "support/fatal_stop.h"
 #include "support/url.h"
 
 namespace orvanta::webkit_backend {
@@ -70,13 +71,17 @@ void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
     return;
   }
   WebRequest shell_request = read_scheme_request(request);
-  // WebKit does not say which frame asked; the Origin header it sets (a page cannot) names the
-  // document's origin.
-  for (const auto& header : shell_request.headers) {
-    if (g_ascii_strcasecmp(header.name.c_str(), "Origin") == 0) {
-      shell_request.document = window->documents->for_origin(header.value);
-    }
-  }
+  // WebKit does not say which frame asked: the document's token says it, held to the Origin header
+  // that WebKit sets. The token is the engine's, not the page's, and goes no further.
+  std::string token;
+  std::string origin;
+  std::erase_if(shell_request.headers, [&](const HttpHeader& header) {
+    if (g_ascii_strcasecmp(header.name.c_str(), "Origin") == 0) origin = header.value;
+    if (g_ascii_strcasecmp(header.name.c_str(), bridge_names::kDocumentHeader) != 0) return false;
+    token = header.value;
+    return true;
+  });
+  if (!token.empty()) shell_request.document = window->documents->for_token(token, origin);
   auto pending = std::make_shared<PendingSchemeRequest>(request, loop_);
   route->handler(std::move(shell_request), [pending](WebResponse response) {
     if (pending->answered.exchange(true)) return;
@@ -109,6 +114,8 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
   windows_.push_back(std::move(owned));
 
   const WindowDefinition& definition = window->request.definition;
+  // The windows' class is the application identifier, which the desktop entry names as theirs.
+  if (!window->request.app_identifier.empty()) gdk_set_program_class(window->request.app_identifier.c_str());
   window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window->window), definition.title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window->window), static_cast<int>(definition.width),
@@ -121,6 +128,9 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                    G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
                      NativeWindow* shown = window_of(view);
                      if (!shown) return;
+                     // The window is ready once its first document is on the way: windows made one
+                     // after another start their pages in that order.
+                     if (event == WEBKIT_LOAD_COMMITTED) shown->engine->window_ready(*shown);
                      if (event == WEBKIT_LOAD_FINISHED) shown->engine->page_finished(*shown);
                    }),
                    nullptr);
@@ -138,12 +148,19 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                      });
                    }),
                    window);
-  // A web process that ended took its documents with it.
+  // A web process that ended took its documents with it. The program asked for none to end: one that
+  // did crashed or was killed, and the program stops as it does when its engine dies.
   g_signal_connect(window->view, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-                     static_cast<NativeWindow*>(data)->documents->close_all();
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+                     auto* ended = static_cast<NativeWindow*>(data);
+                     ended->documents->close_all();
+                     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+                     fatal_stop(std::string("the web view runtime stopped unexpectedly (the web process of the window ") +
+                                ended->label +
+                                (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? " ran out of memory)" : " crashed)"));
                    }),
                    window);
+  connect_window_events(*window);
   // A page's window.close() closes its window, as a closed tab would.
   g_signal_connect(window->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      auto* closing = static_cast<NativeWindow*>(data);
@@ -164,8 +181,83 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
 
   gtk_widget_show(GTK_WIDGET(window->view));
   if (definition.visible) gtk_widget_show(window->window);
+  g_signal_connect(window->view, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, char*, GError*, gpointer) -> gboolean {
+                     if (NativeWindow* failed = window_of(view)) failed->engine->window_ready(*failed);
+                     return FALSE;
+                   }),
+                   nullptr);
+  window->ready = std::move(done);
   webkit_web_view_load_uri(window->view, window->request.start_url.c_str());
+}
+
+void WebKitEngine::window_ready(NativeWindow& window) {
+  if (!window.ready) return;
+  auto done = std::move(window.ready);
+  window.ready = nullptr;
   done({});
+}
+
+// What the toolkit reports of the window: its client area's size, its position, and focus. Each is
+// reported when it changes, in physical pixels.
+void WebKitEngine::connect_window_events(NativeWindow& window) {
+  g_signal_connect(window.view, "size-allocate", G_CALLBACK(+[](GtkWidget* view, GdkRectangle* area, gpointer data) {
+                     auto* sized = static_cast<NativeWindow*>(data);
+                     const int scale = gtk_widget_get_scale_factor(view);
+                     const auto width = static_cast<unsigned>(area->width * scale);
+                     const auto height = static_cast<unsigned>(area->height * scale);
+                     if (sized->destroyed || (width == sized->last_width && height == sized->last_height)) return;
+                     sized->last_width = width;
+                     sized->last_height = height;
+                     platform::WindowEvent event;
+                     event.label = sized->label;
+                     event.kind = platform::WindowEvent::Kind::Resized;
+                     event.width = width;
+                     event.height = height;
+                     sized->engine->report(event);
+                   }),
+                   &window);
+  g_signal_connect(window.window, "configure-event",
+                   G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* configure, gpointer data) -> gboolean {
+                     auto* moved = static_cast<NativeWindow*>(data);
+                     const int scale = gtk_widget_get_scale_factor(widget);
+                     const int x = configure->x * scale;
+                     const int y = configure->y * scale;
+                     if (moved->destroyed || (moved->placed && x == moved->last_x && y == moved->last_y)) return FALSE;
+                     moved->placed = true;
+                     moved->last_x = x;
+                     moved->last_y = y;
+                     platform::WindowEvent event;
+                     event.label = moved->label;
+                     event.kind = platform::WindowEvent::Kind::Moved;
+                     event.x = x;
+                     event.y = y;
+                     moved->engine->report(event);
+                     return FALSE;
+                   }),
+                   &window);
+  for (const auto& [signal, kind] : {std::pair{"focus-in-event", platform::WindowEvent::Kind::Focused},
+                                     std::pair{"focus-out-event", platform::WindowEvent::Kind::Blurred}}) {
+    g_signal_connect(window.window, signal,
+                     kind == platform::WindowEvent::Kind::Focused
+                         ? G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                             static_cast<NativeWindow*>(data)->engine->report_focus(*static_cast<NativeWindow*>(data), true);
+                             return FALSE;
+                           })
+                         : G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                             static_cast<NativeWindow*>(data)->engine->report_focus(*static_cast<NativeWindow*>(data), false);
+                             return FALSE;
+                           }),
+                     &window);
+  }
+}
+
+void WebKitEngine::report_focus(NativeWindow& window, bool focused) {
+  if (window.destroyed) return;
+  platform::WindowEvent event;
+  event.label = window.label;
+  event.kind = focused ? platform::WindowEvent::Kind::Focused : platform::WindowEvent::Kind::Blurred;
+  report(event);
 }
 
 void WebKitEngine::page_finished(NativeWindow& window) {
@@ -178,6 +270,8 @@ bool WebKitEngine::close_requested(NativeWindow& window) {
 
 void WebKitEngine::window_destroyed(NativeWindow& window) {
   if (window.destroyed) return;
+  // A window gone before its first document was still made: its creator learns that first.
+  window_ready(window);
   window.destroyed = true;
   window.documents->close_all();
   window.alive.reset();

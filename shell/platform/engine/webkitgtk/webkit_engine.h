@@ -63,6 +63,9 @@ class WebKitEngine {
   NativeWindow* find(const std::string& label);
   void serve_scheme(WebKitURISchemeRequest* request);
   void page_finished(NativeWindow& window);
+  void window_ready(NativeWindow& window);
+  void connect_window_events(NativeWindow& window);
+  void report_focus(NativeWindow& window, bool focused);
 
   GlibEventLoop& loop_;
   platform::PlatformOptions options_;

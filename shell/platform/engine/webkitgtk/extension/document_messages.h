@@ -5,7 +5,9 @@
 
 namespace orvanta::webkit_backend::document_messages {
 
-// extension -> UI: a document was created, "(ttbss)": frame, serial, top level, URL, origin.
+// extension -> UI: a document was created, "(ttbsss)": frame, serial, top level, URL, origin, and
+// the document's token: drawn from the system's secure source, readable only by script of the
+// document itself (and so of its origin), sent with its request-channel requests.
 inline constexpr const char* kOpened = "orvanta-document-opened";
 // extension -> UI: the document is gone (its frame shows another, or the frame went), "(tt)".
 inline constexpr const char* kClosed = "orvanta-document-closed";
@@ -16,7 +18,8 @@ inline constexpr const char* kMessage = "orvanta-document-message";
 inline constexpr const char* kEvaluate = "orvanta-document-evaluate";
 
 // The message port the extension puts on every document's window before the page's scripts run:
-// an object whose postMessage(text) sends one text to the UI process.
+// an object whose postMessage(text) sends one text to the UI process, and whose token member is the
+// document's token.
 inline constexpr const char* kPortProperty = "__ORVANTA_WEBKIT_PORT__";
 
 }  // namespace orvanta::webkit_backend::document_messages

@@ -5,6 +5,9 @@
 
 #include <webkit2/webkit-web-extension.h>
 
+#include <sys/random.h>
+
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -73,7 +76,21 @@ void frame_gone(gpointer id_data, GObject*) {
   frames.erase(found);
 }
 
-void install_port(WebKitFrame* frame, const PortTarget& target) {
+// 128 bits from the system's secure source, as hex; empty when it gives none (the document then
+// has no token, and its requests no document).
+std::string draw_token() {
+  std::array<unsigned char, 16> bytes{};
+  if (getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char byte : bytes) {
+    token += kHex[byte >> 4];
+    token += kHex[byte & 15];
+  }
+  return token;
+}
+
+void install_port(WebKitFrame* frame, const PortTarget& target, const std::string& token) {
   JSCContext* context = webkit_frame_get_js_context(frame);
   JSCValue* send_text = jsc_value_new_function(context, "postMessage", G_CALLBACK(post_message),
                                                new PortTarget(target),
@@ -82,6 +99,9 @@ void install_port(WebKitFrame* frame, const PortTarget& target) {
   JSCValue* port = jsc_value_new_object(context, nullptr, nullptr);
   // Neither writable nor configurable: the page can neither replace nor remove them.
   jsc_value_object_define_property_data(port, "postMessage", JSC_VALUE_PROPERTY_ENUMERABLE, send_text);
+  JSCValue* token_value = jsc_value_new_string(context, token.c_str());
+  jsc_value_object_define_property_data(port, "token", JSC_VALUE_PROPERTY_ENUMERABLE, token_value);
+  g_object_unref(token_value);
   JSCValue* global = jsc_context_get_global_object(context);
   jsc_value_object_define_property_data(global, messages::kPortProperty, static_cast<JSCValuePropertyFlags>(0),
                                         port);
@@ -108,11 +128,12 @@ void document_created(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* fram
     g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&shown.page));
   }
   shown.serial = ++next_serial;
-  install_port(frame, {id, shown.serial});
+  const std::string token = draw_token();
+  install_port(frame, {id, shown.serial}, token);
   const char* uri = webkit_frame_get_uri(frame);
   send(page, messages::kOpened,
-       g_variant_new("(ttbss)", static_cast<guint64>(id), static_cast<guint64>(shown.serial),
-                     webkit_frame_is_main_frame(frame), uri ? uri : "", origin_of(frame).c_str()));
+       g_variant_new("(ttbsss)", static_cast<guint64>(id), static_cast<guint64>(shown.serial),
+                     webkit_frame_is_main_frame(frame), uri ? uri : "", origin_of(frame).c_str(), token.c_str()));
 }
 
 void reply(WebKitUserMessage* message, bool ran, const std::string& failure) {
