@@ -10,6 +10,8 @@
 //   - beside them, the message handler "floorTexts" without reply, for the bridge's own texts: it
 //     answers a message by evaluating the bridge's answer script for the callback the message
 //     names, which shows what the texts and an answer by script cost the engine alone.
+//   - and the port a web process extension gives the page (floor_extension.cpp): its user
+//     messages are answered at once by a reply to each, which the extension hands to the page.
 // Every handler reads what the page sent in full, as any native code that looks at it must.
 //   webkitgtk_handler_floor URL [WIDTHxHEIGHT]
 
@@ -50,6 +52,15 @@ void answer_texts(WebKitUserContentManager*, WebKitJavascriptResult* message, gp
                              ", \"Hello, bench! You've been greeted from C++!\")";
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.c_str(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean answer_user_message(WebKitWebView*, WebKitUserMessage* message, gpointer) {
+  GVariant* parameters = webkit_user_message_get_parameters(message);
+  if (!parameters || !g_variant_is_of_type(parameters, G_VARIANT_TYPE_STRING)) return FALSE;
+  const std::string text = g_variant_get_string(parameters, nullptr);
+  const std::string answer = text.size() > kEchoFrom ? text : std::to_string(++answers);
+  webkit_user_message_send_reply(message, webkit_user_message_new("floor", g_variant_new_string(answer.c_str())));
+  return TRUE;
 }
 
 std::string read_body(WebKitURISchemeRequest* request) {
@@ -104,6 +115,7 @@ int main(int argc, char** argv) {
   orvanta::bench::read_size(argc > 2 ? argv[2] : nullptr, width, height);
 
   WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_set_web_extensions_directory(context, ORVANTA_FLOOR_EXTENSION_DIR);
   webkit_web_context_register_uri_scheme(context, "floor", answer_request, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "floor");
@@ -114,6 +126,7 @@ int main(int argc, char** argv) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "floor", nullptr);
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
   g_signal_connect(content, "script-message-received::floorTexts", G_CALLBACK(answer_texts), view);
+  g_signal_connect(view, "user-message-received", G_CALLBACK(answer_user_message), nullptr);
   webkit_user_content_manager_register_script_message_handler(content, "floorTexts");
   g_object_unref(content);
   orvanta::bench::show_bare_web_view(view, argv[1], width, height);
