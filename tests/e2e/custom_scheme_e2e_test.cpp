@@ -2,6 +2,12 @@
 // each origin meet them: what each may read, which hosts answer at all, and which documents count as
 // the program's own.
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "shell_fixture.h"
 
 namespace orvanta::e2e {
@@ -82,6 +88,8 @@ if (location.protocol === "orvanta:" && window === top) addEventListener("load",
     version: await settle(core().invoke("plugin:app|version")),
     styles: await read("styles.css"),
     fileSrc: core().convertFileSrc("/tmp/a b.png"),
+    // The document's token went to the page scripts before this script ran; none is left for it.
+    token: window.__ORVANTA_WEBKIT_PORT__.takeToken(),
   });
 });)";
   auto program = launch_start_page(script);
@@ -93,8 +101,85 @@ if (location.protocol === "orvanta:" && window === top) addEventListener("load",
   EXPECT_EQ((*results)["styles"][0], 200);
   EXPECT_EQ((*results)["styles"][1], "text/css");
   EXPECT_EQ((*results)["fileSrc"], "asset://localhost/%2Ftmp%2Fa%20b.png");
+  EXPECT_EQ((*results)["token"], "");
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+}
+
+// A loopback port nothing listens on now.
+int free_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(fd);
+  return port;
+}
+
+// The remote application over https, as it is shipped: the page calls the request channel and reads
+// the program's files, which mixed-content blocking would stop were the schemes not secure. The
+// server is openssl's own with a certificate of the test's making, which the test program accepts.
+TEST_F(CustomSchemes, AnHttpsPageCallsTheRequestChannelAndReadsTheProgramsFiles) {
+  const auto folder = home_ / "tls";
+  std::filesystem::create_directories(folder);
+  ProgramRun made("/usr/bin/openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-days", "1",
+                   "-keyout", (folder / "key.pem").string(), "-out", (folder / "cert.pem").string()},
+                  {});
+  ASSERT_EQ(made.wait(30s), 0) << made.error_output();
+  // The page cannot send its results to the plain http server (mixed content): it goes there.
+  std::mutex mutex;
+  std::optional<nlohmann::json> reported;
+  server_.Get("/tls-report", [&](const httplib::Request& request, httplib::Response& response) {
+    std::lock_guard lock(mutex);
+    reported = nlohmann::json::parse(request.get_param_value("r"), nullptr, false);
+    response.set_content("ok", "text/plain");
+  });
+  std::ofstream(folder / "secure.html") << R"(<!doctype html><title>secure</title><script>
+const read = (url, init) => fetch(url, init).then((r) => r.status, (e) => e.name);
+addEventListener("load", async () => {
+  const results = { origin: location.origin };
+  results.greet = await window.__ORVANTA__.core.invoke("greet", { name: "tls" }).then((v) => ({ ok: v }), (e) => ({ error: String(e) }));
+  results.version = await window.__ORVANTA__.core.invoke("plugin:app|version").then((v) => ({ ok: v }), (e) => ({ error: String(e) }));
+  results.script = await read("orvanta://localhost/main.js");
+  results.get = await read("ipc://localhost/greet");
+  location.href = ")" + origin() + R"(/tls-report?r=" + encodeURIComponent(JSON.stringify(results));
+});
+</script>)";
+  const int port = free_port();
+  ASSERT_GT(port, 0);
+  ProgramRun server("/bin/sh",
+                    {"-c", "cd '" + folder.string() + "' && exec /usr/bin/openssl s_server -quiet -WWW -accept " +
+                               std::to_string(port) + " -cert cert.pem -key key.pem"},
+                    {});
+  const std::string secure_origin = "https://127.0.0.1:" + std::to_string(port);
+  auto program = launch({{"acceptTlsErrors", true}, {"windows", {{{"url", secure_origin + "/secure.html"}}}}});
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  for (;;) {
+    {
+      std::lock_guard lock(mutex);
+      if (reported || std::chrono::steady_clock::now() > deadline) break;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  std::lock_guard lock(mutex);
+  ASSERT_TRUE(reported) << program->error_output() << server.error_output();
+  const nlohmann::json& r = *reported;
+  EXPECT_EQ(r["origin"], secure_origin);
+  EXPECT_EQ(r["greet"], nlohmann::json({{"ok", "Hello, tls! You've been greeted from C++!"}}));
+  EXPECT_EQ(r["version"], nlohmann::json({{"error", "Command plugin:app|version not allowed by ACL"}}));
+  EXPECT_EQ(r["script"], 200) << "the program's files name the window's https origin";
+  EXPECT_EQ(r["get"], 405);
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->wait(20s), 0) << program->error_output();
+  server.signal(SIGTERM);
+  server.wait(10s);
 }
 
 }  // namespace

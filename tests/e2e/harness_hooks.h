@@ -20,6 +20,8 @@ struct HarnessHookSettings {
   std::vector<std::string> test_scripts;
   std::optional<std::filesystem::path> screenshot_folder;
   bool test_input = false;
+  // Certificates that no authority signed are accepted (the tests' own https servers).
+  bool accept_tls_errors = false;
 };
 
 // The hooks of the engine the test program is built with (harness_hooks_<engine>.cpp).

@@ -89,6 +89,11 @@ class HarnessHooks final : public webkit_backend::EngineHooks {
     if (g_getenv("ORVANTA_HARNESS_CONSOLE")) {
       webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view), TRUE);
     }
+    if (settings_.accept_tls_errors) {
+      webkit_website_data_manager_set_tls_errors_policy(
+          webkit_web_context_get_website_data_manager(webkit_web_view_get_context(view)),
+          WEBKIT_TLS_ERRORS_POLICY_IGNORE);
+    }
     for (const auto& source : settings_.test_scripts) add_script(content, source);
     if (!settings_.test_input) return;
     add_script(content, std::string("Object.defineProperty(window, '") + kHarnessInputBinding +

@@ -8,6 +8,7 @@
 //    "browserArguments": ["..."],                optional: added to the browser's arguments
 //    "testInput": true,                          optional: pages may type or resize their window through
 //                                                window.__orvantaHarnessInput(JSON text)
+//    "acceptTlsErrors": true,                    optional (WebKitGTK): self-signed certificates pass
 //    "headed": true}                             optional: windows on the display named by DISPLAY
 // and the engine runs headless unless headed. Pages may also call the harness's own commands
 // (harness_commands.h).
@@ -64,6 +65,7 @@ platform::PlatformOptions variant_platform_options() {
   if (settings.contains("screenshots")) hooks.screenshot_folder = settings["screenshots"].get<std::string>();
   hooks.test_scripts = settings.value("testScripts", std::vector<std::string>{});
   hooks.test_input = settings.value("testInput", false);
+  hooks.accept_tls_errors = settings.value("acceptTlsErrors", false);
   options.hooks = e2e::make_harness_hooks(std::move(hooks));
   return options;
 }

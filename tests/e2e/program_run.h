@@ -37,6 +37,10 @@ class ProgramRun {
 
 // Process ids whose command line contains the text, excluding ourselves.
 std::vector<pid_t> processes_mentioning(const std::string& text);
+// Process ids whose environment holds the entry ("NAME=value") exactly, excluding ourselves, and
+// the wait until there are none; returns those still left at the deadline.
+std::vector<pid_t> processes_with_environment(const std::string& entry);
+std::vector<pid_t> wait_until_none_with_environment(const std::string& entry, std::chrono::milliseconds timeout);
 // The direct children of a process.
 std::vector<pid_t> children_of(pid_t parent);
 // Waits until no process mentions the text; returns those still left at the deadline.

@@ -29,6 +29,13 @@ void ShellFixture::TearDown() {
   const auto left = wait_until_gone(profile_folder(), std::chrono::seconds(10));
   EXPECT_TRUE(left.empty()) << left.size() << " browser processes left behind";
   for (pid_t pid : left) ::kill(pid, SIGKILL);
+#ifdef ORVANTA_E2E_ENGINE_WEBKITGTK
+  // WebKit's processes name no profile on their command lines; they carry the run's home folder in
+  // their environment, inherited from the program.
+  const auto engine_left = wait_until_none_with_environment("HOME=" + home_.string(), std::chrono::seconds(10));
+  EXPECT_TRUE(engine_left.empty()) << engine_left.size() << " processes of the run left behind";
+  for (pid_t pid : engine_left) ::kill(pid, SIGKILL);
+#endif
   server_.stop();
   if (server_thread_.joinable()) server_thread_.join();
   std::error_code ignored;

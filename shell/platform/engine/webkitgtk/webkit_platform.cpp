@@ -21,7 +21,7 @@ class WebKitPlatform final : public Platform {
   // The schemes are WebKit's own custom schemes, and the port is the web process extension's.
   PageAddressing page_addressing() const override {
     const std::string port = std::string("window.") + webkit_backend::document_messages::kPortProperty;
-    return {true, port, port + " && " + port + ".token"};
+    return {true, port, port + " && " + port + ".takeToken()"};
   }
 
   void create_window(WindowRequest request, std::function<void(Result<void>)> done) override {

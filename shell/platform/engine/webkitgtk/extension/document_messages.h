@@ -6,8 +6,8 @@
 namespace orvanta::webkit_backend::document_messages {
 
 // extension -> UI: a document was created, "(ttbsss)": frame, serial, top level, URL, origin, and
-// the document's token: drawn from the system's secure source, readable only by script of the
-// document itself (and so of its origin), sent with its request-channel requests.
+// the document's token: drawn from the system's secure source, handed once to the page scripts at
+// document start (no page script gets it), sent with the document's request-channel requests.
 inline constexpr const char* kOpened = "orvanta-document-opened";
 // extension -> UI: the document is gone (its frame shows another, or the frame went), "(tt)".
 inline constexpr const char* kClosed = "orvanta-document-closed";
@@ -18,8 +18,8 @@ inline constexpr const char* kMessage = "orvanta-document-message";
 inline constexpr const char* kEvaluate = "orvanta-document-evaluate";
 
 // The message port the extension puts on every document's window before the page's scripts run:
-// an object whose postMessage(text) sends one text to the UI process, and whose token member is the
-// document's token.
+// an object whose postMessage(text) sends one text to the UI process, and whose takeToken() answers
+// the document's token the first time, and an empty text after.
 inline constexpr const char* kPortProperty = "__ORVANTA_WEBKIT_PORT__";
 
 }  // namespace orvanta::webkit_backend::document_messages

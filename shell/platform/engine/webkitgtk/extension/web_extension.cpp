@@ -55,6 +55,20 @@ struct PortTarget {
   std::uint64_t serial;
 };
 
+// The document's token, handed out once: the page scripts take it at document start, before any
+// script of a page (this document's, or a frame's of its origin) can ask.
+struct TokenOnce {
+  std::string token;
+  bool taken = false;
+};
+
+char* take_token(gpointer data) {
+  auto* once = static_cast<TokenOnce*>(data);
+  if (once->taken) return g_strdup("");
+  once->taken = true;
+  return g_strdup(once->token.c_str());
+}
+
 void post_message(const char* text, gpointer data) {
   const auto* target = static_cast<PortTarget*>(data);
   const auto found = frames.find(target->frame);
@@ -99,8 +113,11 @@ void install_port(WebKitFrame* frame, const PortTarget& target, const std::strin
   JSCValue* port = jsc_value_new_object(context, nullptr, nullptr);
   // Neither writable nor configurable: the page can neither replace nor remove them.
   jsc_value_object_define_property_data(port, "postMessage", JSC_VALUE_PROPERTY_ENUMERABLE, send_text);
-  JSCValue* token_value = jsc_value_new_string(context, token.c_str());
-  jsc_value_object_define_property_data(port, "token", JSC_VALUE_PROPERTY_ENUMERABLE, token_value);
+  JSCValue* token_value = jsc_value_new_function(context, "takeToken", G_CALLBACK(take_token),
+                                                 new TokenOnce{token, false},
+                                                 [](gpointer data) { delete static_cast<TokenOnce*>(data); },
+                                                 G_TYPE_STRING, 0);
+  jsc_value_object_define_property_data(port, "takeToken", JSC_VALUE_PROPERTY_ENUMERABLE, token_value);
   g_object_unref(token_value);
   JSCValue* global = jsc_context_get_global_object(context);
   jsc_value_object_define_property_data(global, messages::kPortProperty, static_cast<JSCValuePropertyFlags>(0),
