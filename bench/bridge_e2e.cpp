@@ -17,7 +17,14 @@
 //     against a POST of the same bytes to an intercepted URL, and rgba of its 262,144 bytes against
 //     a fetch of as many from one.
 // The floors run in a Chromium of their own with the same flags, driven over the same DevTools
-// pipe code; the bridge runs through the program's real start-up path. All the browsers stay up
+// pipe code; the bridge runs through the program's real start-up path.
+//
+// Where the build has the WebKitGTK program, its lines follow, against that engine's floors
+// (webkitgtk_handler_floor: a bare web view with a bare reply-carrying script message handler and
+// a bare custom scheme, both answering at once): the request channel sequential and 16 in flight
+// against the bare scheme, the message channel against the bare handler, 8 MiB up and back over
+// each, and 8 MiB through a Channel against the bare scheme sending as much. The WebKitGTK windows
+// are drawn on a display of their own. All the browsers stay up
 // and their pages take turns: every measurement runs in rounds, the floor and the bridge back to
 // back in alternating order, so that both meet the same load on a shared machine. The figures are
 // medians over the rounds; the ratio is the median of the rounds' own ratios.
@@ -33,6 +40,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string_view>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +50,8 @@
 #include "bench_figures.h"
 #include "program_run.h"
 #include "support/base64.h"
+#include "virtual_display.h"
+#include "webkitgtk_run.h"
 
 namespace {
 
@@ -53,29 +64,33 @@ using orvanta::linux_backend::BrowserProcess;
 using orvanta::linux_backend::DevToolsConnection;
 using orvanta::linux_backend::DevToolsReply;
 
-constexpr int kRoundTrips = 400;
+// WebKit's clock ticks in whole milliseconds, as long as a few of its fastest round trips: its
+// pages time more calls in each batch, and take more round trips.
+constexpr int kRoundTrips = 400, kBatch = 20;
+constexpr int kWebKitGtkRoundTrips = 2000, kWebKitGtkBatch = 100;
 
 // Measures in the page: each function resolves to round trips per second (or MB/s). Sequential
-// rates are the median of batches of 20 calls, so that a burst of other work on the machine does
-// not decide the figure. A page asks for its next measurement and waits until it is its turn;
+// rates are the median of batches of calls (20 unless the page sets benchBatch), so that a burst of
+// other work on the machine does not decide the figure. A page asks for its next measurement and waits until it is its turn;
 // "done" ends it.
 constexpr const char* kMeasureHelpers = R"(
+const batch = globalThis.benchBatch || 20;
 async function batchedRate(call, timeBatch, count) {
-  for (let i = 0; i < 20; i++) await call(i);
+  for (let i = 0; i < batch; i++) await call(i);
   const batches = [];
-  for (let done = 0; done < count; done += 20) batches.push(20 / ((await timeBatch(done)) / 1000));
+  for (let done = 0; done < count; done += batch) batches.push(batch / ((await timeBatch(done)) / 1000));
   batches.sort((a, b) => a - b);
   return batches[batches.length >> 1];
 }
 function rate(call, count) {
   return batchedRate(call, async (done) => {
     const start = performance.now();
-    for (let i = 0; i < 20; i++) await call(done + i);
+    for (let i = 0; i < batch; i++) await call(done + i);
     return performance.now() - start;
   }, count);
 }
 async function rateInFlight(call, count, width) {
-  for (let i = 0; i < 20; i++) await call(i);
+  for (let i = 0; i < batch; i++) await call(i);
   const start = performance.now();
   let next = 0;
   const lane = async () => { while (next < count) { next++; await call(next); } };
@@ -86,7 +101,7 @@ async function rateInFlight(call, count, width) {
 function timedRate(call, count) {
   return batchedRate(call, async (done) => {
     let spent = 0;
-    for (let i = 0; i < 20; i++) spent += await call(done + i);
+    for (let i = 0; i < batch; i++) spent += await call(done + i);
     return spent;
   }, count);
 }
@@ -277,6 +292,7 @@ struct BridgeProgram {
 };
 
 struct Line {
+  const char* backend;      // "chromium" or "webkitgtk"
   const char* label;
   const char* measure;      // the same name on the floor page and on the bridge's page
   const char* bridge_page;  // "bridge" or "message"
@@ -291,34 +307,69 @@ struct Line {
 };
 
 constexpr Line kLines[] = {
-    {"request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
-    {"request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
+    {"chromium", "request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
+    {"chromium", "request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
     // The message channel's goal sits close to its floor, where one round's ratio swings by a
     // quarter on a shared machine: its lines get the most rounds.
-    {"message channel, sequential", "binding", "message", "/s", ">= 0.95", 31, "floor", "bindingTexts"},
-    {"  message channel against \"{}\"", "binding", "message", "/s", "-", 31, "floor", "binding"},
-    {"  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 31, "floor", "binding"},
-    {"8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
-    {"8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
-    {"8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
+    {"chromium", "message channel, sequential", "binding", "message", "/s", ">= 0.95", 31, "floor", "bindingTexts"},
+    {"chromium", "  message channel against \"{}\"", "binding", "message", "/s", "-", 31, "floor", "binding"},
+    {"chromium", "  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 31, "floor", "binding"},
+    {"chromium", "8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
+    {"chromium", "8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
+    {"chromium", "8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},
     // A query may take at most 1.3 times as long as a greeting: a rate of at least 1 / 1.3 of it.
-    {"window inner_size against greet", "innerSize", "local", "/s", ">= 0.77", 9, "local", "greet"},
-    {"window is_maximized against greet", "isMaximized", "local", "/s", ">= 0.77", 9, "local", "greet"},
-    {"image from_bytes of the icon PNG", "fromBytes", "local", "/s", ">= 0.7", 9, "floor", "sendIcon"},
-    {"image rgba of its 262,144 bytes", "rgba", "local", "/s", ">= 0.7", 9, "floor", "receiveRgba"},
+    {"chromium", "window inner_size against greet", "innerSize", "local", "/s", ">= 0.77", 9, "local", "greet"},
+    {"chromium", "window is_maximized against greet", "isMaximized", "local", "/s", ">= 0.77", 9, "local", "greet"},
+    {"chromium", "image from_bytes of the icon PNG", "fromBytes", "local", "/s", ">= 0.7", 9, "floor", "sendIcon"},
+    {"chromium", "image rgba of its 262,144 bytes", "rgba", "local", "/s", ">= 0.7", 9, "floor", "receiveRgba"},
+    {"webkitgtk", "request channel, sequential", "fetch", "wkbridge", "/s", ">= 0.90", 9, "wkfloor"},
+    {"webkitgtk", "  bare scheme, the bridge's texts", "fetchTexts", "wkfloor", "/s", "-", 9, "wkfloor", "fetch"},
+    {"webkitgtk", "request channel, 16 in flight", "fetch16", "wkbridge", "/s", "-", 5, "wkfloor"},
+    {"webkitgtk", "message channel, sequential", "binding", "wkmessage", "/s", ">= 0.90", 15, "wkfloor"},
+    {"webkitgtk", "  bare handler, the bridge's texts", "bindingTexts", "wkfloor", "/s", "-", 15, "wkfloor", "binding"},
+    {"webkitgtk", "  bare extension port, replies", "extensionPort", "wkfloor", "/s", "-", 15, "wkfloor", "binding"},
+    {"webkitgtk", "8 MiB up and back, request channel", "big", "wkbridge", "MB/s", ">= 0.7", 5, "wkfloor"},
+    {"webkitgtk", "8 MiB up and back, message channel", "bigMessage", "wkmessage", "MB/s", ">= 0.7", 5, "wkfloor"},
+    {"webkitgtk", "8 MiB JSON through a Channel", "down", "wkbridge", "MB/s", ">= 0.7", 5, "wkfloor"},
+    {"webkitgtk", "8 MiB bytes through a Channel", "downBytes", "wkbridge", "MB/s", ">= 0.7", 5, "wkfloor"},
 };
+
+bool is_backend(const std::string& name) { return name == "chromium" || name == "webkitgtk"; }
 
 // The image lines move larger bodies and take fewer round trips.
 constexpr int kImageRoundTrips = 100;
 
 }  // namespace
 
-// With arguments, only the lines whose measures they name run, e.g. "bridge_bench binding".
+#ifdef ORVANTA_WEBKITGTK_HARNESS_PROGRAM
+constexpr bool kHasWebKitGtk = true;
+#else
+constexpr bool kHasWebKitGtk = false;
+#endif
+
+// With arguments, only the lines whose measures or backends they name run, e.g.
+// "bridge_bench binding", "bridge_bench webkitgtk" or "bridge_bench webkitgtk big".
 int main(int argc, char** argv) {
-  const std::vector<std::string> wanted(argv + 1, argv + argc);
-  const auto chosen = [&](const Line& line) {
-    return wanted.empty() || std::find(wanted.begin(), wanted.end(), line.measure) != wanted.end();
+  std::vector<std::string> measures, backends;
+  for (int i = 1; i < argc; ++i) (is_backend(argv[i]) ? backends : measures).push_back(argv[i]);
+  const auto named = [](const std::vector<std::string>& names, const char* name) {
+    return names.empty() || std::find(names.begin(), names.end(), name) != names.end();
   };
+  if (!kHasWebKitGtk && named(backends, "webkitgtk") && !backends.empty()) {
+    std::fprintf(stderr, "this build has no WebKitGTK program\n");
+    return 1;
+  }
+  const auto chosen = [&](const Line& line) {
+    if (!kHasWebKitGtk && std::string_view(line.backend) == "webkitgtk") return false;
+    return named(backends, line.backend) && named(measures, line.measure);
+  };
+  // Only the browsers and programs that the chosen lines measure in are started.
+  std::set<std::string> pages;
+  for (const Line& line : kLines) {
+    if (!chosen(line)) continue;
+    pages.insert(line.bridge_page);
+    pages.insert(line.floor_page);
+  }
   Results results;
   Turns turns;
   httplib::Server server;
@@ -360,10 +411,10 @@ const bindTexts = () => new Promise((resolve) => {
 });
 const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
 addEventListener("load", () => takeTurns("floor", {
-  fetch: () => rate(post, )" + count + R"(),
-  fetch16: () => rateInFlight(post, )" + count + R"(, 16),
-  binding: () => rate(bind, )" + count + R"(),
-  bindingTexts: () => rate(bindTexts, )" + count + R"(),
+  fetch: () => rate(post, benchCount),
+  fetch16: () => rateInFlight(post, benchCount, 16),
+  binding: () => rate(bind, benchCount),
+  bindingTexts: () => rate(bindTexts, benchCount),
   big: () => megabytesPerSecond(() => fetch("http://floor.localhost/big", {
       method: "POST", body, headers: { "Content-Type": "application/json" } }).then((r) => r.text()), 8388608),
   down: () => megabytesPerSecond(() => fetchBig().then((r) => r.text()), 8388608),
@@ -377,9 +428,9 @@ const fetchBig = () => fetch("http://floor.localhost/big", { method: "POST", bod
 const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
 const greet = () => invoke("greet", { name: "bench" });
 const bigName = "x".repeat(8388608 - 45);
-addEventListener("load", () => takeTurns("bridge", {
-  fetch: () => rate(greet, )" + count + R"(),
-  fetch16: () => rateInFlight(greet, )" + count + R"(, 16),
+addEventListener("load", () => takeTurns(benchPage, {
+  fetch: () => rate(greet, benchCount),
+  fetch16: () => rateInFlight(greet, benchCount, 16),
   big: () => megabytesPerSecond(() => invoke("greet", { name: bigName }), 8388608),
   down: () => megabytesPerSecond(() => channelAnswer("json"), 8388608),
   downBytes: () => megabytesPerSecond(() => channelAnswer("bytes"), 8388608),
@@ -394,7 +445,48 @@ const channelAnswer = (kind) => new Promise((resolve, reject) => {
   // message.
   const std::string message_page = helpers + R"(
 const greet = () => window.__ORVANTA__.core.invoke("greet", { name: "bench" });
-addEventListener("load", () => takeTurns("message", { binding: () => rate(greet, )" + count + R"() }));)";
+const bigName = "x".repeat(8388608 - 45);
+addEventListener("load", () => takeTurns(benchPage, {
+  binding: () => rate(greet, benchCount),
+  bigMessage: () => megabytesPerSecond(() => window.__ORVANTA__.core.invoke("greet", { name: bigName }), 8388608),
+}));)";
+  // The WebKitGTK floor: the bare scheme and the bare message handler of webkitgtk_handler_floor.
+  const std::string webkitgtk_floor_page = helpers + R"(
+const handler = window.webkit.messageHandlers.floor;
+const post = () => fetch("floor://localhost/x", { method: "POST", body: "{}",
+    headers: { "Content-Type": "application/json", "X-Floor": "1" } }).then((r) => r.json());
+const message = () => handler.postMessage("{}");
+// The bridge's request for a greeting, headers and all, read as the bridge reads its answer.
+let textsCall = 0;
+const postTexts = () => fetch("floor://localhost/texts", { method: "POST", body: JSON.stringify({ name: "bench" }),
+    headers: { "content-type": "application/json", "orvanta-callback": String(++textsCall),
+               "orvanta-error": "2718281828", "orvanta-invoke-key": "0123456789abcdef0123456789abcdef" } })
+  .then((r) => { if (r.headers.get("orvanta-response") !== "ok") throw new Error("no outcome"); return r.json(); });
+// The bridge's message for a greeting, key and all, and a callback table as small as the bridge's.
+const textsCallbacks = new Map();
+window.floorTexts = { runCallback: (id, data) => textsCallbacks.get(id)(data) };
+const messageTexts = () => new Promise((resolve) => {
+  const callback = (Math.random() * 2 ** 32) >>> 0;
+  textsCallbacks.set(callback, (data) => { textsCallbacks.delete(callback); resolve(data); });
+  window.webkit.messageHandlers.floorTexts.postMessage(JSON.stringify({ cmd: "greet", callback,
+    error: 2718281828, payload: { name: "bench" }, options: { customProtocolIpcBlocked: true },
+    __ORVANTA_INVOKE_KEY__: "0123456789abcdef0123456789abcdef" }));
+});
+const body = JSON.stringify({ name: "x".repeat(8388608 - 45) });
+const fetchBig = (sent) => fetch("floor://localhost/big", { method: "POST", body: sent,
+    headers: { "Content-Type": "application/json" } });
+addEventListener("load", () => takeTurns(benchPage, {
+  fetch: () => rate(post, benchCount),
+  fetchTexts: () => rate(postTexts, benchCount),
+  fetch16: () => rateInFlight(post, benchCount, 16),
+  binding: () => rate(message, benchCount),
+  bindingTexts: () => rate(messageTexts, benchCount),
+  extensionPort: () => rate(() => new Promise((resolve) => floorSend("{}", resolve)), benchCount),
+  big: () => megabytesPerSecond(() => fetchBig(body).then((r) => r.text()), 8388608),
+  bigMessage: () => megabytesPerSecond(() => handler.postMessage(body), 8388608),
+  down: () => megabytesPerSecond(() => fetchBig("{}").then((r) => r.text()), 8388608),
+  downBytes: () => megabytesPerSecond(() => fetchBig("{}").then((r) => r.arrayBuffer()), 8388608),
+}));)";
   // The window groups answer local pages only: the start page, with the measures added to it.
   const std::string local_script = "globalThis.benchBase = " + nlohmann::json(origin).dump() + ";\n" + helpers + R"(
 const invoke = (...args) => window.__ORVANTA__.core.invoke(...args);
@@ -418,8 +510,15 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
   innerSize: () => rate(() => invoke("plugin:window|inner_size", { label: "main" }), )" + count + R"(),
   isMaximized: () => rate(() => invoke("plugin:window|is_maximized", { label: "main" }), )" + count + R"(),
 }));)";
+  // Each page knows its own name, by which it asks for its turns, and how many calls it times.
   const auto serve = [&](const std::string& path, const std::string& script, const char* csp) {
-    const std::string html = "<!doctype html><title>bench</title><script>" + script + "</script>";
+    const std::string page = path.substr(1, path.find('.') - 1);
+    const bool webkitgtk = page.rfind("wk", 0) == 0;
+    const std::string html = "<!doctype html><title>bench</title><script>var benchPage = " +
+                             nlohmann::json(page).dump() + ", benchCount = " +
+                             std::to_string(webkitgtk ? kWebKitGtkRoundTrips : kRoundTrips) +
+                             ", benchBatch = " + std::to_string(webkitgtk ? kWebKitGtkBatch : kBatch) + ";\n" +
+                             script + "</script>";
     server.Get(path, [html, csp](const httplib::Request&, httplib::Response& response) {
       if (csp) response.set_header("Content-Security-Policy", csp);
       response.set_content(html, "text/html");
@@ -433,30 +532,64 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
   serve("/floor.html", floor_page, nullptr);
   serve("/bridge.html", bridge_page, nullptr);
   serve("/message.html", message_page, "connect-src 'self'");
+  serve("/wkfloor.html", webkitgtk_floor_page, nullptr);
+  serve("/wkbridge.html", bridge_page, nullptr);
+  serve("/wkmessage.html", message_page, "connect-src 'self'");
   std::thread serving([&] { server.listen_after_bind(); });
 
-  // By line: two lines may measure the same page against different floors.
-  std::map<std::string, std::vector<double>> floor_values, bridge_values, ratios;
+  std::map<const Line*, std::vector<double>> floor_values, bridge_values, ratios;
   std::string failure;
   {
-    FloorBrowser floor;
-    if (!floor.start(origin + "/floor.html")) failure = "the floor's browser did not start";
-    BridgeProgram bridge(origin, "/bridge.html");
-    BridgeProgram message(origin, "/message.html");
-    BridgeProgram local(nlohmann::json{{"remoteOrigin", origin},
-                                       {"windows", {{{"url", "index.html"}, {"width", 1280}, {"height", 720}}}},
-                                       {"testScripts", {local_script}},
-                                       {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
-    const std::map<std::string, BridgeProgram*> programs = {
-        {"bridge", &bridge}, {"message", &message}, {"local", &local}};
+    std::unique_ptr<FloorBrowser> floor;
+    if (pages.contains("floor")) {
+      floor = std::make_unique<FloorBrowser>();
+      if (!floor->start(origin + "/floor.html")) failure = "the floor's browser did not start";
+    }
+    std::map<std::string, std::unique_ptr<BridgeProgram>> programs;
+    for (const char* page : {"bridge", "message"}) {
+      if (pages.contains(page)) programs[page] = std::make_unique<BridgeProgram>(origin, "/" + std::string(page) + ".html");
+    }
+    if (pages.contains("local")) {
+      programs["local"] = std::make_unique<BridgeProgram>(
+          nlohmann::json{{"remoteOrigin", origin},
+                         {"windows", {{{"url", "index.html"}, {"width", 1280}, {"height", 720}}}},
+                         {"testScripts", {local_script}},
+                         {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}});
+    }
+    // The WebKitGTK floor and program draw real windows, on a display of their own; they end
+    // before it does.
+    std::unique_ptr<orvanta::e2e::VirtualDisplay> display;
+    std::map<std::string, std::unique_ptr<orvanta::bench::WebKitRun>> webkitgtk_runs;
+#ifdef ORVANTA_WEBKITGTK_HARNESS_PROGRAM
+    if (pages.contains("wkfloor") || pages.contains("wkbridge") || pages.contains("wkmessage")) {
+      display = std::make_unique<orvanta::e2e::VirtualDisplay>();
+      if (display->name().empty()) failure = "Xvfb did not start:\n" + display->failure();
+    }
+    if (failure.empty() && pages.contains("wkfloor")) {
+      webkitgtk_runs["wkfloor"] = std::make_unique<orvanta::bench::WebKitRun>(
+          ORVANTA_WEBKITGTK_HANDLER_FLOOR, std::vector<std::string>{origin + "/wkfloor.html"}, display->name());
+    }
+    for (const char* page : {"wkbridge", "wkmessage"}) {
+      if (!failure.empty() || !pages.contains(page)) continue;
+      const nlohmann::json config = {{"remoteOrigin", origin},
+                                     {"windows", {{{"url", origin + "/" + page + ".html"}}}}};
+      webkitgtk_runs[page] = std::make_unique<orvanta::bench::WebKitRun>(
+          ORVANTA_WEBKITGTK_HARNESS_PROGRAM, std::vector<std::string>{}, display->name(),
+          std::map<std::string, std::string>{{"ORVANTA_HARNESS_CONFIG", config.dump()}});
+    }
+#endif
+    const auto error_output = [&](const std::string& page) -> std::string {
+      if (programs.contains(page)) return programs.at(page)->program.error_output();
+      if (webkitgtk_runs.contains(page)) return webkitgtk_runs.at(page)->program().error_output();
+      return "";
+    };
     const auto measure = [&](const std::string& page, const std::string& what) -> std::optional<double> {
       turns.give(page, what);
       // The first turn of a page also waits for its browser to start.
       const auto result = results.take(180s);
       if (!result || result->value("page", "") != page || result->value("what", "") != what ||
           !(*result)["value"].is_number()) {
-        failure = page + " did not finish " + what;
-        if (programs.contains(page)) failure += ":\n" + programs.at(page)->program.error_output();
+        failure = page + " did not finish " + what + ":\n" + error_output(page);
         return std::nullopt;
       }
       return (*result)["value"].get<double>();
@@ -476,9 +609,9 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
           if (!value) break;
         }
         if (!floor_value || !bridge_value) break;
-        floor_values[line.label].push_back(*floor_value);
-        bridge_values[line.label].push_back(*bridge_value);
-        ratios[line.label].push_back(*bridge_value / *floor_value);
+        floor_values[&line].push_back(*floor_value);
+        bridge_values[&line].push_back(*bridge_value);
+        ratios[&line].push_back(*bridge_value / *floor_value);
       }
     }
     turns.finish();
@@ -489,15 +622,18 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", () => ta
     std::fprintf(stderr, "a measurement did not finish: %s\n", failure.c_str());
     return 1;
   }
-  std::printf("bridge against the engine's floors (%d round trips each; medians over alternating rounds):\n",
-              kRoundTrips);
+  std::printf("bridge against the engine's floors (%d round trips each in Chromium, %d in WebKitGTK; medians "
+              "over alternating rounds):\n",
+              kRoundTrips, kWebKitGtkRoundTrips);
+  const char* heading = "";
   for (const Line& line : kLines) {
     if (!chosen(line)) continue;
-    const auto& round_ratios = ratios[line.label];
+    if (std::string_view(heading) != line.backend) std::printf(" %s\n", heading = line.backend);
+    const auto& round_ratios = ratios[&line];
     std::printf("  %-34s %9.1f %-4s %s %9.1f  ratio %.2f (goal %s; %d rounds %.2f-%.2f)\n", line.label,
-                median(bridge_values[line.label]), line.unit,
-                line.floor_measure ? line.floor_measure : "floor", median(floor_values[line.label]),
-                median(round_ratios), line.goal, line.rounds, *std::min_element(round_ratios.begin(), round_ratios.end()),
+                median(bridge_values[&line]), line.unit, line.floor_measure ? line.floor_measure : "floor",
+                median(floor_values[&line]), median(round_ratios), line.goal, line.rounds,
+                *std::min_element(round_ratios.begin(), round_ratios.end()),
                 *std::max_element(round_ratios.begin(), round_ratios.end()));
   }
   return 0;
