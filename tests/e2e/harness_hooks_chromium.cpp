@@ -2,9 +2,9 @@
 
 #include <array>
 #include <fstream>
-#include <map>
 
 #include "platform/engine/chromium/engine_hooks.h"
+#include "screenshot_files.h"
 #include "support/base64.h"
 
 namespace orvanta::e2e {
@@ -12,7 +12,8 @@ namespace {
 
 class HarnessHooks final : public linux_backend::EngineHooks {
  public:
-  explicit HarnessHooks(HarnessHookSettings settings) : settings_(std::move(settings)) {}
+  explicit HarnessHooks(HarnessHookSettings settings)
+      : settings_(std::move(settings)), screenshots_(settings_.screenshot_folder) {}
 
   void prepare_session(linux_backend::DevToolsConnection& devtools, const std::string& session_id) override {
     for (const auto& script : settings_.test_scripts) {
@@ -32,20 +33,19 @@ class HarnessHooks final : public linux_backend::EngineHooks {
 
   void page_loaded(linux_backend::DevToolsConnection& devtools, const std::string& session_id,
                    const std::string& label) override {
-    if (!settings_.screenshot_folder) return;
-    const std::string name = label + "-" + std::to_string(++loads_[label]) + ".png";
+    auto file = screenshots_.next(label);
+    if (!file) return;
     devtools.send("Page.captureScreenshot", {{"format", "png"}}, session_id,
-                  [folder = *settings_.screenshot_folder, name](const linux_backend::DevToolsReply& reply) {
+                  [file = std::move(*file)](const linux_backend::DevToolsReply& reply) {
                     if (!reply.ok) return;
                     const auto png = base64_decode(reply.result.value("data", ""));
                     if (!png) return;
-                    // Written whole under a temporary name, so a reader never sees half a file.
-                    const auto part = folder / (name + ".part");
-                    std::ofstream(part, std::ios::binary)
-                        .write(reinterpret_cast<const char*>(png->data()),
-                               static_cast<std::streamsize>(png->size()));
-                    std::error_code ignored;
-                    std::filesystem::rename(part, folder / name, ignored);
+                    write_whole(file, [&png](const std::filesystem::path& part) {
+                      std::ofstream out(part, std::ios::binary);
+                      out.write(reinterpret_cast<const char*>(png->data()),
+                                static_cast<std::streamsize>(png->size()));
+                      return static_cast<bool>(out);
+                    });
                   });
   }
 
@@ -100,7 +100,7 @@ class HarnessHooks final : public linux_backend::EngineHooks {
   }
 
   HarnessHookSettings settings_;
-  std::map<std::string, unsigned> loads_;
+  ScreenshotFiles screenshots_;
 };
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
-#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "harness_hooks.h"
 #include "platform/engine/webkitgtk/engine_hooks.h"
+#include "screenshot_files.h"
 
 namespace orvanta::e2e {
 namespace {
@@ -82,7 +82,8 @@ void take_input(WebKitWebView* view, const std::string& payload) {
 
 class HarnessHooks final : public webkit_backend::EngineHooks {
  public:
-  explicit HarnessHooks(HarnessHookSettings settings) : settings_(std::move(settings)) {}
+  explicit HarnessHooks(HarnessHookSettings settings)
+      : settings_(std::move(settings)), screenshots_(settings_.screenshot_folder) {}
 
   void prepare_web_view(WebKitWebView* view, WebKitUserContentManager* content) override {
     // The pages' console, on the test program's standard output, when a developer asks for it.
@@ -110,24 +111,20 @@ class HarnessHooks final : public webkit_backend::EngineHooks {
   }
 
   void page_loaded(WebKitWebView* view, const std::string& label) override {
-    if (!settings_.screenshot_folder) return;
-    auto* target = new std::filesystem::path(*settings_.screenshot_folder /
-                                             (label + "-" + std::to_string(++loads_[label]) + ".png"));
+    auto file = screenshots_.next(label);
+    if (!file) return;
     webkit_web_view_get_snapshot(
         view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           std::unique_ptr<std::filesystem::path> path(static_cast<std::filesystem::path*>(data));
           cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
           if (!surface) return;
-          // Written whole under a temporary name, so a reader never sees half a file.
-          const auto part = path->string() + ".part";
-          if (cairo_surface_write_to_png(surface, part.c_str()) == CAIRO_STATUS_SUCCESS) {
-            std::error_code ignored;
-            std::filesystem::rename(part, *path, ignored);
-          }
+          write_whole(*path, [surface](const std::filesystem::path& part) {
+            return cairo_surface_write_to_png(surface, part.c_str()) == CAIRO_STATUS_SUCCESS;
+          });
           cairo_surface_destroy(surface);
         },
-        target);
+        new std::filesystem::path(std::move(*file)));
   }
 
  private:
@@ -139,7 +136,7 @@ class HarnessHooks final : public webkit_backend::EngineHooks {
   }
 
   HarnessHookSettings settings_;
-  std::map<std::string, unsigned> loads_;
+  ScreenshotFiles screenshots_;
 };
 
 }  // namespace

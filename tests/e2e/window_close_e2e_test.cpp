@@ -6,22 +6,16 @@
 
 #include <optional>
 
-#include "display_watch.h"
-#include "shell_fixture.h"
-#include "virtual_display.h"
+#include "display_fixture.h"
 
 namespace orvanta::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-using WindowCloseOnDisplay = ShellFixture;
+using WindowCloseOnDisplay = DisplayFixture;
 
 TEST_F(WindowCloseOnDisplay, TheCloseButtonReachesTheListenerAndClosesOnlyAWindowNobodyHolds) {
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << display.failure();
-  DisplayWatch watch(display.name());
-  ASSERT_TRUE(watch.open());
   // The page names each step in its title, where the test can see it on the display.
   const std::string script = probe_helpers(origin()) + R"(
 if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
@@ -38,20 +32,20 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
                          {"windows", {{{"url", "index.html"}}}},
                          {"testScripts", {script}},
                          {"browserArguments", {"--disable-features=LocalNetworkAccessChecks"}}},
-                        {{"DISPLAY", display.name()}});
+                        {{"DISPLAY", display().name()}});
   std::optional<DisplayWatch::WindowId> window;
-  ASSERT_TRUE(watch.until([&] { return (window = watch.window_titled("listening")).has_value(); }, 60s))
+  ASSERT_TRUE(watch().until([&] { return (window = watch().window_titled("listening")).has_value(); }, 60s))
       << program->error_output();
 
-  watch.ask_to_close(*window);
+  watch().ask_to_close(*window);
   const auto held = next_checkin();
   ASSERT_TRUE(held) << program->error_output();
   EXPECT_EQ((*held)["payload"], nullptr);
-  ASSERT_TRUE(watch.until([&] { return watch.window_titled("released").has_value(); }, 20s))
+  ASSERT_TRUE(watch().until([&] { return watch().window_titled("released").has_value(); }, 20s))
       << "the window did not stay open for its listener";
   EXPECT_TRUE(program->running());
 
-  watch.ask_to_close(*window);
+  watch().ask_to_close(*window);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
   EXPECT_TRUE(wait_until_gone(profile_folder(), 10s).empty());
 }

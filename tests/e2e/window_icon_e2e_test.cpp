@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "context/default_window_icon.h"
-#include "display_watch.h"
-#include "shell_fixture.h"
-#include "virtual_display.h"
+#include "display_fixture.h"
 
 namespace orvanta::e2e {
 namespace {
@@ -49,48 +47,44 @@ std::vector<unsigned long> default_icon_property() {
   return ::testing::AssertionSuccess();
 }
 
-using WindowIconOnDisplay = ShellFixture;
+using WindowIconOnDisplay = DisplayFixture;
 
 TEST_F(WindowIconOnDisplay, TheApplicationWindowKeepsTheDefaultIconOverTheBrowsersOwn) {
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << display.failure();
-  DisplayWatch watch(display.name());
-  ASSERT_TRUE(watch.open());
   // The browser writes the page's favicon as the window's icon on each title change.
   serve_page("/renamed.html",
              R"(addEventListener("load", () => { document.title = "renamed"; });)");
-  watch.mark_title("renamed");
+  watch().mark_title("renamed");
   auto program = launch(
       {{"headed", true}, {"windows", {{{"url", origin() + "/renamed.html"}, {"title", "Icon"}}}}},
-      {{"DISPLAY", display.name()}});
+      {{"DISPLAY", display().name()}});
 
   std::optional<DisplayWatch::WindowId> window;
-  const bool renamed = watch.until(
+  const bool renamed = watch().until(
       [&] {
-        if (!window) window = watch.window_titled("renamed");
+        if (!window) window = watch().window_titled("renamed");
         if (!window) return false;
         // The browser's write after the title change, and the program's after that.
-        const auto since = watch.icon_writes_since_title(*window);
-        return since && *since >= 2 && is_default_icon(watch.icon(*window));
+        const auto since = watch().icon_writes_since_title(*window);
+        return since && *since >= 2 && is_default_icon(watch().icon(*window));
       },
       60s);
   ASSERT_TRUE(window) << program->error_output();
   ASSERT_TRUE(renamed) << "icon writes since the title: "
-                       << watch.icon_writes_since_title(*window).value_or(-1) << "; "
-                       << is_default_icon(watch.icon(*window)).message();
+                       << watch().icon_writes_since_title(*window).value_or(-1) << "; "
+                       << is_default_icon(watch().icon(*window)).message();
   // The window belongs to the browser, the program's child.
   const auto children = children_of(program->pid());
-  EXPECT_NE(std::find(children.begin(), children.end(), watch.owner(*window)), children.end());
+  EXPECT_NE(std::find(children.begin(), children.end(), watch().owner(*window)), children.end());
 
   // Another client's icon is replaced as well.
-  const int writes = watch.icon_writes(*window);
-  watch.write_icon(*window, {1, 1, 0xFF00FF00UL});
-  EXPECT_TRUE(watch.until(
+  const int writes = watch().icon_writes(*window);
+  watch().write_icon(*window, {1, 1, 0xFF00FF00UL});
+  EXPECT_TRUE(watch().until(
       [&] {
-        return watch.icon_writes(*window) >= writes + 2 && is_default_icon(watch.icon(*window));
+        return watch().icon_writes(*window) >= writes + 2 && is_default_icon(watch().icon(*window));
       },
       20s))
-      << is_default_icon(watch.icon(*window)).message();
+      << is_default_icon(watch().icon(*window)).message();
 
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();

@@ -6,22 +6,16 @@
 
 #include <optional>
 
-#include "display_watch.h"
-#include "shell_fixture.h"
-#include "virtual_display.h"
+#include "display_fixture.h"
 
 namespace orvanta::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-using WindowMenuBarOnDisplay = ShellFixture;
+using WindowMenuBarOnDisplay = DisplayFixture;
 
 TEST_F(WindowMenuBarOnDisplay, ChosenItemsReachThePageWithTheirIds) {
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << display.failure();
-  DisplayWatch watch(display.name());
-  ASSERT_TRUE(watch.open());
   const std::string script = probe_helpers(origin()) + R"(
 if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
   const invoke = (command, args) => core().invoke(command, args);
@@ -44,20 +38,20 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   auto program = launch({{"headed", true},
                          {"windows", {{{"url", "index.html"}, {"title", "menus"}}}},
                          {"testScripts", {script}}},
-                        {{"DISPLAY", display.name()}});
+                        {{"DISPLAY", display().name()}});
   const auto set = next_checkin(60s);
   ASSERT_TRUE(set) << program->error_output();
   EXPECT_EQ((*set)["replaced"], nlohmann::json({{"ok", nullptr}}));
   std::optional<DisplayWatch::WindowId> window;
   // The window keeps its definition's title whatever the page calls itself.
-  ASSERT_TRUE(watch.until([&] { return (window = watch.window_titled("menus")).has_value(); }, 20s))
+  ASSERT_TRUE(watch().until([&] { return (window = watch().window_titled("menus")).has_value(); }, 20s))
       << program->error_output();
 
-  watch.press_keys(*window, "ctrl+shift+k");
+  watch().press_keys(*window, "ctrl+shift+k");
   const auto first = next_checkin();
   ASSERT_TRUE(first) << "the accelerator's choice did not reach the page\n" << program->error_output();
   EXPECT_EQ((*first)["chosen"], nlohmann::json({"open"}));
-  watch.press_keys(*window, "ctrl+shift+j");
+  watch().press_keys(*window, "ctrl+shift+j");
   const auto chosen = next_checkin();
   ASSERT_TRUE(chosen) << program->error_output();
   EXPECT_EQ((*chosen)["chosen"], nlohmann::json({"open", "wrap"}));

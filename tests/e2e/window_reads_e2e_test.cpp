@@ -6,22 +6,16 @@
 
 #include <optional>
 
-#include "display_watch.h"
-#include "shell_fixture.h"
-#include "virtual_display.h"
+#include "display_fixture.h"
 
 namespace orvanta::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-using WindowReadsOnDisplay = ShellFixture;
+using WindowReadsOnDisplay = DisplayFixture;
 
 TEST_F(WindowReadsOnDisplay, AnswersWhatTheToolkitReportsOfTheDefinedWindow) {
-  VirtualDisplay display;
-  ASSERT_FALSE(display.name().empty()) << display.failure();
-  DisplayWatch watch(display.name());
-  ASSERT_TRUE(watch.open());
   const std::string script = probe_helpers(origin()) + R"(
 if (location.hostname === "orvanta.localhost" && window === top) addEventListener("load", async () => {
   const invoke = (command, args) => core().invoke(command, args);
@@ -34,13 +28,13 @@ if (location.hostname === "orvanta.localhost" && window === top) addEventListene
   results.devtools = await settle(invoke("plugin:webview|internal_toggle_devtools", {}));
   await report(results);
 });)";
-  watch.move_pointer(1111, 777);
+  watch().move_pointer(1111, 777);
   auto program = launch({{"headed", true},
                          {"windows", {{{"url", "index.html"}, {"title", "reads"}, {"width", 900},
                                        {"height", 560}, {"x", 40}, {"y", 30}, {"resizable", false},
                                        {"minimizable", false}, {"theme", "dark"}, {"devtools", true}}}},
                          {"testScripts", {script}}},
-                        {{"DISPLAY", display.name()}});
+                        {{"DISPLAY", display().name()}});
   const auto results = next_checkin(60s);
   ASSERT_TRUE(results) << program->error_output();
   const nlohmann::json& r = *results;

@@ -142,7 +142,7 @@ void ChromiumEngine::handle_event(nlohmann::json& event) {
       const std::string label = found->second.label;
       forget_session(found->second.session_id);
       windows_.erase(found);
-      if (on_destroyed_) on_destroyed_(label);
+      tell_destroyed(label);
       return;
     }
     for (auto& [number, builder] : builders_) {
@@ -184,7 +184,7 @@ void ChromiumEngine::handle_session_event(const std::string& method, const std::
     // Contexts, frames and dialogs: what the registry and the close guard follow, off the hot paths.
     if (session->is_page) {
       close_guard_->handle_event(method, session_id, session->target_id, params, [&] {
-        return on_close_requested_ && on_close_requested_(session->window->definition.label);
+        return holds_open(session->window->definition.label);
       });
     }
     targets_->handle_event(method, session_id, params);
@@ -205,8 +205,8 @@ void ChromiumEngine::take_window_signal(const std::string& session_id, const nlo
       report, known == client_areas_.end() ? std::nullopt : std::optional<ClientArea>(known->second));
   if (area) client_areas_[session_id] = *area;
   const auto* window = window_for_session(session_id);
-  if (!window || !on_window_event_) return;
-  if (auto event = window_event_from_signal(report, window->label)) on_window_event_(*event);
+  if (!window) return;
+  if (auto event = window_event_from_signal(report, window->label)) tell_event(*event);
 }
 
 void ChromiumEngine::forget_session(const std::string& session_id) {

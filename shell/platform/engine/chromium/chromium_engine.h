@@ -24,24 +24,16 @@
 #include "platform/engine/chromium/window_signals.h"
 #include "platform/engine/chromium/x11_window_icons.h"
 #include "platform/platform.h"
+#include "platform/window_observers.h"
 
 namespace orvanta::linux_backend {
 
-class ChromiumEngine {
+class ChromiumEngine : public platform::WindowObservers {
  public:
   ChromiumEngine(asio::io_context& io, platform::PlatformOptions options);
   ~ChromiumEngine();
 
   void create_window(platform::WindowRequest request, std::function<void(Result<void>)> done);
-  void on_window_destroyed(std::function<void(const std::string&)> handler) {
-    on_destroyed_ = std::move(handler);
-  }
-  void on_window_event(std::function<void(const platform::WindowEvent&)> handler) {
-    on_window_event_ = std::move(handler);
-  }
-  void on_close_requested(std::function<bool(const std::string&)> handler) {
-    on_close_requested_ = std::move(handler);
-  }
   void watch_close_requests(const std::string& label, bool watch);
   void query_window(const std::string& label, platform::WindowQuery query,
                     std::function<void(Result<platform::WindowReport>)> done);
@@ -86,9 +78,6 @@ class ChromiumEngine {
   std::map<unsigned, std::shared_ptr<WindowBuilder>> builders_;  // by window number
   std::map<std::string, WindowBuilder::Built> windows_;          // by target id
   std::map<std::string, ClientArea> client_areas_;               // by the page's session id
-  std::function<void(const std::string&)> on_destroyed_;
-  std::function<void(const platform::WindowEvent&)> on_window_event_;
-  std::function<bool(const std::string&)> on_close_requested_;
   unsigned windows_opened_ = 0;
   bool shutting_down_ = false;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

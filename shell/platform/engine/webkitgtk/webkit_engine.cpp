@@ -218,7 +218,7 @@ void WebKitEngine::page_finished(NativeWindow& window) {
 }
 
 bool WebKitEngine::close_requested(NativeWindow& window) {
-  return on_close_requested_ && on_close_requested_(window.label);
+  return holds_open(window.label);
 }
 
 void WebKitEngine::window_destroyed(NativeWindow& window) {
@@ -234,7 +234,7 @@ void WebKitEngine::window_destroyed(NativeWindow& window) {
   // The window's record goes once GTK has finished with its signal.
   loop_.post([this, gone, label] {
     windows_.remove_if([gone](const std::unique_ptr<NativeWindow>& held) { return held.get() == gone; });
-    if (on_destroyed_) on_destroyed_(label);
+    tell_destroyed(label);
   });
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/engine/webkitgtk/glib_event_loop.h"
 #include "platform/platform.h"
+#include "platform/window_observers.h"
 
 namespace orvanta::webkit_backend {
 
@@ -21,7 +22,7 @@ struct NativeWindow;
 struct ShellWindowHandlers;
 class WebContexts;
 
-class WebKitEngine {
+class WebKitEngine : public platform::WindowObservers {
  public:
   WebKitEngine(GlibEventLoop& loop, platform::PlatformOptions options);
   ~WebKitEngine();
@@ -29,15 +30,6 @@ class WebKitEngine {
   WebKitEngine& operator=(const WebKitEngine&) = delete;
 
   void create_window(platform::WindowRequest request, std::function<void(Result<void>)> done);
-  void on_window_destroyed(std::function<void(const std::string&)> handler) {
-    on_destroyed_ = std::move(handler);
-  }
-  void on_window_event(std::function<void(const platform::WindowEvent&)> handler) {
-    on_window_event_ = std::move(handler);
-  }
-  void on_close_requested(std::function<bool(const std::string&)> handler) {
-    on_close_requested_ = std::move(handler);
-  }
   void query_window(const std::string& label, platform::WindowQuery query,
                     std::function<void(Result<platform::WindowReport>)> done);
   void set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done);
@@ -55,7 +47,7 @@ class WebKitEngine {
   bool close_requested(NativeWindow& window);
   void window_destroyed(NativeWindow& window);
   void report(const platform::WindowEvent& event) {
-    if (on_window_event_) on_window_event_(event);
+    tell_event(event);
   }
   GlibEventLoop& loop() { return loop_; }
   const platform::PlatformOptions& options() const { return options_; }
@@ -73,9 +65,6 @@ class WebKitEngine {
   std::optional<std::filesystem::path> extension_folder_;
   std::unique_ptr<WebContexts> contexts_;
   std::list<std::unique_ptr<NativeWindow>> windows_;
-  std::function<void(const std::string&)> on_destroyed_;
-  std::function<void(const platform::WindowEvent&)> on_window_event_;
-  std::function<bool(const std::string&)> on_close_requested_;
   std::function<void(const std::string&, const std::string&)> on_menu_item_;
 };
 

@@ -86,18 +86,12 @@ std::string accelerator_text(std::string_view accelerator) {
 }
 
 PredefinedSupport predefined_support(PredefinedAction action) {
-  if (action == PredefinedAction::Separator) return PredefinedSupport::Separator;
-  for (const auto& wording : kWordings) {
-    if (wording.action == action) return PredefinedSupport::Shown;
-  }
-  return PredefinedSupport::LeftOut;
+  return support_by_wordings(kWordings, action);
 }
 
 std::string menu_item_text(const MenuNode& item) {
-  if (item.kind == MenuKind::Predefined && item.text == predefined_action_name(item.action)) {
-    for (const auto& wording : kWordings) {
-      if (wording.action == item.action) return wording.text;
-    }
+  if (wears_action_name(item)) {
+    if (const auto* wording = find_wording(kWordings, item.action)) return wording->text;
   }
   if (!item.accelerator) return item.text;
   return item.text + "\t" + accelerator_text(*item.accelerator);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "menu/menu_item.h"
+#include "menu/predefined_wording.h"
 
 namespace orvanta::windows_backend {
 
@@ -16,7 +17,6 @@ std::string accelerator_text(std::string_view accelerator);
 
 // What Windows does with a predefined item. Actions that belong to another desktop (hiding other
 // applications, the services menu, the about panel) and the full-screen toggle are left out.
-enum class PredefinedSupport { Separator, Shown, LeftOut };
 PredefinedSupport predefined_support(PredefinedAction action);
 
 // The text the menu shows for an item (UTF-8). A predefined item whose text is still its action's

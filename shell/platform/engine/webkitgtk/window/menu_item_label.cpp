@@ -48,19 +48,14 @@ std::string gtk_mnemonic_text(std::string_view model_text) {
 }
 
 PredefinedSupport predefined_support(PredefinedAction action) {
-  if (action == PredefinedAction::Separator) return PredefinedSupport::Separator;
-  for (const auto& wording : kWordings) {
-    if (wording.action == action) return PredefinedSupport::Shown;
-  }
-  return PredefinedSupport::LeftOut;
+  return support_by_wordings(kWordings, action);
 }
 
 ItemWording item_wording(const MenuNode& item) {
-  if (item.kind == MenuKind::Predefined && item.text == predefined_action_name(item.action)) {
-    for (const auto& wording : kWordings) {
-      if (wording.action != item.action) continue;
-      ItemWording words{wording.label, std::nullopt};
-      if (*wording.accelerator) words.accelerator = wording.accelerator;
+  if (wears_action_name(item)) {
+    if (const auto* wording = find_wording(kWordings, item.action)) {
+      ItemWording words{wording->label, std::nullopt};
+      if (*wording->accelerator) words.accelerator = wording->accelerator;
       return words;
     }
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "menu/menu_item.h"
+#include "menu/predefined_wording.h"
 
 namespace orvanta::webkit_backend {
 
@@ -15,7 +16,6 @@ std::string gtk_mnemonic_text(std::string_view model_text);
 
 // What GTK does with a predefined item: actions of other desktops (the about panel, hiding other
 // applications, showing all, the services menu) are left out.
-enum class PredefinedSupport { Separator, Shown, LeftOut };
 PredefinedSupport predefined_support(PredefinedAction action);
 
 struct ItemWording {
