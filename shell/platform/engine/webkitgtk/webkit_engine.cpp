@@ -142,10 +142,11 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                    G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer data) -> gboolean {
                      auto* sent = static_cast<NativeWindow*>(data);
                      if (sent->destroyed) return FALSE;
-                     return sent->documents->take(message, [sent](std::string text, Document document) {
-                       if (!sent->request.webview.on_message) return;
-                       sent->request.webview.on_message({std::move(text), std::move(document)});
-                     });
+                     return sent->documents->take(
+                         message, [sent](std::string text, Document document, MessageReply reply) {
+                           if (!sent->request.webview.on_message) return;
+                           sent->request.webview.on_message({std::move(text), std::move(document), std::move(reply)});
+                         });
                    }),
                    window);
   // A web process that ended took its documents with it. The program asked for none to end: one that
