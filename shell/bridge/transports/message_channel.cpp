@@ -6,6 +6,7 @@
 #include "bridge/transports/bridge_limits.h"
 #include "bridge/bridge_names.h"
 #include "bridge/transports/callback_script.h"
+#include "bridge/text/json_parse.h"
 #include "bridge/text/json_text.h"
 #include "support/url.h"
 
@@ -84,7 +85,7 @@ Result<void> read_message(std::string_view text, const Document& document, Parse
   }
   json message;
   try {
-    message = json::parse(text);
+    message = parse_json_text(text);
   } catch (const json::exception& error) {
     return make_error(error.what());
   }
