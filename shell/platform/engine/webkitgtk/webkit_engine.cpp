@@ -85,8 +85,8 @@ void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
   auto pending = std::make_shared<PendingSchemeRequest>(request, loop_);
   route->handler(std::move(shell_request), [pending](WebResponse response) {
     if (pending->answered.exchange(true)) return;
-    pending->loop.post([pending, response = std::move(response)] {
-      finish_scheme_request(pending->request, response);
+    pending->loop.post([pending, response = std::move(response)]() mutable {
+      finish_scheme_request(pending->request, std::move(response));
     });
   });
 }
