@@ -23,7 +23,9 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
     case element_type::ARRAY: {
       out = json::array();
       auto& items = out.get_ref<json::array_t&>();
-      for (simdjson::dom::element item : element.get_array().value_unsafe()) {
+      // Held here: a range-for over the result's value would outlive the result.
+      const simdjson::dom::array array = element.get_array().value_unsafe();
+      for (simdjson::dom::element item : array) {
         if (!convert(item, items.emplace_back(), zero_may_be_negative)) return false;
       }
       return true;
@@ -32,7 +34,8 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
       out = json::object();
       auto& fields = out.get_ref<json::object_t&>();
       // A repeated key keeps its last value, as in nlohmann.
-      for (simdjson::dom::key_value_pair field : element.get_object().value_unsafe()) {
+      const simdjson::dom::object object = element.get_object().value_unsafe();
+      for (simdjson::dom::key_value_pair field : object) {
         if (!convert(field.value, fields[std::string(field.key)], zero_may_be_negative)) return false;
       }
       return true;
