@@ -75,6 +75,7 @@ TEST(JsonParse, TheFastReadingIsNlohmannsReading) {
 // and a failure's text is nlohmann's byte for byte.
 TEST(JsonParse, AnythingElseIsNlohmannsOwn) {
   EXPECT_FALSE(parse_json_fast("[0, -0]"));
+  EXPECT_FALSE(parse_json_fast(std::string_view()));
   EXPECT_EQ(typed(parse_json_text(large("[0, -0, -0.0]"))), "[u0,i0,f-0.0,]");
   EXPECT_EQ(parse_json_text(large("[18446744073709551616]"))[0], json(18446744073709551616.0));
   const std::string broken[] = {large("{\"a\": }"), large("[1e400]"), large("[\"\xff\"]"), large("[\"\\ud800\"]"),

@@ -81,6 +81,8 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
 
 std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
 #if ORVANTA_HAVE_SIMDJSON
+  // No text is no JSON; simdjson would copy from a text that may have no bytes at all.
+  if (text.empty()) return std::nullopt;
   // A parser of its own for each text: a kept one would hold buffers sized for the largest text.
   simdjson::dom::parser parser;
   simdjson::dom::element root;
