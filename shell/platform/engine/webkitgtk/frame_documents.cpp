@@ -83,7 +83,7 @@ MessageReply FrameDocuments::reply_to(WebKitUserMessage* message, const Document
   std::weak_ptr<bool> alive = alive_;
   GlibEventLoop* loop = &loop_;
   return [loop, alive, document, held = std::move(held)](MessageAnswer answer) {
-    loop->post([alive, document, held, answer = std::move(answer)] {
+    auto send = [alive, document, held, answer = std::move(answer)] {
       // A document that is gone takes its answers with it.
       if (alive.expired() || !document.alive()) return;
       webkit_user_message_send_reply(
@@ -91,7 +91,14 @@ MessageReply FrameDocuments::reply_to(WebKitUserMessage* message, const Document
                                               g_variant_new("(bus)", answer.kind == MessageAnswer::Kind::Script,
                                                             static_cast<guint32>(answer.callback),
                                                             answer.text.c_str())));
-    });
+    };
+    // An answer made on the loop's thread, with nothing posted before it still to run (a channel
+    // message, an event), goes at once, a loop turn sooner.
+    if (loop->nothing_waiting_here()) {
+      send();
+    } else {
+      loop->post(std::move(send));
+    }
   };
 }
 

@@ -85,6 +85,12 @@ void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
   auto pending = std::make_shared<PendingSchemeRequest>(request, loop_);
   route->handler(std::move(shell_request), [pending](WebResponse response) {
     if (pending->answered.exchange(true)) return;
+    // An answer made on the loop's thread, with nothing posted before it still to run, is handed
+    // over at once, a loop turn sooner.
+    if (pending->loop.nothing_waiting_here()) {
+      finish_scheme_request(pending->request, std::move(response));
+      return;
+    }
     pending->loop.post([pending, response = std::move(response)]() mutable {
       finish_scheme_request(pending->request, std::move(response));
     });
