@@ -2,10 +2,11 @@
 //   - sequential invoke("greet") round trips per second over the request channel, against a page
 //     that POSTs to an intercepted URL answered directly with no bridge logic;
 //   - the same with 16 invocations in flight;
-//   - sequential round trips over the message channel, against a bare binding answered by a
-//     script evaluation; beside it, that bare binding sending the bridge's message text and
-//     answered by the bridge's answer script (no bridge logic), which shows how much of the gap
-//     the texts themselves cost the engine;
+//   - sequential round trips over the message channel, against a bare binding that sends the
+//     bridge's message text and is answered by the bridge's answer script (no bridge logic);
+//     beside it, for information, the bridge and that binding against a bare binding that sends
+//     "{}" and is answered by a script evaluation, which shows what the texts themselves cost the
+//     engine;
 //   - an 8 MiB JSON answer (the greeting of an 8 MiB name, so 8 MiB go up and come back) against
 //     a raw fetch that sends and receives the same amounts;
 //   - 8 MiB of JSON text and 8 MiB of bytes sent by a command through a Channel, against a raw
@@ -308,8 +309,11 @@ struct Line {
 constexpr Line kLines[] = {
     {"chromium", "request channel, sequential", "fetch", "bridge", "/s", ">= 0.90", 9},
     {"chromium", "request channel, 16 in flight", "fetch16", "bridge", "/s", "-", 5},
-    {"chromium", "message channel, sequential", "binding", "message", "/s", ">= 0.90", 15},
-    {"chromium", "  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 15, "floor", "binding"},
+    // The message channel's goal sits close to its floor, where one round's ratio swings by a
+    // quarter on a shared machine: its lines get the most rounds.
+    {"chromium", "message channel, sequential", "binding", "message", "/s", ">= 0.95", 31, "floor", "bindingTexts"},
+    {"chromium", "  message channel against \"{}\"", "binding", "message", "/s", "-", 31, "floor", "binding"},
+    {"chromium", "  bare binding, the bridge's texts", "bindingTexts", "floor", "/s", "-", 31, "floor", "binding"},
     {"chromium", "8 MiB up, 8 MiB JSON answer back", "big", "bridge", "MB/s", ">= 0.7", 5},
     {"chromium", "8 MiB JSON through a Channel", "down", "bridge", "MB/s", ">= 0.7", 5},
     {"chromium", "8 MiB bytes through a Channel", "downBytes", "bridge", "MB/s", ">= 0.7", 5},

@@ -1,6 +1,7 @@
 // One greet call answered natively: the request channel parses the POST, the dispatcher checks
 // the invoke key and routes it, greet answers, and the answer becomes the response. Goal: a median
-// of 2 µs or less per call. The message channel's road is measured beside it for comparison.
+// of 2 µs or less per call. The message channel's road is measured beside it for comparison, and
+// the choice of route that every request the engine pauses meets first.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "bridge/transports/message_channel.h"
 #include "bridge/transports/request_channel.h"
 #include "lib/command_handler.h"
+#include "platform/request_route_match.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ class NoGrants : public AccessPolicy {
 
 Dispatcher make_dispatcher(const AccessPolicy& policy) {
   return Dispatcher(
-      kKey, policy, [](std::string_view) -> const CommandHandler* { return nullptr; },
+      kKey, policy, [](std::string_view) -> const CommandTable* { return nullptr; },
       handle_command, [](std::string_view) {});
 }
 
@@ -93,6 +95,17 @@ void BM_GreetOverMessageChannel(benchmark::State& state) {
   if (answered == 0) state.SkipWithError("no answer");
 }
 
+// A web view's two routes, and a request for the request channel's host.
+void BM_RouteForRequestChannel(benchmark::State& state) {
+  std::vector<platform::RequestRoute> routes(2);
+  routes[0].host = "orvanta.localhost";
+  routes[1].host = "ipc.localhost";
+  for (auto _ : state) {
+    const platform::RouteDecision decision = platform::route_for(routes, "http://ipc.localhost/greet");
+    benchmark::DoNotOptimize(decision);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_GreetOverRequestChannel)
@@ -100,6 +113,11 @@ BENCHMARK(BM_GreetOverRequestChannel)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_GreetOverMessageChannel)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kNanosecond);
+
+BENCHMARK(BM_RouteForRequestChannel)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kNanosecond);

@@ -1,5 +1,6 @@
 # Fails when a source under shell/ includes a header of a ring above its own, so dependencies keep
-# pointing one way: support <- core <- runtime <- platform seam <- os <- engine. Run as a test:
+# pointing one way: support <- core <- runtime (with its command groups) <- platform seam <- os <-
+# engine. Run as a test:
 #   cmake -DSHELL_DIR=<repo>/shell -P check_include_direction.cmake
 
 if(NOT IS_DIRECTORY "${SHELL_DIR}")
@@ -8,13 +9,17 @@ endif()
 
 # Each rule: the folder (under shell/) whose sources it reads, and the include prefixes they must not use.
 set(rules
-  "support|context/ bridge/ image/ resources/ menu/ path/ opener/ runtime/ platform/ lib/"
-  "platform|runtime/ opener/ lib/"
+  "support|context/ bridge/ image/ resources/ menu/ path/ opener/ runtime/ groups/ platform/ lib/"
+  "platform|runtime/ groups/ opener/ lib/"
   "platform/os|platform/engine/")
 # Only the backend folders themselves may name a backend's headers; the runtime and the program see
 # the seam.
-foreach(folder context bridge image resources menu path opener runtime src)
+foreach(folder context bridge image resources menu path opener runtime groups src)
   list(APPEND rules "${folder}|platform/os/ platform/engine/")
+endforeach()
+# The core knows no command group: the groups' tables reach the page scripts from the runtime.
+foreach(folder context bridge image resources menu path)
+  list(APPEND rules "${folder}|runtime/ groups/")
 endforeach()
 
 set(faults "")

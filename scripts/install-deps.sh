@@ -20,6 +20,7 @@ packages=(
   chromium                                         # the Chromium backend's web view engine, kept for engine parity
   openbox                                          # a window manager for the window tests under Xvfb
   xvfb xauth                                       # a display for running the program where none is present
+  libxtst-dev                                      # real pointer and key input (XTest) in the tests that act as a user
   xdg-utils libglib2.0-bin                         # the link opener: xdg-open, and gdbus for the file manager
   # The Windows program: the mingw-w64 cross compiler (posix threads) and its binutils with windres,
   # Wine to run it and its tests, a PE reader and icoutils to check its resources, xdotool to

@@ -31,12 +31,9 @@ inline constexpr const char* kToIpcHook = "__ORVANTA_TO_IPC_KEY__";
 inline constexpr const char* kDragRegionAttribute = "data-orvanta-drag-region";
 // Event names of the window shell begin with this prefix ("orvanta://close-requested", ...).
 inline constexpr const char* kEventPrefix = "orvanta://";
-// The host of the request channel.
-inline constexpr const char* kRequestChannelHost = "ipc.localhost";
+// The hosts that web views answer themselves are named in local_hosts.h.
 // The request-channel header with the sending document's token, where the engine gives documents one
 // because it cannot tell the sender itself.
 inline constexpr const char* kDocumentHeader = "Orvanta-Document";
-// The request channel's custom scheme, where the engine registers one ("ipc://localhost/").
-inline constexpr const char* kRequestChannelScheme = "ipc";
 
 }  // namespace orvanta::bridge_names

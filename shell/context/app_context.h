@@ -5,29 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "bridge/page_scripts/page_scripts.h"
 #include "bridge/permissions/permission_table.h"
 #include "context/asset_store.h"
 #include "context/default_window_icon.h"
 #include "context/package_identity.h"
 #include "context/shell_config.h"
-#include "support/url.h"
 
 namespace orvanta {
 
 struct AppContext {
   ShellConfig config;
   PackageIdentity package;
-  Url remote_url;  // the remote application's address, parsed
   // Given to every window created without an icon of its own; the pixels stay in read-only data.
   std::optional<WindowIcon> default_window_icon = compiled_default_window_icon();
   // The embedded files; static data, so every copy of the context serves the same bytes.
   AssetStore assets = embedded_assets();
   // Resolved when the program was built; the running application puts it behind its own lock.
   PermissionTable permissions = compiled_permission_table();
-  // Placed in pages while the global-API setting is on: the global API object, then the link
-  // opener's member of it.
-  std::vector<std::string> global_scripts = global_page_scripts();
 };
 
 // Builds the context from a configuration record. A constant that does not parse is an

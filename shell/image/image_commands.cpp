@@ -81,11 +81,6 @@ Result<std::vector<std::uint8_t>> image_file_bytes(const InvokePayload& payload)
 
 }  // namespace
 
-bool is_image_command(std::string_view command) {
-  return command == "new" || command == "from_bytes" || command == "from_path" ||
-         command == "rgba" || command == "size";
-}
-
 InvokeOutcome run_image_command(std::string_view command, const InvokePayload& payload,
                                 ResourceTable& resources, const std::string& window_label) {
   if (command == "new") return added(resources, window_label, image_from_pixels(payload));

@@ -17,8 +17,7 @@
 
 namespace orvanta {
 
-bool is_image_command(std::string_view command);
-
+// The command is one of the image group's table (groups/image/image_table.h).
 InvokeOutcome run_image_command(std::string_view command, const InvokePayload& payload,
                                 ResourceTable& resources, const std::string& window_label);
 

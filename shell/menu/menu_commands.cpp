@@ -21,12 +21,6 @@ constexpr std::array<std::string_view, 5> kShowingCommands = {
     "popup", "set_as_app_menu", "set_as_window_menu", "set_as_help_menu_for_nsapp",
     "set_as_windows_menu_for_nsapp"};
 
-constexpr std::array<std::string_view, 17> kModelCommands = {
-    "new",        "create_default", "append",      "prepend",    "insert",
-    "remove",     "remove_at",      "items",       "get",        "text",
-    "set_text",   "is_enabled",     "set_enabled", "is_checked", "set_checked",
-    "set_accelerator", "set_icon"};
-
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view command) {
   for (const auto name : names) {
@@ -419,10 +413,6 @@ class MenuCall {
 };
 
 }  // namespace
-
-bool is_menu_command(std::string_view command) {
-  return listed(kModelCommands, command) || listed(kShowingCommands, command);
-}
 
 InvokeOutcome run_menu_command(std::string_view command, const InvokePayload& payload,
                                ResourceTable& resources, const std::string& window_label) {

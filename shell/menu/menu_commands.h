@@ -10,8 +10,9 @@
 //   text / set_text {text}, is_enabled / set_enabled {enabled}, is_checked / set_checked {checked}
 //   set_accelerator {accelerator: text or null}, set_icon {icon: image rid or null}
 // Showing a menu (popup, and setting it as a window's or the application's menu) is the platform's:
-// the runtime takes popup and set_as_window_menu to a platform that shows menus (menu_showing.h),
-// and every showing command that reaches this function is refused as not supported.
+// the menu group takes popup and set_as_window_menu to a platform that shows menus
+// (menu_showing.h), and every showing command that reaches this function is refused as not
+// supported.
 
 #include <string>
 #include <string_view>
@@ -22,8 +23,7 @@
 
 namespace orvanta {
 
-bool is_menu_command(std::string_view command);
-
+// The command is one of the menu group's table (groups/menu/menu_table.h).
 InvokeOutcome run_menu_command(std::string_view command, const InvokePayload& payload,
                                ResourceTable& resources, const std::string& window_label);
 

@@ -42,10 +42,6 @@ Result<void> run(std::string_view command, const InvokePayload& payload,
 
 }  // namespace
 
-bool is_opener_command(std::string_view command) {
-  return command == "open_url" || command == "open_path" || command == "reveal_item_in_dir";
-}
-
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,
                                  const OpenerScopeLookup& scope, const SystemHandOff& system,
                                  StopToken stop) {

@@ -14,13 +14,10 @@
 
 namespace orvanta {
 
-// open_url, open_path and reveal_item_in_dir; any other name is not the opener's.
-bool is_opener_command(std::string_view command);
-
 // The effective scope of the request being run; asked for only by the commands that check one.
 using OpenerScopeLookup = std::function<Result<OpenerScope>()>;
 
-// For a command `is_opener_command` accepts. Resolves with null, or rejects with the argument
+// For a command of the opener's table (opener_table.h). Resolves with null, or rejects with the argument
 // error, the scope's decoding error or the command's own failure text. A stop request ends a
 // hand-off's wait early.
 InvokeOutcome run_opener_command(std::string_view command, const InvokePayload& payload,

@@ -1,6 +1,5 @@
 #include "path/path_commands.h"
 
-#include <array>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -9,11 +8,6 @@
 
 namespace orvanta {
 namespace {
-
-constexpr std::array<std::string_view, 8> kCommands = {
-    "resolve_directory", "basename", "dirname", "extname",
-    "is_absolute",       "join",     "normalize", "resolve",
-};
 
 std::string too_long_text() {
   return "longer than " + std::to_string(kMaxPathBytes) + " bytes";
@@ -124,13 +118,6 @@ InvokeOutcome run_on_list(std::string_view command, const InvokePayload& payload
 }
 
 }  // namespace
-
-bool is_path_command(std::string_view command) {
-  for (std::string_view known : kCommands) {
-    if (command == known) return true;
-  }
-  return false;
-}
 
 InvokeOutcome run_path_command(std::string_view command, const InvokePayload& payload,
                                const PathCommandContext& context) {

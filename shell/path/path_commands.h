@@ -37,9 +37,7 @@ struct PathCommandContext {
   std::function<Result<std::string>()> current_folder;
 };
 
-bool is_path_command(std::string_view command);
-
-// The command is one that is_path_command accepts.
+// The command is one of the path group's table (groups/path/path_table.h).
 InvokeOutcome run_path_command(std::string_view command, const InvokePayload& payload,
                                const PathCommandContext& context);
 

@@ -21,8 +21,8 @@
 namespace orvanta::platform {
 
 // What the process needs from its very first moment, before anything can write to a stream or a
-// pipe: called first thing by the start routine. The one call the engine's folder defines instead
-// where the set-up is its windows' (the process's DPI awareness on Windows).
+// pipe or open a window: called first thing by the start routine (signal dispositions on Linux,
+// the process's DPI awareness on Windows).
 void prepare_process();
 
 // The process's command-line arguments, unparsed; the program interprets none of them.

@@ -110,6 +110,26 @@ struct WindowEvent {
   bool dark = false;        // ThemeChanged
 };
 
+// Native menus, on a platform that draws them. Every call runs on the loop's thread.
+class NativeMenus {
+ public:
+  virtual ~NativeMenus() = default;
+
+  // Draws the menu as the window's menu bar, in place of the one it had. The tree is read during
+  // the call; a page that changes it afterwards sets it again to show the change. done is called
+  // once, on the loop's thread. An unknown label fails with "window not found".
+  virtual void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                               std::function<void(Result<void>)> done) = 0;
+  // Opens the menu (a menu or a submenu) as a popup at the point of the window's client area, in
+  // physical pixels, or where the pointer is without one; done is called once the menu has closed.
+  virtual void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                          std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) = 0;
+  // Called on the loop's thread when the user activates an item of a menu drawn here, with the
+  // window's label and the item's id. Predefined items do their system action instead.
+  virtual void on_menu_item_activated(
+      std::function<void(const std::string& label, const std::string& item_id)> handler) = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -138,30 +158,20 @@ class Platform {
   // loop's thread; done is called there once. An unknown label fails with "window not found".
   virtual void query_window(const std::string& label, WindowQuery query,
                             std::function<void(Result<WindowReport>)> done) = 0;
-  // Maximises the window or restores it from being maximised.
+  // Maximises the window or restores it from being maximised. Runs on the loop's thread; done is
+  // called there once.
   virtual void set_maximized(const std::string& label, bool maximized,
                              std::function<void(Result<void>)> done) = 0;
-  // Opens the web view's developer tools, or closes them when they are open.
+  // Opens the web view's developer tools, or closes them when they are open. Runs on the loop's
+  // thread; done is called there once.
   virtual void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) = 0;
 
-  // Whether this platform shows native menus: a window's menu bar and popups. Where it does not,
-  // the runtime refuses pages' requests to show one and never makes the three calls below.
-  virtual bool shows_menus() const = 0;
-  // Draws the menu as the window's menu bar, in place of the one it had. The tree is read during
-  // the call; a page that changes it afterwards sets it again to show the change. Runs on the
-  // loop's thread; done is called there once. An unknown label fails with "window not found".
-  virtual void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                               std::function<void(Result<void>)> done) = 0;
-  // Opens the menu (a menu or a submenu) as a popup at the point of the window's client area, in
-  // physical pixels, or where the pointer is without one; done is called once the menu has closed.
-  virtual void popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
-                          std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) = 0;
-  // Called on the loop's thread when the user activates an item of a menu this platform shows, with
-  // the window's label and the item's id. Predefined items do their system action instead.
-  virtual void on_menu_item_activated(
-      std::function<void(const std::string& label, const std::string& item_id)> handler) = 0;
+  // The platform's native menus: a window's menu bar and popups. None where it draws none; the
+  // runtime then refuses pages' requests to show one.
+  virtual NativeMenus* menus() { return nullptr; }
 
-  // Closes every window and stops the engine; waits until its processes are gone.
+  // Closes every window and stops the engine; waits until its processes are gone. Runs on the loop's
+  // thread once its run has ended.
   virtual void shutdown() = 0;
 };
 

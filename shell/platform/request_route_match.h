@@ -26,10 +26,11 @@ inline std::vector<std::string> route_hosts(const std::vector<RequestRoute>& rou
   return hosts;
 }
 
+// Runs for every request the engine pauses: the routes' hosts are read where they are.
 inline RouteDecision route_for(const std::vector<RequestRoute>& routes, std::string_view url) {
   if (routes.empty()) return {};
-  const std::vector<std::string> hosts = route_hosts(routes);
-  const HostDecision decision = decide_request_host(hosts, url);
+  const HostDecision decision = decide_request_host(
+      routes, [](const RequestRoute& route) -> std::string_view { return route.host; }, url);
   switch (decision.kind) {
     case HostDecision::Kind::served: return {RouteDecision::Kind::route, &routes[decision.index]};
     case HostDecision::Kind::refused: return {RouteDecision::Kind::refuse, nullptr};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/commands/builtin_commands.h"
+#include "bridge/commands/answer_shape.h"
 
 namespace orvanta::platform {
 

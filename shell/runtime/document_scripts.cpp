@@ -7,6 +7,7 @@ namespace orvanta {
 std::vector<std::string> document_scripts(const WindowDefinition& definition,
                                           const AppContext& context, const PluginRegistry& plugins,
                                           const InvokeScript& invoke_script,
+                                          const std::vector<std::string>& global_scripts,
                                           const platform::PageAddressing& addressing) {
   PageScriptInputs scripts;
   scripts.window_label = definition.label;
@@ -21,7 +22,7 @@ std::vector<std::string> document_scripts(const WindowDefinition& definition,
     for (const auto& script : plugin.page_scripts)
       scripts.plugin_scripts.push_back({plugin.name, script});
   }
-  scripts.global_api_scripts = context.global_scripts;
+  scripts.global_api_scripts = global_scripts;
   return assemble_page_scripts(invoke_script, scripts);
 }
 

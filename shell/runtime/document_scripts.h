@@ -16,6 +16,7 @@ namespace orvanta {
 std::vector<std::string> document_scripts(const WindowDefinition& definition,
                                           const AppContext& context, const PluginRegistry& plugins,
                                           const InvokeScript& invoke_script,
+                                          const std::vector<std::string>& global_scripts,
                                           const platform::PageAddressing& addressing = {});
 
 }  // namespace orvanta

@@ -1,8 +1,10 @@
 #include "runtime/running_app.h"
 
-#include "runtime/builtin_groups.h"
+#include "groups/builtin_groups.h"
+#include "groups/builtin_tables.h"
 #include "runtime/close_requests.h"
 #include "runtime/document_scripts.h"
+#include "runtime/loop_checked_platform.h"
 #include "runtime/window_events.h"
 #include "runtime/window_request.h"
 #include "support/fatal_stop.h"
@@ -12,7 +14,8 @@ namespace orvanta {
 RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platform& platform,
                        std::vector<std::string> arguments)
     : context_(std::move(context)),
-      platform_(platform),
+      checked_platform_(kChecksLoopThread ? loop_checked_platform(platform) : nullptr),
+      platform_(checked_platform_ ? *checked_platform_ : platform),
       invoke_key_(launcher.invoke_key()),
       invoke_script_(invoke_key_, platform.page_addressing().document_token),
       permission_state_(context_.permissions),
@@ -22,7 +25,10 @@ RunningApp::RunningApp(AppLauncher launcher, AppContext context, platform::Platf
       command_handler_(launcher.command_handler()),
       channel_queue_(std::make_shared<ChannelDataQueue>(launcher.secure_random())),
       setup_(launcher.setup()),
-      arguments_(std::move(arguments)) {}
+      arguments_(std::move(arguments)),
+      global_scripts_(global_page_scripts(builtin_answer_shapes())),
+      command_threads_{[&loop = platform_.event_loop()](std::function<void()> task) { loop.post(std::move(task)); },
+                       [this](std::function<void(StopToken)> task) { workers_.spawn(std::move(task)); }} {}
 
 Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppContext context,
                                                       platform::Platform& platform,
@@ -30,9 +36,8 @@ Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppC
   std::vector<ShellPlugin> launcher_plugins = launcher.plugins().plugins();
   std::unique_ptr<RunningApp> app(
       new RunningApp(std::move(launcher), std::move(context), platform, std::move(arguments)));
-  std::vector<ShellPlugin> groups =
-      builtin_groups({app->context_, platform.event_loop(), platform, app->workers_, app->events_,
-                      app->resources_, app->open_windows_});
+  std::vector<ShellPlugin> groups = builtin_groups({app->context_, app->platform_.event_loop(), app->platform_,
+                                                    app->events_, app->resources_, app->open_windows_});
   groups.push_back(channel_group(app->channel_queue_));
   // The window shell's groups are built ready; the launcher's plugins are set up after them.
   for (ShellPlugin& plugin : launcher_plugins) {
@@ -46,11 +51,11 @@ Result<std::unique_ptr<RunningApp>> RunningApp::build(AppLauncher launcher, AppC
   const PluginRegistry& registry = app->plugins_;
   app->dispatcher_ = std::make_unique<Dispatcher>(
       app->invoke_key_, app->access_policy_,
-      [&registry](std::string_view name) -> const CommandHandler* {
+      [&registry](std::string_view name) -> const CommandTable* {
         const ShellPlugin* plugin = registry.find(std::string(name));
-        return plugin ? &plugin->handler : nullptr;
+        return plugin ? &plugin->commands : nullptr;
       },
-      app->command_handler_);
+      app->command_handler_, write_to_stderr, std::chrono::steady_clock::now, app->command_threads_);
   return app;
 }
 
@@ -58,11 +63,11 @@ Result<void> RunningApp::initialise(ShellPlugin& plugin) {
   if (!plugin.setup) return {};
   const auto found = context_.config.plugins.find(plugin.name);
   const nlohmann::json settings = found == context_.config.plugins.end() ? nlohmann::json() : found->second;
-  auto handler =
+  auto commands =
       plugin.setup(PluginServices{platform_.event_loop(), workers_, permission_state_}, settings);
-  if (!handler)
-    return make_error("plugin " + plugin.name + " failed to initialise: " + handler.error());
-  plugin.handler = std::move(handler).value();
+  if (!commands)
+    return make_error("plugin " + plugin.name + " failed to initialise: " + commands.error());
+  plugin.commands = std::move(commands).value();
   return {};
 }
 
@@ -118,7 +123,7 @@ void RunningApp::on_window_destroyed(const std::string& label) {
 }
 
 std::vector<std::string> RunningApp::document_scripts(const WindowDefinition& definition) const {
-  return orvanta::document_scripts(definition, context_, plugins_, invoke_script_,
+  return orvanta::document_scripts(definition, context_, plugins_, invoke_script_, global_scripts_,
                                    platform_.page_addressing());
 }
 

@@ -40,6 +40,11 @@ class RunningApp {
   const PluginRegistry& plugins() const { return plugins_; }
   const std::vector<std::string>& arguments() const { return arguments_; }
   const std::shared_ptr<ChannelDataQueue>& channel_queue() const { return channel_queue_; }
+  // Where the dispatcher runs the commands whose rows name the loop's next turn or the pool.
+  const CommandThreads& command_threads() const { return command_threads_; }
+  // Placed in pages while the global-API setting is on: the global API object, then the link
+  // opener's member of it.
+  const std::vector<std::string>& global_scripts() const { return global_scripts_; }
   // The pages' event listeners.
   EventRegistry& events() { return events_; }
   // What pages hold by id, per window.
@@ -57,6 +62,8 @@ class RunningApp {
   void on_window_destroyed(const std::string& label);
 
   AppContext context_;
+  // Set in debug builds: the platform behind its loop-thread check.
+  std::unique_ptr<platform::Platform> checked_platform_;
   platform::Platform& platform_;
   std::string invoke_key_;
   // The invoke script holds the key and is built once per process.
@@ -70,11 +77,13 @@ class RunningApp {
   std::function<Result<void>()> setup_;
   PluginRegistry plugins_;
   std::vector<std::string> arguments_;
+  std::vector<std::string> global_scripts_;
   // Before the pool: its tasks use these until the pool has joined them.
   EventRegistry events_;
   OpenWindows open_windows_;
   ResourceTable resources_;
   WorkerPool workers_;
+  CommandThreads command_threads_;
   std::thread::id loop_thread_;
   std::vector<const WindowDefinition*> pending_windows_;
 };

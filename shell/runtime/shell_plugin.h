@@ -1,5 +1,5 @@
 #pragma once
-// A named command group with a setup step, a command handler and scripts placed in every page.
+// A named command group with a setup step, its command table and scripts placed in every page.
 
 #include <functional>
 #include <string>
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/permissions/permission_state.h"
+#include "bridge/commands/command_table.h"
 #include "runtime/command_handler.h"
 #include "runtime/worker_pool.h"
 #include "support/event_loop.h"
@@ -26,10 +27,11 @@ struct PluginServices {
 struct ShellPlugin {
   std::string name;
   // Runs when the plugin is initialised, once the services exist, with its entry of the
-  // configuration's plugin section (null when there is none), and gives the plugin's handler.
-  // A failure fails building the application. Without it, `handler` serves as given.
-  std::function<Result<CommandHandler>(const PluginServices&, const nlohmann::json&)> setup;
-  CommandHandler handler = handle_no_command;
+  // configuration's plugin section (null when there is none), and gives the plugin's commands: its
+  // table bound to what its handlers use, or a bare handler. A failure fails building the
+  // application. Without it, `commands` serve as given.
+  std::function<Result<CommandTable>(const PluginServices&, const nlohmann::json&)> setup;
+  CommandTable commands;
   std::vector<std::string> page_scripts;
 };
 

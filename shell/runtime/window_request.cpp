@@ -1,6 +1,6 @@
 #include "runtime/window_request.h"
 
-#include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "bridge/local_content/local_content_scheme.h"
 #include "bridge/transports/message_channel.h"
 #include "bridge/transports/request_channel.h"
@@ -29,8 +29,8 @@ platform::RequestRoute local_content_route(const AppContext& context, const Url&
 // must not reach the network either.
 platform::RequestRoute request_channel_route(const std::string& label, const WindowWiring& wiring) {
   return {
-      std::string(bridge_names::kRequestChannelHost),
-      std::string(bridge_names::kRequestChannelScheme),
+      std::string(local_hosts::kRequestChannel),
+      std::string(local_hosts::kRequestChannelScheme),
       [dispatch = wiring.dispatch,
        source = RequestChannelSource{label, label, true, wiring.channel_queue, wiring.invoke_key}](
           WebRequest request, WebResponder respond) {

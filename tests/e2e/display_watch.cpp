@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
+
+#include <vector>
 
 namespace orvanta::e2e {
 
@@ -86,6 +89,31 @@ void DisplayWatch::ask_to_close(WindowId window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+void DisplayWatch::press_keys(WindowId window, const std::string& keys) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  std::vector<KeyCode> held;
+  std::size_t start = 0;
+  while (start <= keys.size()) {
+    const std::size_t plus = keys.find('+', start);
+    std::string name = keys.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    if (name == "ctrl") name = "Control_L";
+    if (name == "shift") name = "Shift_L";
+    if (name == "alt") name = "Alt_L";
+    held.push_back(XKeysymToKeycode(display_, XStringToKeysym(name.c_str())));
+    if (plus == std::string::npos) break;
+    start = plus + 1;
+  }
+  for (const KeyCode key : held) XTestFakeKeyEvent(display_, key, True, CurrentTime);
+  for (auto key = held.rbegin(); key != held.rend(); ++key) XTestFakeKeyEvent(display_, *key, False, CurrentTime);
+  XFlush(display_);
+}
+
+void DisplayWatch::move_pointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
 }
 
 int DisplayWatch::icon_writes(WindowId window) const {

@@ -41,6 +41,12 @@ class DisplayWatch {
   // Asks the window to close as a window manager does for its close button (WM_DELETE_WINDOW).
   void ask_to_close(WindowId window);
 
+  // Gives the window the keyboard focus and presses the keys there through XTest, as a user's
+  // hands would: "ctrl+shift+k" holds the modifiers named before the last key.
+  void press_keys(WindowId window, const std::string& keys);
+  // Moves the pointer to a point of the screen through XTest.
+  void move_pointer(int x, int y);
+
   // From now on, the first time a window takes the title, its count of icon writes is noted.
   void mark_title(const std::string& title) { marked_title_ = title; }
   // The icon writes seen since the window took the marked title; none before it took it.

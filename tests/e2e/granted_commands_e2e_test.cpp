@@ -6,7 +6,8 @@
 #include <algorithm>
 
 #include "bridge/permissions/permission_table.h"
-#include "bridge/commands/builtin_commands.h"
+#include "bridge/commands/answer_shape.h"
+#include "groups/builtin_tables.h"
 #include "shell_fixture.h"
 
 namespace orvanta::e2e {
@@ -123,7 +124,7 @@ TEST_F(GrantedCommands, EveryGrantedCommandOfTheAnsweringGroupsAnswersTheLocalPa
     }
     // Answers have the shape the one table gives.
     const auto bar = command.find('|');
-    const auto* entry = find_window_command(command.substr(7, bar - 7), command.substr(bar + 1));
+    const auto* entry = find_builtin_command(command.substr(7, bar - 7), command.substr(bar + 1));
     if (entry) {
       EXPECT_TRUE(has_shape(answer_shape_name(entry->answer), result["ok"])) << result;
     }

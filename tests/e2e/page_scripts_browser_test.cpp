@@ -23,9 +23,11 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "bridge/page_scripts/page_scripts.h"
 #include "bridge/permissions/permission_manifest.h"
-#include "bridge/commands/builtin_commands.h"
+#include "bridge/commands/answer_shape.h"
+#include "groups/builtin_tables.h"
 #include "program_run.h"
 
 namespace orvanta::e2e {
@@ -75,7 +77,7 @@ PageScriptInputs inputs_for(const std::string& variant) {
   }
   // The api page carries the link opener's addition too, as the program places it.
   inputs.global_api_scripts =
-      variant == "api" ? global_page_scripts() : std::vector<std::string>{global_api_script()};
+      variant == "api" ? global_page_scripts(builtin_answer_shapes()) : std::vector<std::string>{global_api_script(builtin_answer_shapes())};
   return inputs;
 }
 
@@ -112,7 +114,7 @@ class HeadlessBrowser {
                                           "--disable-component-update",
                                           "--disable-sync",
                                           "--host-resolver-rules=MAP " +
-                                              std::string(bridge_names::kRequestChannelHost) +
+                                              std::string(local_hosts::kRequestChannel) +
                                               " 127.0.0.1:" + std::to_string(port),
                                           "--user-data-dir=" + profile.string(),
                                           url};
@@ -209,7 +211,7 @@ class PageScriptsInBrowser : public ::testing::Test {
                          {"eventGroupInternals", kEventGroupInternals}}}};
     json with_table = test;
     if (variant == "api") {
-      with_table["table"] = answer_shapes_json();
+      with_table["table"] = builtin_answer_shapes();
       with_table["groups"] = group_commands();
     }
     return "window.__TEST__ = " + with_table.dump() + ";";

@@ -376,6 +376,18 @@
       port.sent.length === 2, [before, after, port.sent.length]);
     const second = JSON.parse(port.sent[1]);
     check('bytes on the message channel are numbers', JSON.stringify(second.payload) === '[1,2]', second.payload);
+    // A toJSON that page code puts on every object's prototype reaches the page's own values, as
+    // the JSON writer's would, but never the bridge's envelope around them. The message leaves
+    // while invoke runs, so the toJSON goes again before anything else is written.
+    Object.defineProperty(Object.prototype, 'toJSON', {
+      value() { return 'cmd' in this ? 'taken' : this; }, configurable: true, writable: true,
+    });
+    const kept = internals.invoke('plugin:test|echo', { z: 2 });
+    delete Object.prototype.toJSON;
+    const third = JSON.parse(port.sent[2] || 'null');
+    check('a toJSON on every prototype leaves the envelope whole', third !== null && third.cmd === 'plugin:test|echo' &&
+      third[names.invokeKeyField] === key && JSON.stringify(third.payload) === '{"z":2}', port.sent[2]);
+    if (third !== null && third.cmd) await kept;
   });
 
   await report();

@@ -45,8 +45,13 @@ if (location.hostname === "orvanta.localhost") addEventListener("load", async ()
             nlohmann::json({{"error", "image size 1x1 needs 4 RGBA bytes, but 3 were given"}}));
   EXPECT_EQ((*results)["kinds"], nlohmann::json({"MenuItem", "Predefined", "Check"}));
   EXPECT_EQ((*results)["checked"], nlohmann::json({{"ok", true}}));
+#ifdef ORVANTA_E2E_ENGINE_WEBKITGTK
+  // GTK draws it; the window had no menu bar before.
+  EXPECT_EQ((*results)["windowMenu"], nlohmann::json({{"ok", nullptr}}));
+#else
   EXPECT_EQ((*results)["windowMenu"],
             nlohmann::json({{"error", "set_as_window_menu is not supported on this platform"}}));
+#endif
   program->signal(SIGTERM);
   EXPECT_EQ(program->wait(20s), 0) << program->error_output();
 }

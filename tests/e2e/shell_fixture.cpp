@@ -82,6 +82,9 @@ std::unique_ptr<ProgramRun> ShellFixture::launch(nlohmann::json config,
   // unless the case brings its own.
   static VirtualDisplay shared_display;
   if (!shared_display.name().empty()) environment.emplace("DISPLAY", shared_display.name());
+  // Built with sanitizers, the program holds GTK's and WebKit's lifelong caches for leaks.
+  environment.emplace("LSAN_OPTIONS",
+                      "print_suppressions=0:suppressions=" ORVANTA_SOURCE_DIR "/tests/e2e/webkitgtk.lsan.supp");
 #endif
   environment.emplace("ORVANTA_HARNESS_CONFIG", config.dump());
   environment.emplace("HOME", home_.string());

@@ -1,5 +1,6 @@
-// The answer-shape table of the window and web view groups: its JSON forms, its refusal of a value
-// in the wrong shape, its agreement with the permission table, and its place in the page script.
+// The answer shapes and the built-in groups' tables: the shapes' JSON forms, the refusal of a value
+// in the wrong shape, the tables' agreement with the permission table (which the build also checks),
+// and their place in the page script.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 #include "bridge/page_scripts/page_scripts.h"
 #include "bridge/permissions/permission_manifest.h"
 #include "bridge/permissions/permission_table.h"
-#include "bridge/commands/builtin_commands.h"
+#include "bridge/commands/answer_shape.h"
+#include "groups/builtin_tables.h"
 
 namespace orvanta {
 namespace {
@@ -103,11 +105,13 @@ std::map<std::string, std::set<std::string>> manifest_commands() {
 TEST(WindowAnswers, TheTableCoversTheWindowGroupsAndEveryGrantedCommand) {
   const auto listed = manifest_commands();
   std::set<std::string> shaped;
-  for (const auto& entry : window_commands()) {
-    const std::string group(entry.group);
-    const std::string command(entry.command);
-    EXPECT_TRUE(listed.count(group) && listed.at(group).count(command)) << group << "|" << command;
-    EXPECT_TRUE(shaped.insert("plugin:" + group + "|" + command).second) << command << " appears twice";
+  for (const auto& declared : builtin_tables::kGroups) {
+    for (const auto& entry : declared.commands) {
+      const std::string group(declared.name);
+      const std::string command(entry.name);
+      EXPECT_TRUE(listed.count(group) && listed.at(group).count(command)) << group << "|" << command;
+      EXPECT_TRUE(shaped.insert("plugin:" + group + "|" + command).second) << command << " appears twice";
+    }
   }
   for (const char* group : {"window", "webview"}) {
     for (const auto& command : listed.at(group)) {
@@ -121,15 +125,15 @@ TEST(WindowAnswers, TheTableCoversTheWindowGroupsAndEveryGrantedCommand) {
 }
 
 TEST(WindowAnswers, ArgumentKeysAreReadFromTheirList) {
-  EXPECT_EQ(argument_keys(*find_window_command("window", "title")), std::vector<std::string>{});
-  EXPECT_EQ(argument_keys(*find_window_command("window", "monitor_from_point")),
+  EXPECT_EQ(argument_keys(*find_builtin_command("window", "title")), std::vector<std::string>{});
+  EXPECT_EQ(argument_keys(*find_builtin_command("window", "monitor_from_point")),
             (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(argument_keys(*find_window_command("path", "resolve_directory")),
+  EXPECT_EQ(argument_keys(*find_builtin_command("path", "resolve_directory")),
             (std::vector<std::string>{"directory", "path?"}));
 }
 
 TEST(WindowAnswers, ThePageScriptReadsAnswersByTheSameTable) {
-  const json shapes = answer_shapes_json();
+  const json shapes = builtin_answer_shapes();
   EXPECT_EQ(shapes["window"]["inner_size"]["answer"], "size");
   EXPECT_EQ(shapes["window"]["current_monitor"]["answer"], "monitor");
   EXPECT_EQ(shapes["webview"]["get_all_webviews"]["answer"], "webviews");
@@ -137,8 +141,10 @@ TEST(WindowAnswers, ThePageScriptReadsAnswersByTheSameTable) {
   EXPECT_EQ(shapes["menu"]["insert"]["arguments"], json({"rid", "kind", "items", "position"}));
   std::size_t count = 0;
   for (const auto& [group, commands] : shapes.items()) count += commands.size();
-  EXPECT_EQ(count, window_commands().size());
-  EXPECT_NE(global_api_script().find("const answer_shapes = " + shapes.dump() + ";"), std::string::npos);
+  std::size_t rows = 0;
+  for (const auto& declared : builtin_tables::kGroups) rows += declared.commands.size();
+  EXPECT_EQ(count, rows);
+  EXPECT_NE(global_api_script(shapes).find("const answer_shapes = " + shapes.dump() + ";"), std::string::npos);
 }
 
 }  // namespace

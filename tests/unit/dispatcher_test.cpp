@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,7 +66,7 @@ class DispatcherTest : public ::testing::Test {
   Dispatcher dispatcher() {
     return Dispatcher(
         kKey, policy,
-        [this](std::string_view name) -> const CommandHandler* {
+        [this](std::string_view name) -> const CommandTable* {
           const auto found = plugins.find(std::string(name));
           return found == plugins.end() ? nullptr : &found->second;
         },
@@ -101,7 +103,7 @@ class DispatcherTest : public ::testing::Test {
   }
 
   TablePolicy policy{{"plugin:window|title", "plugin:window|is_visible", "plugin:tray|new"}};
-  std::map<std::string, CommandHandler> plugins;
+  std::map<std::string, CommandTable> plugins;
   std::shared_ptr<ChannelDataQueue> queue =
       std::make_shared<ChannelDataQueue>(testing::sequence_random());
   Document page = testing::quiet_document();
@@ -264,6 +266,82 @@ TEST(PluginCommand, SplitsAtTheBars) {
     EXPECT_EQ(split->plugin, c.plugin);
     EXPECT_EQ(split->command, c.name);
   }
+}
+
+// A table's rows say where their commands run: at once on the loop's thread, in a later turn of the
+// loop, or on the worker pool; a row without a handler answers its own refusal, or "not found".
+struct RecordingGroup {
+  std::vector<std::string>* ran;
+};
+
+void record_run(const RecordingGroup& group, const CommandDeclaration& row, CommandRequest&& request, StopToken) {
+  group.ran->emplace_back(row.name);
+  request.reply.resolve(nullptr);
+}
+
+constexpr std::array kThreadRows = std::to_array<CommandRow<RecordingGroup>>({
+    {"now", "", AnswerShape::Nothing, CommandThread::Loop, record_run},
+    {"later", "", AnswerShape::Nothing, CommandThread::LoopTurn, record_run},
+    {"pooled", "", AnswerShape::Nothing, CommandThread::Workers, record_run},
+    {"elsewhere", "", AnswerShape::Nothing, CommandThread::Loop, nullptr, "elsewhere is not supported on this platform"},
+    {"someday", "", AnswerShape::Nothing, CommandThread::Workers},
+});
+
+TEST_F(DispatcherTest, RunsEachCommandOnTheThreadItsRowNames) {
+  std::vector<std::string> ran;
+  std::vector<std::function<void()>> turns;
+  std::vector<std::function<void(StopToken)>> pool;
+  plugins["rows"] = CommandTable::bind(kThreadRows, std::make_shared<const RecordingGroup>(RecordingGroup{&ran}));
+  const TablePolicy granting{{"plugin:rows|now", "plugin:rows|later", "plugin:rows|pooled", "plugin:rows|elsewhere",
+                              "plugin:rows|someday", "plugin:rows|missing"}};
+  const Dispatcher threaded(
+      kKey, granting,
+      [this](std::string_view name) -> const CommandTable* {
+        const auto found = plugins.find(std::string(name));
+        return found == plugins.end() ? nullptr : &found->second;
+      },
+      handle_command, [](std::string_view) {}, std::chrono::steady_clock::now,
+      CommandThreads{[&](std::function<void()> task) { turns.push_back(std::move(task)); },
+                     [&](std::function<void(StopToken)> task) { pool.push_back(std::move(task)); }});
+  const auto send = [&](const std::string& command, OutcomeRecorder& recorder) {
+    CommandRequest request;
+    request.command = "plugin:rows|" + command;
+    request.origin = parse_url(kLocal).value();
+    request.invoke_key = kKey;
+    request.window_label = "main";
+    request.webview_label = "main";
+    request.sender = SendingDocument{page, queue};
+    request.reply = recorder.channel();
+    threaded.dispatch(std::move(request));
+  };
+
+  OutcomeRecorder at_once, later, pooled, elsewhere, someday, missing;
+  send("now", at_once);
+  EXPECT_EQ(ran, std::vector<std::string>{"now"});
+  EXPECT_EQ(at_once.outcomes(), std::vector{InvokeOutcome::resolved(nullptr)});
+
+  send("later", later);
+  send("pooled", pooled);
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_TRUE(later.outcomes().empty());
+  EXPECT_TRUE(pooled.outcomes().empty());
+  ASSERT_EQ(turns.size(), 1u);
+  ASSERT_EQ(pool.size(), 1u);
+  pool.front()(StopToken());
+  turns.front()();
+  EXPECT_EQ(ran, (std::vector<std::string>{"now", "pooled", "later"}));
+  EXPECT_EQ(later.outcomes(), std::vector{InvokeOutcome::resolved(nullptr)});
+  EXPECT_EQ(pooled.outcomes(), std::vector{InvokeOutcome::resolved(nullptr)});
+
+  send("elsewhere", elsewhere);
+  send("someday", someday);
+  send("missing", missing);
+  EXPECT_EQ(elsewhere.outcomes(), std::vector{InvokeOutcome::rejected_text("elsewhere is not supported on this platform")});
+  EXPECT_EQ(someday.outcomes(), std::vector{InvokeOutcome::rejected_text("Command someday not found")});
+  EXPECT_EQ(missing.outcomes(), std::vector{InvokeOutcome::rejected_text("Command missing not found")});
+  EXPECT_EQ(ran.size(), 3u);
+  EXPECT_EQ(turns.size(), 1u);
+  EXPECT_EQ(pool.size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "runtime/app_launcher.h"
 #include "runtime/running_app.h"
+#include "support/url.h"
 #include "support/z85.h"
 #include "recording_platform.h"
 
@@ -18,9 +19,9 @@ ShellPlugin plugin_named(std::string name, std::vector<std::string>* seen = null
   plugin.name = std::move(name);
   plugin.setup = [seen, name = plugin.name](
                      const PluginServices&,
-                     const nlohmann::json& settings) -> Result<CommandHandler> {
+                     const nlohmann::json& settings) -> Result<CommandTable> {
     if (seen) seen->push_back(name + "=" + settings.dump());
-    return CommandHandler(handle_no_command);
+    return CommandTable(handle_no_command);
   };
   return plugin;
 }
@@ -130,7 +131,7 @@ TEST(RunningApp, ItsChannelQueueDrawsIdsFromTheLaunchersRandomSource) {
 TEST(RunningApp, APluginThatFailsToInitialiseFailsTheBuild) {
   auto launcher = AppLauncher::with_invoke_key("key", testing::sequence_random());
   ShellPlugin broken = plugin_named("broken");
-  broken.setup = [](const PluginServices&, const nlohmann::json&) -> Result<CommandHandler> {
+  broken.setup = [](const PluginServices&, const nlohmann::json&) -> Result<CommandTable> {
     return make_error("no");
   };
   ASSERT_TRUE(launcher.register_plugin(broken));
@@ -147,7 +148,9 @@ TEST(AppContext, CarriesTheShippedIdentity) {
   EXPECT_EQ(context.package.version.to_string(), "1.0.2");
   EXPECT_EQ(context.package.name, "Orvanta");
   EXPECT_EQ(context.package.package_name, "vorix-shell");
-  EXPECT_EQ(context.remote_url.href(), "https://app.orvanta.io/#/square");
+  const auto remote = parse_url(context.config.remote_address);
+  ASSERT_TRUE(remote) << remote.error();
+  EXPECT_EQ(remote->href(), "https://app.orvanta.io/#/square");
   ASSERT_EQ(context.config.app.windows.size(), 1u);
   EXPECT_FALSE(context.config.app.security.freeze_prototype);
   EXPECT_FALSE(context.config.app.security.content_security_policy);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "asset_test_store.h"
 #include "bridge/local_content/local_content_scheme.h"
+#include "bridge/local_hosts.h"
 
 namespace orvanta {
 namespace {
@@ -239,6 +242,25 @@ TEST(LocalContentScheme, PageAddressesAreRewrittenForTheHandler) {
   EXPECT_EQ(local_base_address(true), "https://orvanta.localhost/");
 }
 
+// Every host the web views answer is "<scheme>.localhost": built from a scheme, and read back
+// only from a host of exactly that form.
+TEST(LocalHosts, ASchemesHostIsItsNameUnderLocalhostAndNothingElse) {
+  EXPECT_EQ(local_hosts::scheme_host(kLocalScheme), local_hosts::kLocalContent);
+  EXPECT_EQ(local_hosts::scheme_host("ipc"), local_hosts::kRequestChannel);
+  EXPECT_EQ(local_hosts::kRequestChannel, "ipc.localhost");
+  const std::pair<const char*, std::optional<std::string_view>> hosts[] = {
+      {"orvanta.localhost", "orvanta"},
+      {"media.localhost", "media"},
+      {".localhost", ""},
+      {"localhost", std::nullopt},
+      {"orvanta.localhost.", std::nullopt},
+      {"a.b.localhost", std::nullopt},
+      {"orvanta.example.com", std::nullopt},
+      {"orvanta.localhostx", std::nullopt},
+  };
+  for (const auto& [host, scheme] : hosts) EXPECT_EQ(local_hosts::scheme_of_host(host), scheme) << host;
+}
+
 TEST(LocalContentScheme, AnotherHostOfTheSchemeGetsTheStartPage) {
   const LocalContentHandler handler(embedded_assets(), kOrigin);
   const WebResponse response = handler.handle(
@@ -275,6 +297,23 @@ TEST(WindowOrigin, FollowsTheStartUrlsScheme) {
   for (const auto& [start_url, https, origin] : cases) {
     EXPECT_EQ(window_origin(std::string_view(start_url), https), origin) << start_url;
   }
+}
+
+// Where the engine registers the scheme itself, a page on it has the scheme's own origin, and the
+// scheme's own base address is where a path loads; the http and https forms stay as they are.
+TEST(WindowOrigin, WithCustomSchemesAnotherSchemeIsItsOwnOrigin) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"orvanta://localhost/", "orvanta://localhost"},
+      {"orvanta://localhost/index.html?x#y", "orvanta://localhost"},
+      {"custom:opaque", "custom://localhost"},
+      {"https://app.orvanta.io/#/square", "https://app.orvanta.io"},
+      {"http://orvanta.localhost/", "http://orvanta.localhost"},
+      {"data:text/html,<p>hi</p>", "null"},
+  };
+  for (const auto& [start_url, origin] : cases) {
+    EXPECT_EQ(window_origin(std::string_view(start_url), false, true), origin) << start_url;
+  }
+  EXPECT_EQ(local_custom_scheme_address(), "orvanta://localhost/");
 }
 
 }  // namespace

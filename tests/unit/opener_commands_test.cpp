@@ -11,6 +11,7 @@
 #include "invoke_test_support.h"
 #include "opener/opener_commands.h"
 #include "opener/opener_requests.h"
+#include "opener/opener_table.h"
 
 namespace orvanta {
 namespace {
@@ -253,6 +254,13 @@ TEST(OpenerCommands, RequestsResolveWithNullOrCarryTheScopesFailure) {
   EXPECT_EQ(
       run_opener_command("open_url", json{{"url", "https://a.example"}}, broken, system.hand_off()),
       InvokeOutcome::rejected_text("error deserializing scope: bad entry"));
+  const auto is_opener_command = [](std::string_view command) {
+    for (const auto& row : opener_table::kOpenerCommands) {
+      if (row.name == command) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(is_opener_command("open_url"));
   EXPECT_FALSE(is_opener_command("open"));
   EXPECT_FALSE(is_opener_command("Open_url"));
 }

@@ -14,6 +14,7 @@
 #include "bridge/local_content/local_content_scheme.h"
 #include "bridge/page_scripts/page_scripts.h"
 #include "invoke_test_support.h"
+#include "groups/builtin_tables.h"
 #include "opener/opener_plugin.h"
 #include "platform/platform.h"
 #include "recording_platform.h"
@@ -93,7 +94,7 @@ class OpenerPlugin : public ::testing::Test {
                                     {OriginKind::Local, request.origin}),
         "opener", permissions_);
     const ShellPlugin* plugin = app_->plugins().find("opener");
-    EXPECT_TRUE(plugin->handler(std::move(request)));
+    EXPECT_TRUE(run_command(plugin->commands, std::move(request), app_->command_threads()));
     EXPECT_TRUE(recorder.outcomes().empty()) << "answered before the loop ran";
     EXPECT_TRUE(loop_.run_next());
     EXPECT_EQ(recorder.outcomes().size(), 1u);
@@ -116,8 +117,8 @@ TEST_F(OpenerPlugin, ComesFirstInTheRegistryAndInEveryPage) {
   EXPECT_EQ(app_->plugins().plugins().front().name, "opener");
   EXPECT_EQ(app_->plugins().plugins().front().page_scripts,
             std::vector<std::string>{opener_click_script()});
-  EXPECT_EQ(app_->context().global_scripts,
-            (std::vector<std::string>{global_api_script(), opener_global_api_script()}));
+  EXPECT_EQ(app_->global_scripts(),
+            (std::vector<std::string>{global_api_script(builtin_answer_shapes()), opener_global_api_script()}));
 }
 
 TEST_F(OpenerPlugin, CommandsRunOnAWorkerAndAnswerThroughTheLoop) {
@@ -154,7 +155,7 @@ TEST(OpenerPageScripts, AreFilledWithTheBridgesNames) {
 TEST_F(OpenerPlugin, LeavesOtherCommandsToTheDispatcher) {
   CommandRequest request;
   request.command = "open";
-  EXPECT_FALSE(app_->plugins().find("opener")->handler(std::move(request)));
+  EXPECT_FALSE(run_command(app_->plugins().find("opener")->commands, std::move(request), app_->command_threads()));
 }
 
 }  // namespace

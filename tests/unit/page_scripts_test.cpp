@@ -7,6 +7,7 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/page_scripts/script_template.h"
+#include "groups/builtin_tables.h"
 
 namespace orvanta {
 namespace {
@@ -45,6 +46,30 @@ TEST(PageScripts, AssemblesTheListInDocumentOrder) {
   EXPECT_EQ(scripts[7], "GLOBAL_API();");
   EXPECT_EQ(scripts[8], "OPENER_ADDITION();");
   EXPECT_EQ(scripts[9], "OWN();");
+}
+
+// An engine that registers the schemes gets the custom-scheme address, its own message port, and
+// the document header only where it asked for one; the intercepted forms send none.
+TEST(PageScripts, TheEngineChoosesTheAddressFormThePortAndTheDocumentToken) {
+  const InvokeScript invoke(kKey, "window.PORT.takeToken()");
+  auto inputs = sample_inputs();
+  inputs.custom_schemes = true;
+  inputs.message_port = "window.PORT";
+  const auto scripts = assemble_page_scripts(invoke, inputs);
+  EXPECT_NE(scripts[0].find("(window.PORT)"), std::string::npos);
+  EXPECT_EQ(scripts[0].find("window.chrome && window.chrome.webview"), std::string::npos);
+  EXPECT_EQ(scripts[2], invoke.text(false, true));
+  EXPECT_NE(scripts[2].find(script_literal(std::string("ipc://localhost/"))), std::string::npos);
+  EXPECT_EQ(scripts[2].find("ipc.localhost"), std::string::npos);
+  EXPECT_NE(scripts[2].find("(window.PORT.takeToken())"), std::string::npos);
+  EXPECT_NE(scripts[2].find(script_literal(std::string(bridge_names::kDocumentHeader))), std::string::npos);
+  for (const bool https : {false, true}) {
+    const std::string& intercepted = invoke.text(https);
+    EXPECT_NE(intercepted.find(script_literal(std::string(https ? "https" : "http") + "://ipc.localhost/")),
+              std::string::npos);
+    EXPECT_EQ(intercepted.find("takeToken"), std::string::npos);
+    EXPECT_NE(intercepted.find("const document_token = null;"), std::string::npos);
+  }
 }
 
 TEST(PageScripts, GlobalApiScriptsOnlyWhileTheSettingIsOn) {
@@ -114,7 +139,7 @@ TEST(PageScripts, EveryScriptHasAllItsSlotsFilled) {
   texts.push_back(path_group_script("\\", ";"));
   texts.push_back(event_group_script());
   texts.push_back(drag_region_script("windows"));
-  texts.push_back(global_api_script());
+  texts.push_back(global_api_script(builtin_answer_shapes()));
   for (const auto& text : texts) EXPECT_EQ(text.find("$$"), std::string::npos) << text;
 }
 
@@ -126,7 +151,7 @@ TEST(PageScripts, NamesComeFromTheBridgeNames) {
   EXPECT_NE(scripts[2].find(quoted(bridge_names::kInvokeKeyField)), std::string::npos);
   EXPECT_NE(drag_region_script("linux").find(quoted(bridge_names::kDragRegionAttribute)),
             std::string::npos);
-  const auto api = global_api_script();
+  const auto api = global_api_script(builtin_answer_shapes());
   EXPECT_NE(api.find(quoted(bridge_names::kGlobalApiObject)), std::string::npos);
   EXPECT_NE(api.find(quoted(bridge_names::kChannelArgumentPrefix)), std::string::npos);
   EXPECT_NE(api.find("plugin:app|shell_version"), std::string::npos);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "groups/builtin_tables.h"
 #include "path/path_commands.h"
 
 namespace orvanta {
@@ -155,6 +156,9 @@ TEST_F(PathCommands, ResolveReportsAnUnknownCurrentFolder) {
 }
 
 TEST(PathCommandNames, AreTheGroupsEight) {
+  const auto is_path_command = [](std::string_view command) {
+    return find_builtin_command("path", command) != nullptr;
+  };
   for (const char* command : {"resolve_directory", "basename", "dirname", "extname", "is_absolute",
                               "join", "normalize", "resolve"}) {
     EXPECT_TRUE(is_path_command(command)) << command;
@@ -162,6 +166,7 @@ TEST(PathCommandNames, AreTheGroupsEight) {
   for (const char* command : {"", "sep", "resolveResource", "Join", "join "}) {
     EXPECT_FALSE(is_path_command(command)) << command;
   }
+  EXPECT_EQ(path_table::kPathCommands.size(), 8u);
 }
 
 }  // namespace

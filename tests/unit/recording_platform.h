@@ -14,7 +14,7 @@
 
 namespace orvanta::testing {
 
-class RecordingPlatform final : public platform::Platform {
+class RecordingPlatform final : public platform::Platform, public platform::NativeMenus {
  public:
   struct Shown {
     std::string label;
@@ -65,7 +65,7 @@ class RecordingPlatform final : public platform::Platform {
       done({});
     }
   }
-  bool shows_menus() const override { return shows; }
+  platform::NativeMenus* menus() override { return shows ? this : nullptr; }
   void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
                        std::function<void(Result<void>)> done) override {
     calls.push_back("set_window_menu " + label);

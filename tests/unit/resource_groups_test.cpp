@@ -29,7 +29,7 @@ class ResourceGroups : public ::testing::Test {
     request.window_label = window;
     request.webview_label = window;
     request.reply = recorder.channel();
-    EXPECT_TRUE(app->plugins().find(group)->handler(std::move(request))) << command;
+    EXPECT_TRUE(run_command(app->plugins().find(group)->commands, std::move(request), app->command_threads())) << command;
     const auto outcomes = recorder.outcomes();
     return outcomes.empty() ? InvokeOutcome::rejected_text("no answer") : outcomes.front();
   }

@@ -35,7 +35,7 @@ class WindowGroupHandlers : public ::testing::Test {
     request.window_label = "main";
     request.webview_label = "main";
     request.reply = recorder.channel();
-    EXPECT_TRUE(app_->plugins().find(group)->handler(std::move(request)));
+    EXPECT_TRUE(run_command(app_->plugins().find(group)->commands, std::move(request), app_->command_threads()));
     platform_.loop.drain();
     EXPECT_EQ(recorder.outcomes().size(), 1u);
     return recorder.outcomes().empty() ? InvokeOutcome{} : recorder.outcomes().front();

@@ -17,20 +17,20 @@ std::optional<PluginCommand> split_plugin_command(std::string_view command) {
 
 Dispatcher::Dispatcher(std::string invoke_key, const AccessPolicy& access, PluginLookup plugins,
                        CommandHandler program_handler, DiagnosticSink diagnostics,
-                       ThrottledLine::Clock clock)
+                       ThrottledLine::Clock clock, CommandThreads threads)
     : invoke_key_(std::move(invoke_key)),
       access_(access),
       plugins_(std::move(plugins)),
       program_handler_(std::move(program_handler)),
+      threads_(std::move(threads)),
       diagnostics_(std::move(diagnostics)),
       wrong_key_line_("dropped a command request that presented a wrong invoke key",
                       kWrongKeyReportInterval, std::move(clock)) {}
 
 void Dispatcher::dispatch(CommandRequest&& request) const {
-  // Decided once, from the origin and from who served the sending document, and carried on the
-  // request for the owner.
+  // Decided once, from the origin and from who served the sending document; owners read the
+  // decision in the grant it leads to.
   const bool is_local = access_.is_local(request.origin, request.sender.document.facts().served_by_program);
-  request.from_local_content = is_local;
 
   if (!same_invoke_key(request.invoke_key, invoke_key_)) {
     // The page's promise stays unsettled, but the engine's request ends: a renderer holds only so
@@ -56,13 +56,13 @@ void Dispatcher::dispatch(CommandRequest&& request) const {
   if (plugin_command) {
     const std::string plugin(plugin_command->plugin);
     std::string command(plugin_command->command);
-    const CommandHandler* handler = plugins_ ? plugins_(plugin) : nullptr;
-    if (!handler) {
+    const CommandTable* table = plugins_ ? plugins_(plugin) : nullptr;
+    if (!table) {
       reply.reject_text("plugin " + plugin + " not found");
       return;
     }
     request.command = command;
-    if (!*handler || !(*handler)(std::move(request))) {
+    if (!run_command(*table, std::move(request), threads_)) {
       reply.reject_text("Command " + command + " not found");
     }
     return;

@@ -9,14 +9,15 @@
 #include <string_view>
 
 #include "bridge/dispatch/access_policy.h"
+#include "bridge/dispatch/command_threads.h"
 #include "bridge/requests/command_request.h"
 #include "support/standard_error.h"
 #include "support/throttled_line.h"
 
 namespace orvanta {
 
-// The handler of a registered plugin, or nothing when no plugin has that name.
-using PluginLookup = std::function<const CommandHandler*(std::string_view plugin_name)>;
+// The command table of a registered plugin, or nothing when no plugin has that name.
+using PluginLookup = std::function<const CommandTable*(std::string_view plugin_name)>;
 // Receives the line written for requests that present a wrong invoke key.
 using DiagnosticSink = std::function<void(std::string_view line)>;
 
@@ -36,10 +37,11 @@ class Dispatcher {
  public:
   Dispatcher(std::string invoke_key, const AccessPolicy& access, PluginLookup plugins,
              CommandHandler program_handler, DiagnosticSink diagnostics = write_to_stderr,
-             ThrottledLine::Clock clock = std::chrono::steady_clock::now);
+             ThrottledLine::Clock clock = std::chrono::steady_clock::now, CommandThreads threads = {});
 
   // Runs on the event loop's thread. Every request is answered, by its owner or here, except one
-  // with a wrong invoke key, which is dropped.
+  // with a wrong invoke key, which is dropped. A plugin's command runs on the thread its table row
+  // names.
   void dispatch(CommandRequest&& request) const;
 
  private:
@@ -47,6 +49,7 @@ class Dispatcher {
   const AccessPolicy& access_;
   PluginLookup plugins_;
   CommandHandler program_handler_;
+  CommandThreads threads_;
   DiagnosticSink diagnostics_;
   // Only the loop's thread dispatches, so the count needs no lock.
   mutable ThrottledLine wrong_key_line_;

@@ -22,11 +22,10 @@ std::string page_prefix(bool use_https_scheme) {
 // What follows "orvanta://localhost", up to the query or fragment; empty for any other host.
 std::string_view request_path(std::string_view url) {
   url = url.substr(0, url.find_first_of("?#"));
-  constexpr std::string_view kHost = "://localhost";
-  if (!url.starts_with(kLocalScheme)) return {};
-  url.remove_prefix(kLocalScheme.size());
-  if (!url.starts_with(kHost)) return {};
-  url.remove_prefix(kHost.size());
+  for (const std::string_view part : {kLocalScheme, std::string_view("://"), local_hosts::kLocalhost}) {
+    if (!url.starts_with(part)) return {};
+    url.remove_prefix(part.size());
+  }
   return url;
 }
 
@@ -43,8 +42,6 @@ std::vector<std::uint8_t> as_bytes(std::string_view text) {
 }
 
 }  // namespace
-
-std::string local_content_host() { return std::string(kLocalScheme) + ".localhost"; }
 
 std::string local_content_request_url(std::string_view url) {
   auto parsed = parse_url(url);
@@ -78,16 +75,16 @@ std::string rewrite_local_content_url(std::string_view url) {
 }
 
 std::string local_base_address(bool use_https_scheme) {
-  return web_scheme(use_https_scheme) + "://" + std::string(kLocalScheme) + ".localhost/";
+  return web_scheme(use_https_scheme) + "://" + std::string(local_hosts::kLocalContent) + "/";
 }
 
-std::string local_custom_scheme_address() { return std::string(kLocalScheme) + "://localhost/"; }
+std::string local_custom_scheme_address() { return local_hosts::custom_scheme_address(kLocalScheme); }
 
 std::string window_origin(const Url& start_url, bool use_https_scheme, bool custom_schemes) {
   if (start_url.scheme == "data") return "null";
   if (start_url.scheme != "http" && start_url.scheme != "https") {
-    if (custom_schemes) return start_url.scheme + "://localhost";
-    return web_scheme(use_https_scheme) + "://" + start_url.scheme + ".localhost";
+    if (custom_schemes) return local_hosts::custom_scheme_origin(start_url.scheme);
+    return web_scheme(use_https_scheme) + "://" + local_hosts::scheme_host(start_url.scheme);
   }
   return start_url.origin();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/local_hosts.h"
 #include "bridge/requests/web_request.h"
 #include "context/asset_store.h"
 #include "support/result.h"
@@ -17,13 +18,10 @@ namespace orvanta {
 
 struct AppContext;
 
-// The scheme's one name, for every web view and for the page scripts alike.
-inline constexpr std::string_view kLocalScheme = "orvanta";
-
 // The host the platform takes for the scheme, in its http and https forms on the scheme's own
-// port, whichever scheme the web view itself uses: "orvanta.localhost". A host that only begins
-// with the scheme's name ("orvanta.io") is another site.
-std::string local_content_host();
+// port, whichever scheme the web view itself uses: local_hosts::kLocalContent. A host that only
+// begins with the scheme's name ("orvanta.io") is another site.
+inline std::string local_content_host() { return std::string(local_hosts::kLocalContent); }
 
 // The URL as the handler sees it: every "http://orvanta." and "https://orvanta." becomes
 // "orvanta://".

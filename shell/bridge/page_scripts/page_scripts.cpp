@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "bridge/page_scripts/page_script_sources.h"
 #include "bridge/page_scripts/script_template.h"
 #include "context/folder_kind.h"
-#include "bridge/commands/builtin_commands.h"
 
 namespace orvanta {
 namespace {
@@ -16,7 +16,7 @@ namespace sources = page_script_sources;
 // The names every script may use; page and native side read them from the same header.
 ScriptValues with_names(ScriptValues values) {
   namespace names = bridge_names;
-  const std::pair<std::string_view, const char*> fixed[] = {
+  const std::pair<std::string_view, std::string_view> fixed[] = {
       {"internals_object", names::kInternalsObject},
       {"global_api_object", names::kGlobalApiObject},
       {"marker_property", names::kMarkerProperty},
@@ -31,6 +31,10 @@ ScriptValues with_names(ScriptValues values) {
       {"drag_region_attribute", names::kDragRegionAttribute},
       {"event_group_internals", kEventGroupInternals},
       {"event_prefix", names::kEventPrefix},
+      // What addresses of a custom scheme are built from: "<protocol>.localhost" where the engine
+      // takes such a scheme as http or https, "<protocol>://localhost" where it serves it itself.
+      {"scheme_host_suffix", local_hosts::kSchemeHostSuffix},
+      {"localhost", local_hosts::kLocalhost},
   };
   for (const auto& [slot, name] : fixed)
     values.emplace_back(slot, script_literal(std::string(name)));
@@ -78,10 +82,10 @@ std::string folder_kind_names() {
 }  // namespace
 
 InvokeScript::InvokeScript(std::string_view invoke_key, std::string_view document_token)
-    : over_http_(build_invoke_script(invoke_key, std::string("http://") + bridge_names::kRequestChannelHost + "/")),
-      over_https_(build_invoke_script(invoke_key, std::string("https://") + bridge_names::kRequestChannelHost + "/")),
+    : over_http_(build_invoke_script(invoke_key, "http://" + std::string(local_hosts::kRequestChannel) + "/")),
+      over_https_(build_invoke_script(invoke_key, "https://" + std::string(local_hosts::kRequestChannel) + "/")),
       over_custom_scheme_(build_invoke_script(
-          invoke_key, std::string(bridge_names::kRequestChannelScheme) + "://localhost/", document_token)) {}
+          invoke_key, local_hosts::custom_scheme_address(local_hosts::kRequestChannelScheme), document_token)) {}
 
 std::vector<std::string> assemble_page_scripts(const InvokeScript& invoke_script,
                                                const PageScriptInputs& inputs) {
@@ -120,9 +124,9 @@ std::string drag_region_script(std::string_view os_name) {
 
 // The parts share one function's scope, so each namespace may use those before it; the object is
 // kept in a global variable and assigned to `window` under its name.
-std::string global_api_script() {
+std::string global_api_script(const nlohmann::json& answer_shapes) {
   const ScriptValues values = {{"folder_kinds", folder_kind_names()},
-                               {"window_answer_shapes", answer_shapes_json().dump()}};
+                               {"window_answer_shapes", answer_shapes.dump()}};
   std::string script = "var __ORVANTA_GLOBAL_API__ = (function () {\n'use strict';\n";
   for (const std::string_view part :
        {sources::api_core, sources::api_image, sources::api_app, sources::api_path, sources::api_event,
@@ -145,8 +149,8 @@ std::string opener_global_api_script() {
   return fill(sources::opener_global_api);
 }
 
-std::vector<std::string> global_page_scripts() {
-  return {global_api_script(), opener_global_api_script()};
+std::vector<std::string> global_page_scripts(const nlohmann::json& answer_shapes) {
+  return {global_api_script(answer_shapes), opener_global_api_script()};
 }
 
 }  // namespace orvanta

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace orvanta {
 
 // The window property that holds the event group's page-side internals (`unregisterListener`).
@@ -63,8 +65,10 @@ std::string path_group_script(std::string_view separator, std::string_view delim
 std::string event_group_script();
 std::string drag_region_script(std::string_view os_name);
 
-// The global API object; the first of the global API scripts.
-std::string global_api_script();
+// The global API object, whose wrappers read answers by the built-in groups' answer shapes
+// ({group: {command: {"answer", "arguments"}}}, drawn from their tables); the first of the global API
+// scripts.
+std::string global_api_script(const nlohmann::json& answer_shapes);
 
 // The link opener's page script (a function body, as PluginScript holds it): it turns clicks on
 // links to other sites that would open a new window into calls of its open_url command.
@@ -73,6 +77,6 @@ std::string opener_click_script();
 std::string opener_global_api_script();
 
 // The global API scripts in the order pages run them: the object, then the opener's member.
-std::vector<std::string> global_page_scripts();
+std::vector<std::string> global_page_scripts(const nlohmann::json& answer_shapes);
 
 }  // namespace orvanta

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "bridge/local_content/local_content_scheme.h"
+#include "bridge/local_hosts.h"
 
 namespace orvanta {
 namespace {
@@ -11,30 +11,21 @@ namespace {
 // The local content host answers in both forms whatever scheme the web view uses for it, so an
 // origin is measured against the address that has its own scheme. The address has no port: an
 // origin that names one is some other server's, never the shell's.
-std::string local_scheme_for(const Url& origin) {
+std::string_view local_scheme_for(const Url& origin) {
   return origin.scheme == "https" ? "https" : "http";
-}
-
-std::string local_host() {
-  return std::string(kLocalScheme) + ".localhost";
 }
 
 bool same_scheme_host_port(const Url& a, const Url& b) {
   return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
-bool is_registered_scheme_host(const Url& origin, const std::string& scheme,
-                               const OriginRules& rules) {
+// Only "<scheme>.localhost" is served by the web view itself; any other host with that first label
+// (such as "<scheme>.example.com") is a site on the network and stays remote.
+bool is_registered_scheme_host(const Url& origin, std::string_view scheme, const OriginRules& rules) {
   if (!origin.host || origin.scheme != scheme || origin.port) return false;
-  const std::string& host = *origin.host;
-  const auto dot = host.find('.');
-  if (dot == std::string::npos) return false;
-  // Only "<scheme>.localhost" is served by the web view itself; any other host with that first
-  // label (such as "<scheme>.example.com") is a site on the network and stays remote.
-  if (host.substr(dot) != ".localhost") return false;
-  const std::string label = host.substr(0, dot);
-  return std::find(rules.registered_schemes.begin(), rules.registered_schemes.end(), label) !=
-         rules.registered_schemes.end();
+  const auto label = local_hosts::scheme_of_host(*origin.host);
+  return label && std::find(rules.registered_schemes.begin(), rules.registered_schemes.end(), *label) !=
+                      rules.registered_schemes.end();
 }
 
 }  // namespace
@@ -55,17 +46,16 @@ OriginRules make_origin_rules(std::string_view frontend_location,
 // Where the engine registers the schemes themselves, a served document's origin is the scheme's own:
 // "orvanta://localhost", with no port.
 bool is_custom_scheme_origin(const Url& origin, const OriginRules& rules) {
-  if (!rules.custom_schemes || !origin.host || *origin.host != "localhost" || origin.port) return false;
+  if (!rules.custom_schemes || !origin.host || *origin.host != local_hosts::kLocalhost || origin.port) return false;
   if (origin.scheme == kLocalScheme) return true;
   return std::find(rules.registered_schemes.begin(), rules.registered_schemes.end(), origin.scheme) !=
          rules.registered_schemes.end();
 }
 
 ClassifiedOrigin classify_origin(const Url& origin, const OriginRules& rules, bool served_by_program) {
-  const std::string scheme = local_scheme_for(origin);
-  const std::string host = local_host();
+  const std::string_view scheme = local_scheme_for(origin);
   const bool local_address =
-      served_by_program && ((origin.scheme == scheme && origin.host == host && !origin.port) ||
+      served_by_program && ((origin.scheme == scheme && origin.host == local_hosts::kLocalContent && !origin.port) ||
                             is_custom_scheme_origin(origin, rules));
   // A folder front end is served from the local content address, which the first rule covers.
   const bool frontend = rules.frontend_url && same_scheme_host_port(origin, *rules.frontend_url);

@@ -44,9 +44,6 @@ struct CommandRequest {
   std::string window_label;
   std::string webview_label;
   SendingDocument sender;
-  // Whether the request comes from local content, as the dispatcher classified it; owners read
-  // this rather than classify the origin again.
-  bool from_local_content = false;
   // The grant the dispatcher's permission check found, with its entries and scopes; none for a
   // command the table does not check.
   RequestGrant grant;

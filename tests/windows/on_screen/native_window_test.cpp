@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/webview2/dpi_scale.h"
+#include "platform/os/win32/dpi_awareness.h"
 #include "platform/engine/webview2/frame_effects.h"
 #include "platform/engine/webview2/native_window.h"
 #include "platform/engine/webview2/taskbar_button.h"

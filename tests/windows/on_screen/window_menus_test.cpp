@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/webview2/dpi_scale.h"
+#include "platform/os/win32/dpi_awareness.h"
 #include "platform/engine/webview2/native_window.h"
 #include "platform/engine/webview2/window_menus.h"
 

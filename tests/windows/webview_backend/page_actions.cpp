@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 
 namespace orvanta::windows_test {
 
@@ -37,7 +38,7 @@ std::string request_channel_url(const std::string& command) {
   for (std::size_t at = 0; (at = path.find_first_of(":|", at)) != std::string::npos;) {
     path.replace(at, 1, path[at] == ':' ? "%3A" : "%7C");
   }
-  return std::string("http://") + bridge_names::kRequestChannelHost + "/" + path;
+  return "http://" + std::string(local_hosts::kRequestChannel) + "/" + path;
 }
 
 PageRequest invoke_request(const std::string& key, const std::string& command, const nlohmann::json& arguments,

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "bridge/local_content/local_content_scheme.h"
 #include "context/shell_config.h"
 #include "page_actions.h"
@@ -41,7 +42,7 @@ TEST(WindowsWebView, IsPreparedWholeBeforeItsFirstNavigationAndEndsWithTheSessio
     EXPECT_GE(view.document_scripts().size(), 2u);
     EXPECT_FALSE(key.empty()) << "the page finds its invoke key";
     const std::vector<std::string> expected_filters = {"*" + local_content_host() + "* ALL",
-                                                       std::string("*") + bridge_names::kRequestChannelHost + "* ALL"};
+                                                       "*" + std::string(local_hosts::kRequestChannel) + "* ALL"};
     for (const auto& filter : expected_filters) {
       EXPECT_NE(std::find(view.filters().begin(), view.filters().end(), filter), view.filters().end()) << filter;
     }

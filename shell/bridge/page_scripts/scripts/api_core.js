@@ -4,6 +4,8 @@ const internals = window[$$internals_object$$];
 const marker_property = $$marker_property$$;
 const to_ipc_hook = $$to_ipc_hook$$;
 const channel_argument_prefix = $$channel_argument_prefix$$;
+const scheme_host_suffix = $$scheme_host_suffix$$;
+const localhost = $$localhost$$;
 // Taken before page scripts run: messages held back by a Channel pass through these.
 const uncurry = Function.prototype.bind.bind(Function.prototype.call);
 const Map_ = Map;
@@ -40,8 +42,8 @@ function convertFileSrc(file_path, protocol = 'asset') {
   if (mocked.os_name === null) return internals.convertFileSrc(file_path, protocol);
   const path = encodeURIComponent(file_path);
   return mocked.os_name === 'windows' || mocked.os_name === 'android'
-    ? `http://${protocol}.localhost/${path}`
-    : `${protocol}://localhost/${path}`;
+    ? `http://${protocol}${scheme_host_suffix}/${path}`
+    : `${protocol}://${localhost}/${path}`;
 }
 
 function isOrvanta() {

@@ -10,6 +10,8 @@
   const internals = window[$$internals_object$$];
   const os_name = $$os_name$$;
   const protocol_scheme = $$protocol_scheme$$;
+  const scheme_host_suffix = $$scheme_host_suffix$$;
+  const localhost = $$localhost$$;
   const uncurry = Function.prototype.bind.bind(Function.prototype.call);
   const map_get = uncurry(Map.prototype.get);
   const map_set = uncurry(Map.prototype.set);
@@ -23,8 +25,8 @@
   function convertFileSrc(file_path, protocol = 'asset') {
     const path = encodeURIComponent(file_path);
     return os_name === 'windows' || os_name === 'android'
-      ? `${protocol_scheme}://${protocol}.localhost/${path}`
-      : `${protocol}://localhost/${path}`;
+      ? `${protocol_scheme}://${protocol}${scheme_host_suffix}/${path}`
+      : `${protocol}://${localhost}/${path}`;
   }
 
   // Ids are drawn at random so that a page cannot guess which id answers another page's request.

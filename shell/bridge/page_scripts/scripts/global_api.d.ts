@@ -267,6 +267,7 @@ declare namespace Orvanta {
     'plugin:webview|create_webview': Command<{ windowLabel: string; options: RawWebviewOptions }, null>;
     'plugin:webview|create_webview_window': Command<{ options: RawWindowOptions & Omit<WebviewOptions, 'skip'> }, null>;
     'plugin:webview|clear_all_browsing_data': Command<Labelled, null>;
+    'plugin:webview|print': Command<Labelled, null>;
     'plugin:webview|set_webview_focus': Command<Labelled, null>;
     'plugin:webview|webview_close': Command<Labelled, null>;
     'plugin:webview|webview_hide': Command<Labelled, null>;

@@ -40,7 +40,7 @@
   const is_array = Array.isArray;
   const object_keys = Object.keys;
   const object_from_entries = Object.fromEntries;
-  const set_prototype_of = Object.setPrototypeOf;
+  const object_create = Object.create;
   const Map_ = Map;
   const Uint8Array_ = Uint8Array;
   const ArrayBuffer_ = ArrayBuffer;
@@ -82,6 +82,16 @@
     }
   })();
 
+  // The records the JSON writer gets in place of a page's objects. Their one prototype is the
+  // bridge's own, empty and frozen, with none above it: no setter or toJSON of the page's meets
+  // them, and a "__proto__" key stays a key. The engine makes and writes such records faster than
+  // objects whose prototype is taken away, and a record made with a null prototype is a dictionary
+  // that its JSON writer walks several times slower still.
+  const record_prototype = Object.freeze(object_create(null));
+  function new_record() {
+    return object_create(record_prototype);
+  }
+
   // A plain loop: Array.from walks a byte array through its iterator, several times slower.
   function number_list(bytes) {
     const length = bytes.length;
@@ -103,8 +113,7 @@
   // Makes a page's value ready for the JSON writer in one walk, doing what the writer itself does
   // first (toJSON) and then the conversions above, at every depth, each property read once. The
   // writer then runs without a replacer: calling one for every value of a large list costs far
-  // more than writing it. Lists and objects are copied; objects as prototype-less records, so a
-  // "__proto__" key stays a key.
+  // more than writing it. Lists and objects are copied; objects as records (above).
   function json_ready(value, key, ancestors) {
     if (value === null || typeof value !== 'object') return value;
     if (typeof value.toJSON === 'function') value = value.toJSON(key);
@@ -125,9 +134,7 @@
         ready[at] = item === null || typeof item !== 'object' ? item : json_ready(item, '' + at, ancestors);
       }
     } else {
-      // A literal with a null prototype is a dictionary to the engine, which its JSON writer walks
-      // several times slower; an ordinary object whose prototype is then taken away stays fast.
-      ready = set_prototype_of({}, null);
+      ready = new_record();
       const keys = object_keys(value);
       for (let at = 0; at < keys.length; at++) {
         ready[keys[at]] = json_ready(value[keys[at]], keys[at], ancestors);
@@ -161,20 +168,21 @@
   // native side refuses it.
   // A message goes this way only when the request channel is not to carry it (it failed, or a
   // worker watches it), so the native side answers by script alone.
+  // The envelope is the bridge's own record, its members made ready one by one: a toJSON or hook
+  // that page code puts on Object.prototype never meets it, and the writer walks a fixed shape.
   function message_text(message) {
     const options = Object.assign({}, message.options, {
       customProtocolIpcBlocked: true,
     });
-    const text = json_text(
-      {
-        cmd: message.cmd,
-        callback: message.callback,
-        error: message.error,
-        payload: message.payload,
-        options,
-      },
-      '',
-    );
+    // Each walk leaves the list of ancestors as it found it, so one list serves all of them.
+    const ancestors = [];
+    const envelope = new_record();
+    envelope.cmd = json_ready(message.cmd, 'cmd', ancestors);
+    envelope.callback = json_ready(message.callback, 'callback', ancestors);
+    envelope.error = json_ready(message.error, 'error', ancestors);
+    envelope.payload = json_ready(message.payload, 'payload', ancestors);
+    envelope.options = json_ready(options, 'options', ancestors);
+    const text = stringify(envelope);
     if (typeof text !== 'string' || text[0] !== '{' || text[text.length - 1] !== '}') return text;
     const head = string_slice(text, 0, -1);
     return head + (head === '{' ? '' : ',') + key_member + '}';

@@ -1,9 +1,12 @@
 // Build-time tool: resolves the program's capability against the permission manifests and writes
-// the permission table as a C++ source and, when asked, the listing of what it grants (with the
-// program's own command names, which the manifests do not know). It runs on the build machine only; any problem with the
-// inputs stops the build with a message that names it.
+// the permission table as a C++ source; when asked, the check of the command tables against the
+// manifests and the type declarations (a C++ source of static assertions), and the listing of what
+// the table grants (with the program's own command names, which the manifests do not know). It
+// runs on the build machine only; any problem with the inputs stops the build with a message that
+// names it.
 //
-//   orvanta_permission_resolver <permissions folder> <output .cpp> [<listing .md> <program command>...]
+//   orvanta_permission_resolver <permissions folder> <output .cpp>
+//       [--checks <checks .cpp> <global_api.d.ts>] [<listing .md> <program command>...]
 //
 // The folder holds capability.json and one manifest per other *.json file.
 
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 
 #include "bridge/permissions/capability_resolution.h"
 #include "bridge/permissions/permission_manifest.h"
+#include "bridge/permissions/permission_resolver/command_checks.h"
+#include "bridge/permissions/permission_resolver/command_map.h"
 #include "bridge/permissions/permission_resolver/permission_listing.h"
 #include "bridge/permissions/permission_resolver/table_source.h"
 
@@ -54,7 +60,7 @@ bool write_file(const fs::path& path, const std::string& text) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr << "usage: orvanta_permission_resolver <permissions folder> <output .cpp>"
-                 " [<listing .md> <program command>...]\n";
+                 " [--checks <checks .cpp> <global_api.d.ts>] [<listing .md> <program command>...]\n";
     return 2;
   }
   const fs::path folder = argv[1];
@@ -92,10 +98,26 @@ int main(int argc, char** argv) {
   if (!write_file(output, orvanta::permission_table_source(table.value()))) {
     return fail("cannot write " + output.string());
   }
-  if (argc >= 4) {
-    const fs::path listing = argv[3];
+  int next = 3;
+  if (argc >= next + 3 && std::string(argv[next]) == "--checks") {
+    const fs::path checks = argv[next + 1];
+    const fs::path declarations = argv[next + 2];
+    next += 3;
+    std::ifstream in(declarations, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return fail("cannot read " + declarations.string());
+    auto declared_types = orvanta::read_command_map(text.str());
+    if (!declared_types) return fail(declarations.filename().string() + ": " + declared_types.error());
+    const orvanta::CommandCheckInputs inputs{manifests, table.value(), declared_types.value()};
+    if (!write_file(checks, orvanta::command_checks_source(inputs))) {
+      return fail("cannot write " + checks.string());
+    }
+  }
+  if (argc >= next + 1) {
+    const fs::path listing = argv[next];
     const orvanta::ListingInputs inputs{table.value(), manifests, {capability.value()},
-                                        std::vector<std::string>(argv + 4, argv + argc)};
+                                        std::vector<std::string>(argv + next + 1, argv + argc)};
     if (!write_file(listing, orvanta::permission_listing(inputs))) {
       return fail("cannot write " + listing.string());
     }

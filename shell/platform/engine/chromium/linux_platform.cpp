@@ -52,17 +52,8 @@ class LinuxPlatform final : public Platform {
     done(make_error("internal_toggle_devtools is not supported on this platform"));
   }
 
-  // The engine's application window has no native menu bar or popup that the program can drive.
-  bool shows_menus() const override { return false; }
-  void set_window_menu(const std::string&, std::shared_ptr<const MenuNode>,
-                       std::function<void(Result<void>)> done) override {
-    done(make_error("set_as_window_menu is not supported on this platform"));
-  }
-  void popup_menu(const std::string&, std::shared_ptr<const MenuNode>, std::optional<PhysicalPosition>,
-                  std::function<void(Result<void>)> done) override {
-    done(make_error("popup is not supported on this platform"));
-  }
-  void on_menu_item_activated(std::function<void(const std::string&, const std::string&)>) override {}
+  // The engine's application window has no native menu bar or popup that the program can drive,
+  // so this platform offers no menus.
 
   void shutdown() override { engine_.shutdown(); }
 

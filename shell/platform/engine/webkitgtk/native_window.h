@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/webkitgtk/frame_documents.h"
+#include "platform/engine/webkitgtk/window/shell_window.h"
 #include "platform/platform.h"
 
 namespace orvanta::webkit_backend {
@@ -23,16 +24,12 @@ struct NativeWindow {
   platform::WindowRequest request;
   GtkWidget* window = nullptr;  // owned by GTK until destroyed
   WebKitWebView* view = nullptr;
+  // The window as its definition made it, with its events, reports and menus.
+  std::unique_ptr<ShellWindow> shell;
   std::unique_ptr<FrameDocuments> documents;
   bool destroyed = false;
   // The creator's answer, given once the first document is on the way.
   std::function<void(Result<void>)> ready;
-  // What was last reported, so that only changes are.
-  unsigned last_width = 0;
-  unsigned last_height = 0;
-  bool placed = false;
-  int last_x = 0;
-  int last_y = 0;
   // Expires when the window is destroyed: tasks posted for it check it first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -1,9 +1,11 @@
 #include "platform/engine/webkitgtk/webkit_engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bridge/bridge_names.h"
 #include "bridge/local_content/local_content_scheme.h"
+#include "bridge/local_hosts.h"
 #include "platform/engine/webkitgtk/engine_hooks.h"
 #include "platform/engine/webkitgtk/extension_folder.h"
 #include "platform/engine/webkitgtk/native_window.h"
@@ -42,7 +44,7 @@ WebKitEngine::WebKitEngine(GlibEventLoop& loop, platform::PlatformOptions option
   toolkit_ready_ = gtk_init_check(nullptr, nullptr);
   extension_folder_ = extension_folder();
   contexts_ = std::make_unique<WebContexts>(
-      extension_folder_.value_or(std::filesystem::path()), std::vector<std::string>{std::string(kLocalScheme), bridge_names::kRequestChannelScheme},
+      extension_folder_.value_or(std::filesystem::path()), std::vector<std::string>{std::string(kLocalScheme), std::string(local_hosts::kRequestChannelScheme)},
       [this](WebKitURISchemeRequest* request) { serve_scheme(request); });
 }
 
@@ -97,6 +99,20 @@ void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
   });
 }
 
+ShellWindowHandlers WebKitEngine::window_handlers(NativeWindow& window) {
+  NativeWindow* target = &window;
+  ShellWindowHandlers handlers;
+  handlers.on_event = [this](const platform::WindowEvent& event) { report(event); };
+  handlers.on_close_requested = [this, target] { return close_requested(*target); };
+  handlers.on_destroyed = [this, target] { window_destroyed(*target); };
+  handlers.on_menu_item = [this, target](const std::string& item_id) {
+    if (on_menu_item_) on_menu_item_(target->label, item_id);
+  };
+  // As a terminating signal does: the loop ends with 0, and the windows go at shutdown.
+  handlers.on_quit = [this] { loop_.request_exit(0); };
+  return handlers;
+}
+
 void WebKitEngine::create_window(platform::WindowRequest request, std::function<void(Result<void>)> done) {
   if (!toolkit_ready_) {
     done(make_error("cannot open the display"));
@@ -112,6 +128,16 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
     done(make_error(context.error()));
     return;
   }
+  // The owner must exist before anything of the window is made.
+  GtkWindow* parent = nullptr;
+  if (const auto& owner_label = request.definition.parent) {
+    NativeWindow* owner = find(*owner_label);
+    if (!owner) {
+      done(make_error("window not found"));
+      return;
+    }
+    parent = GTK_WINDOW(owner->window);
+  }
   auto owned = std::make_unique<NativeWindow>();
   NativeWindow* window = owned.get();
   window->engine = this;
@@ -122,13 +148,11 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
   const WindowDefinition& definition = window->request.definition;
   // The windows' class is the application identifier, which the desktop entry names as theirs.
   if (!window->request.app_identifier.empty()) gdk_set_program_class(window->request.app_identifier.c_str());
-  window->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window->window), definition.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window->window), static_cast<int>(definition.width),
-                              static_cast<int>(definition.height));
   window->view = make_web_view(context.value(), window->request);
   g_object_set_data(G_OBJECT(window->view), kWindowKey, window);
-  gtk_container_add(GTK_CONTAINER(window->window), GTK_WIDGET(window->view));
+  window->shell = ShellWindow::create(definition, window->view, {window->request.icon, parent},
+                                      window_handlers(*window));
+  window->window = GTK_WIDGET(window->shell->window());
 
   g_signal_connect(window->view, "load-changed",
                    G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer) {
@@ -167,27 +191,14 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                                 (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? " ran out of memory)" : " crashed)"));
                    }),
                    window);
-  connect_window_events(*window);
   // A page's window.close() closes its window, as a closed tab would.
   g_signal_connect(window->view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
                      auto* closing = static_cast<NativeWindow*>(data);
                      if (!closing->destroyed) gtk_widget_destroy(closing->window);
                    }),
                    window);
-  g_signal_connect(window->window, "delete-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-                     auto* closing = static_cast<NativeWindow*>(data);
-                     return closing->engine->close_requested(*closing) ? TRUE : FALSE;
-                   }),
-                   window);
-  g_signal_connect(window->window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                     auto* gone = static_cast<NativeWindow*>(data);
-                     gone->engine->window_destroyed(*gone);
-                   }),
-                   window);
-
   gtk_widget_show(GTK_WIDGET(window->view));
-  if (definition.visible) gtk_widget_show(window->window);
+  window->shell->show();
   g_signal_connect(window->view, "load-failed",
                    G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent, char*, GError*, gpointer) -> gboolean {
                      if (NativeWindow* failed = window_of(view)) failed->engine->window_ready(*failed);
@@ -207,65 +218,7 @@ void WebKitEngine::window_ready(NativeWindow& window) {
 
 // What the toolkit reports of the window: its client area's size, its position, and focus. Each is
 // reported when it changes, in physical pixels.
-void WebKitEngine::connect_window_events(NativeWindow& window) {
-  g_signal_connect(window.view, "size-allocate", G_CALLBACK(+[](GtkWidget* view, GdkRectangle* area, gpointer data) {
-                     auto* sized = static_cast<NativeWindow*>(data);
-                     const int scale = gtk_widget_get_scale_factor(view);
-                     const auto width = static_cast<unsigned>(area->width * scale);
-                     const auto height = static_cast<unsigned>(area->height * scale);
-                     if (sized->destroyed || (width == sized->last_width && height == sized->last_height)) return;
-                     sized->last_width = width;
-                     sized->last_height = height;
-                     platform::WindowEvent event;
-                     event.label = sized->label;
-                     event.kind = platform::WindowEvent::Kind::Resized;
-                     event.width = width;
-                     event.height = height;
-                     sized->engine->report(event);
-                   }),
-                   &window);
-  g_signal_connect(window.window, "configure-event",
-                   G_CALLBACK(+[](GtkWidget* widget, GdkEventConfigure* configure, gpointer data) -> gboolean {
-                     auto* moved = static_cast<NativeWindow*>(data);
-                     const int scale = gtk_widget_get_scale_factor(widget);
-                     const int x = configure->x * scale;
-                     const int y = configure->y * scale;
-                     if (moved->destroyed || (moved->placed && x == moved->last_x && y == moved->last_y)) return FALSE;
-                     moved->placed = true;
-                     moved->last_x = x;
-                     moved->last_y = y;
-                     platform::WindowEvent event;
-                     event.label = moved->label;
-                     event.kind = platform::WindowEvent::Kind::Moved;
-                     event.x = x;
-                     event.y = y;
-                     moved->engine->report(event);
-                     return FALSE;
-                   }),
-                   &window);
-  for (const auto& [signal, kind] : {std::pair{"focus-in-event", platform::WindowEvent::Kind::Focused},
-                                     std::pair{"focus-out-event", platform::WindowEvent::Kind::Blurred}}) {
-    g_signal_connect(window.window, signal,
-                     kind == platform::WindowEvent::Kind::Focused
-                         ? G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-                             static_cast<NativeWindow*>(data)->engine->report_focus(*static_cast<NativeWindow*>(data), true);
-                             return FALSE;
-                           })
-                         : G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-                             static_cast<NativeWindow*>(data)->engine->report_focus(*static_cast<NativeWindow*>(data), false);
-                             return FALSE;
-                           }),
-                     &window);
-  }
-}
 
-void WebKitEngine::report_focus(NativeWindow& window, bool focused) {
-  if (window.destroyed) return;
-  platform::WindowEvent event;
-  event.label = window.label;
-  event.kind = focused ? platform::WindowEvent::Kind::Focused : platform::WindowEvent::Kind::Blurred;
-  report(event);
-}
 
 void WebKitEngine::page_finished(NativeWindow& window) {
   if (auto* hooks = dynamic_cast<EngineHooks*>(options_.hooks.get())) hooks->page_loaded(window.view, window.label);
@@ -292,14 +245,14 @@ void WebKitEngine::window_destroyed(NativeWindow& window) {
   });
 }
 
-void WebKitEngine::query_window(const std::string& label, platform::WindowQuery,
+void WebKitEngine::query_window(const std::string& label, platform::WindowQuery query,
                                 std::function<void(Result<platform::WindowReport>)> done) {
   NativeWindow* window = find(label);
   if (!window) {
     done(make_error("window not found"));
     return;
   }
-  done(read_window_report(*window));
+  done(window->shell->report(query));
 }
 
 void WebKitEngine::set_maximized(const std::string& label, bool maximized, std::function<void(Result<void>)> done) {
@@ -308,11 +261,7 @@ void WebKitEngine::set_maximized(const std::string& label, bool maximized, std::
     done(make_error("window not found"));
     return;
   }
-  if (maximized) {
-    gtk_window_maximize(GTK_WINDOW(window->window));
-  } else {
-    gtk_window_unmaximize(GTK_WINDOW(window->window));
-  }
+  window->shell->set_maximized(maximized);
   done({});
 }
 
@@ -322,36 +271,32 @@ void WebKitEngine::toggle_devtools(const std::string& label, std::function<void(
     done(make_error("window not found"));
     return;
   }
-  WebKitSettings* settings = webkit_web_view_get_settings(window->view);
-  if (!webkit_settings_get_enable_developer_extras(settings)) {
-    done(make_error("the developer tools are not enabled for this web view"));
-    return;
-  }
-  WebKitWebInspector* inspector = webkit_web_view_get_inspector(window->view);
-  if (webkit_web_inspector_get_web_view(inspector)) {
-    webkit_web_inspector_close(inspector);
-  } else {
-    webkit_web_inspector_show(inspector);
-  }
-  done({});
+  done(window->shell->toggle_devtools());
 }
 
-void WebKitEngine::set_window_menu(const std::string& label, std::shared_ptr<const MenuNode>,
+void WebKitEngine::set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
                                    std::function<void(Result<void>)> done) {
-  if (!find(label)) {
+  NativeWindow* window = find(label);
+  if (!window) {
     done(make_error("window not found"));
     return;
   }
-  done(make_error("set_as_window_menu is not supported on this platform"));
+  done(window->shell->set_menu_bar(*menu));
 }
 
-void WebKitEngine::popup_menu(const std::string& label, std::shared_ptr<const MenuNode>,
-                              std::optional<PhysicalPosition>, std::function<void(Result<void>)> done) {
-  if (!find(label)) {
+void WebKitEngine::popup_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
+                              std::optional<PhysicalPosition> at, std::function<void(Result<void>)> done) {
+  NativeWindow* window = find(label);
+  if (!window) {
     done(make_error("window not found"));
     return;
   }
-  done(make_error("popup is not supported on this platform"));
+  // Answered once, when the menu has closed, or now when it cannot open.
+  auto answer = std::make_shared<std::function<void(Result<void>)>>(std::move(done));
+  auto shown = window->shell->popup(*menu, at, [answer] {
+    if (*answer) std::exchange(*answer, nullptr)(Result<void>{});
+  });
+  if (!shown && *answer) std::exchange(*answer, nullptr)(make_error(shown.error()));
 }
 
 void WebKitEngine::shutdown() {

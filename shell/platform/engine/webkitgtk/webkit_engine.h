@@ -18,6 +18,7 @@
 namespace orvanta::webkit_backend {
 
 struct NativeWindow;
+struct ShellWindowHandlers;
 class WebContexts;
 
 class WebKitEngine {
@@ -61,11 +62,10 @@ class WebKitEngine {
 
  private:
   NativeWindow* find(const std::string& label);
+  ShellWindowHandlers window_handlers(NativeWindow& window);
   void serve_scheme(WebKitURISchemeRequest* request);
   void page_finished(NativeWindow& window);
   void window_ready(NativeWindow& window);
-  void connect_window_events(NativeWindow& window);
-  void report_focus(NativeWindow& window, bool focused);
 
   GlibEventLoop& loop_;
   platform::PlatformOptions options_;

@@ -10,7 +10,7 @@
 namespace orvanta::platform {
 namespace {
 
-class WebKitPlatform final : public Platform {
+class WebKitPlatform final : public Platform, public NativeMenus {
  public:
   explicit WebKitPlatform(const PlatformOptions& options)
       : folders_(linux_backend::XdgFolders::from_process()), engine_(loop_, options) {}
@@ -49,7 +49,8 @@ class WebKitPlatform final : public Platform {
   void toggle_devtools(const std::string& label, std::function<void(Result<void>)> done) override {
     engine_.toggle_devtools(label, std::move(done));
   }
-  bool shows_menus() const override { return false; }
+  // GTK draws menu bars and popups from the menu model.
+  NativeMenus* menus() override { return this; }
   void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
                        std::function<void(Result<void>)> done) override {
     engine_.set_window_menu(label, std::move(menu), std::move(done));

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/commands/builtin_commands.h"
+#include "bridge/commands/answer_shape.h"
 
 namespace orvanta::windows_backend {
 

@@ -7,14 +7,6 @@
 namespace orvanta::windows_backend {
 namespace {
 
-// Looked up at run time: Windows 10 gained these one release at a time.
-HMODULE user32() { return GetModuleHandleW(L"user32.dll"); }
-
-HMODULE shcore() {
-  static HMODULE module = LoadLibraryW(L"shcore.dll");
-  return module;
-}
-
 // The system-wide DPI, for systems that know no other.
 unsigned screen_dpi() {
   HDC screen = GetDC(nullptr);
@@ -25,22 +17,9 @@ unsigned screen_dpi() {
 
 }  // namespace
 
-void use_per_monitor_dpi_awareness() {
-  using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-  if (const auto set_context = system_function<SetContext>(user32(), "SetProcessDpiAwarenessContext")) {
-    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return;
-    if (set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) return;
-  }
-  using SetAwareness = HRESULT(WINAPI*)(PROCESS_DPI_AWARENESS);
-  if (const auto set_awareness = system_function<SetAwareness>(shcore(), "SetProcessDpiAwareness")) {
-    set_awareness(PROCESS_PER_MONITOR_DPI_AWARE);
-  }
-  // A process whose awareness is already set keeps it; there is nothing to report.
-}
-
 unsigned monitor_dpi(HMONITOR monitor) {
   using GetForMonitor = HRESULT(WINAPI*)(HMONITOR, MONITOR_DPI_TYPE, UINT*, UINT*);
-  if (const auto get_dpi = system_function<GetForMonitor>(shcore(), "GetDpiForMonitor")) {
+  if (const auto get_dpi = system_function<GetForMonitor>(shcore_module(), "GetDpiForMonitor")) {
     UINT x = 0, y = 0;
     if (SUCCEEDED(get_dpi(monitor, MDT_EFFECTIVE_DPI, &x, &y)) && x > 0) return x;
   }
@@ -49,7 +28,7 @@ unsigned monitor_dpi(HMONITOR monitor) {
 
 unsigned window_dpi(HWND window) {
   using GetForWindow = UINT(WINAPI*)(HWND);
-  if (const auto get_dpi = system_function<GetForWindow>(user32(), "GetDpiForWindow")) {
+  if (const auto get_dpi = system_function<GetForWindow>(user32_module(), "GetDpiForWindow")) {
     if (const UINT dpi = get_dpi(window)) return dpi;
   }
   return monitor_dpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
@@ -58,7 +37,7 @@ unsigned window_dpi(HWND window) {
 PixelSize outer_size_for_client(PixelSize client, DWORD style, DWORD ex_style, unsigned dpi) {
   RECT rect{0, 0, client.width, client.height};
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  const auto adjust = system_function<AdjustForDpi>(user32(), "AdjustWindowRectExForDpi");
+  const auto adjust = system_function<AdjustForDpi>(user32_module(), "AdjustWindowRectExForDpi");
   if (!adjust || !adjust(&rect, style, FALSE, ex_style, dpi)) {
     rect = RECT{0, 0, client.width, client.height};
     AdjustWindowRectEx(&rect, style, FALSE, ex_style);

@@ -1,7 +1,6 @@
 #pragma once
-// Pixels per inch, per monitor. The manifest declares no DPI awareness, so the process asks for
-// per-monitor awareness in code before its first window: Windows then gives each window the
-// pixels of its monitor instead of stretching a 96-DPI picture.
+// Pixels per inch, per monitor and per window. The process is per-monitor aware from its start
+// (platform/os/win32/dpi_awareness.h), so each window has the pixels of its monitor.
 
 #include <windows.h>
 
@@ -10,9 +9,6 @@
 namespace orvanta::windows_backend {
 
 inline constexpr unsigned kDefaultDpi = USER_DEFAULT_SCREEN_DPI;  // a scale of 1
-
-// Per-monitor awareness (version 2 where the system has it); once per process, before any window.
-void use_per_monitor_dpi_awareness();
 
 unsigned monitor_dpi(HMONITOR monitor);
 unsigned window_dpi(HWND window);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "bridge/bridge_names.h"
+#include "bridge/local_hosts.h"
 #include "support/ascii_case.h"
 
 namespace orvanta::windows_backend {
@@ -12,8 +13,8 @@ bool is_request_channel(std::string_view url) {
   for (const std::string_view scheme : {"http://", "https://"}) {
     if (!url.starts_with(scheme)) continue;
     url.remove_prefix(scheme.size());
-    return url.starts_with(bridge_names::kRequestChannelHost) &&
-           url.substr(std::string_view(bridge_names::kRequestChannelHost).size()).starts_with('/');
+    return url.starts_with(local_hosts::kRequestChannel) &&
+           url.substr(local_hosts::kRequestChannel.size()).starts_with('/');
   }
   return false;
 }

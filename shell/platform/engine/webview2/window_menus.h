@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "bridge/commands/builtin_commands.h"
+#include "bridge/commands/answer_shape.h"
 #include "menu/menu_item.h"
 #include "platform/engine/webview2/menu_rendering.h"
 #include "support/result.h"

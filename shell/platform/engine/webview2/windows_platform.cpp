@@ -29,7 +29,7 @@ std::shared_ptr<windows_backend::WebView2Provider> provider_from(const PlatformO
   return windows_backend::installed_webview2();
 }
 
-class WindowsPlatform final : public Platform {
+class WindowsPlatform final : public Platform, public NativeMenus {
  public:
   explicit WindowsPlatform(const PlatformOptions& options)
       : webview2_(std::make_shared<windows_backend::SharedEnvironments>(provider_from(options), loop_)) {}
@@ -115,7 +115,7 @@ class WindowsPlatform final : public Platform {
   }
 
   // ---- Menus: drawn by window_menus.cpp on the window that bears the label. ----
-  bool shows_menus() const override { return true; }
+  NativeMenus* menus() override { return this; }
 
   void set_window_menu(const std::string& label, std::shared_ptr<const MenuNode> menu,
                        std::function<void(Result<void>)> done) override {

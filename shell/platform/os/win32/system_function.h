@@ -14,4 +14,12 @@ Function system_function(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
+// The modules of the DPI functions. user32 is loaded in every program with windows; shcore is
+// loaded on first use and kept for the process's life.
+inline HMODULE user32_module() { return GetModuleHandleW(L"user32.dll"); }
+inline HMODULE shcore_module() {
+  static HMODULE module = LoadLibraryW(L"shcore.dll");
+  return module;
+}
+
 }  // namespace orvanta::windows_backend
