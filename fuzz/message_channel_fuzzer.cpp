@@ -1,5 +1,6 @@
-// Arbitrary message-channel texts: parsing, dispatch and every form of answer script. A text that
-// does not parse gets exactly one console error and is never dispatched; one that parses gets
+// Arbitrary message-channel texts: parsing (the fast JSON reader against nlohmann's), dispatch and
+// every form of answer script. A text that does not parse gets exactly one console error and is
+// never dispatched; one that parses gets
 // exactly one answer script.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bridge/transports/message_channel.h"
+#include "fast_json_check.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace orvanta;
   const auto queue = std::make_shared<ChannelDataQueue>(fixed_random);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  fuzz_checks::check_fast_json(text);
 
   std::vector<std::string> scripts;
   bool dispatched = false;

@@ -10,6 +10,7 @@
 
 #include "bridge/bridge_names.h"
 #include "bridge/transports/request_channel.h"
+#include "fast_json_check.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ WebRequest request_from(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const WebRequest request = request_from(input);
+  fuzz_checks::check_fast_json({reinterpret_cast<const char*>(request.body.data()), request.body.size()});
   const std::uint8_t flags = size == 0 ? 0 : data[0];
 
   std::vector<WebResponse> responses;

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config   # toolchain
   clang libclang-rt-14-dev                         # libFuzzer and sanitizer runtimes for the fuzz targets
   nlohmann-json3-dev                               # JSON reader and writer
+  libsimdjson-dev                                  # the fast reader for large JSON texts from pages
   libasio-dev                                      # event loop, pipes, signals and the worker pool
   libbrotli-dev brotli                             # asset compression (encoder at build time, decoder in the program)
   libpng-dev                                       # PNG decoding: the default window icon at build time, images from pages

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/requests/message_answer.h"
 #include "bridge/requests/web_request.h"
 #include "context/default_window_icon.h"
 #include "context/folder_kind.h"
@@ -38,6 +39,9 @@ struct RequestRoute {
 struct WebMessage {
   std::string text;
   Document document;
+  // Where the engine answers a message by a reply to it, which reaches only the sending document;
+  // empty where answers are scripts evaluated in the document.
+  MessageReply reply = {};
 };
 
 // What a web view receives before its first navigation. Every frame of the web view gets all of

@@ -55,7 +55,8 @@ Result<platform::WindowRequest> window_request(const WindowDefinition& definitio
   request.webview.routes.push_back(request_channel_route(definition.label, wiring));
   request.webview.on_message = [dispatch = wiring.dispatch,
                                 queue = wiring.channel_queue](platform::WebMessage message) {
-    receive_message(message.text, SendingDocument{std::move(message.document), queue}, dispatch);
+    receive_message(message.text, SendingDocument{std::move(message.document), queue}, dispatch,
+                    std::move(message.reply));
   };
   request.browser_arguments = browser_arguments(definition);
   request.data_folder = webview_data_folder(wiring.folders, wiring.context.config.identifier);

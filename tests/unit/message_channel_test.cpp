@@ -195,6 +195,46 @@ TEST(MessageChannel, AReceivedMessageIsDispatchedOrAnsweredWithAConsoleError) {
   EXPECT_TRUE(scripts.empty());
 }
 
+// Where the engine replies to the message itself, the answer goes there in parts and no script is
+// evaluated for it; a message that does not parse still gets its console error in the document.
+TEST(MessageChannel, AnAnswerGoesByTheEnginesReplyWhereItHasOne) {
+  auto queue = new_queue();
+  std::vector<std::string> scripts;
+  std::optional<CommandRequest> dispatched;
+  std::vector<MessageAnswer> replies;
+  const Document page = testing::collecting_document(scripts);
+  const auto dispatch = [&dispatched](CommandRequest request) { dispatched = std::move(request); };
+  const MessageReply reply = [&replies](MessageAnswer answer) { replies.push_back(std::move(answer)); };
+
+  receive_message("nonsense", SendingDocument{page, queue}, dispatch, reply);
+  EXPECT_FALSE(dispatched);
+  EXPECT_TRUE(replies.empty());
+  ASSERT_EQ(scripts.size(), 1u);
+  EXPECT_TRUE(scripts[0].starts_with("console.error(")) << scripts[0];
+
+  scripts.clear();
+  receive_message(good_message().dump(), SendingDocument{page, queue}, dispatch, reply);
+  ASSERT_TRUE(dispatched);
+  dispatched->reply.resolve("hi");
+  dispatched->reply.reject_text("late");
+  EXPECT_TRUE(scripts.empty());
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].kind, MessageAnswer::Kind::Callback);
+  EXPECT_EQ(replies[0].callback, 7u);
+  EXPECT_EQ(replies[0].text, "\"hi\"");
+
+  // An answer through the queue is the script that fetches it.
+  replies.clear();
+  json unblocked = good_message();
+  unblocked["options"].erase("customProtocolIpcBlocked");
+  receive_message(unblocked.dump(), SendingDocument{page, queue}, dispatch, reply);
+  dispatched->reply.resolve(json{{"a", 1}});
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].kind, MessageAnswer::Kind::Script);
+  EXPECT_NE(replies[0].text.find(kRunCallback + "7, response)"), std::string::npos) << replies[0].text;
+  EXPECT_TRUE(scripts.empty());
+}
+
 // The bound holds before the parser sees the text: one byte over it is refused with a console
 // error, a message padded to exactly the bound is dispatched.
 TEST(MessageChannel, ATextOverTheBoundIsNotParsed) {
@@ -253,6 +293,10 @@ TEST(MessageChannel, AnswersTakeTheRouteTheirShapeAndTheRequestAllow) {
     const std::string script = message_answer_script(c.outcome, route, page, &queue);
     // Without a queue every answer goes straight to its callback.
     const std::string unqueued = message_answer_script(c.outcome, route, page, nullptr);
+    // The parts an engine's reply carries are the script's own.
+    const MessageAnswer parts = message_answer(c.outcome, route, page, nullptr);
+    ASSERT_EQ(parts.kind, MessageAnswer::Kind::Callback);
+    EXPECT_EQ(run_callback_script(parts.callback, parts.text), unqueued);
     if (!c.script.empty()) {
       EXPECT_EQ(script, c.script);
       EXPECT_EQ(unqueued, c.script);

@@ -6,6 +6,7 @@
 #include "bridge/transports/bridge_limits.h"
 #include "bridge/bridge_names.h"
 #include "bridge/transports/callback_script.h"
+#include "bridge/text/json_parse.h"
 #include "bridge/text/json_text.h"
 #include "support/url.h"
 
@@ -84,7 +85,7 @@ Result<void> read_message(std::string_view text, const Document& document, Parse
   }
   json message;
   try {
-    message = json::parse(text);
+    message = parse_json_text(text);
   } catch (const json::exception& error) {
     return make_error(error.what());
   }
@@ -136,32 +137,43 @@ std::string message_failure_script(std::string_view error_text) {
   return "console.error(" + json_string_literal(error_text) + ")";
 }
 
-std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRoute& route,
-                                  const Document& document, ChannelDataQueue* queue) {
+MessageAnswer message_answer(InvokeOutcome outcome, const MessageAnswerRoute& route, const Document& document,
+                             ChannelDataQueue* queue) {
   const bool may_use_channel =
       queue && !route.custom_protocol_ipc_blocked && !route.is_channel_fetch;
+  const auto callback = [](std::uint32_t id, std::string text) {
+    return MessageAnswer{MessageAnswer::Kind::Callback, id, std::move(text)};
+  };
   const auto through_channel = [&]() {
     auto script = single_answer_script(route.callback, std::move(outcome), document, *queue);
-    if (!script) return run_callback_script(route.error, json_string_literal(script.error()));
-    return std::move(script).value();
+    if (!script) return callback(route.error, json_string_literal(script.error()));
+    return MessageAnswer{MessageAnswer::Kind::Script, 0, std::move(script).value()};
   };
   switch (outcome.kind) {
     case InvokeOutcome::Kind::Rejected:
-      return run_callback_script(route.error, outcome.json_text);
+      return callback(route.error, std::move(outcome.json_text));
     case InvokeOutcome::Kind::ResolvedJson: {
       const std::string& text = outcome.json_text;
       const bool structured = !text.empty() && (text.front() == '{' || text.front() == '[');
       if (structured && may_use_channel) return through_channel();
-      return run_callback_script(route.callback, text);
+      return callback(route.callback, std::move(outcome.json_text));
     }
     case InvokeOutcome::Kind::ResolvedBytes:
       if (may_use_channel) return through_channel();
-      return run_callback_script(route.callback, bytes_json_array(outcome.bytes));
+      return callback(route.callback, bytes_json_array(outcome.bytes));
   }
   return {};
 }
 
-void receive_message(std::string_view text, SendingDocument sender, const RequestSink& dispatch) {
+std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRoute& route,
+                                  const Document& document, ChannelDataQueue* queue) {
+  MessageAnswer answer = message_answer(std::move(outcome), route, document, queue);
+  if (answer.kind == MessageAnswer::Kind::Script) return std::move(answer.text);
+  return run_callback_script(answer.callback, answer.text);
+}
+
+void receive_message(std::string_view text, SendingDocument sender, const RequestSink& dispatch,
+                     MessageReply reply) {
   // Nothing could answer it, and a command must not act for a page that is no longer there.
   if (!sender.document.alive()) return;
   ParsedMessage parsed;
@@ -173,10 +185,17 @@ void receive_message(std::string_view text, SendingDocument sender, const Reques
   const MessageAnswerRoute route{request.callback, request.error,
                                  parsed.custom_protocol_ipc_blocked,
                                  request.command == bridge_names::kChannelFetchCommand};
-  request.reply = ReplyChannel(
-      [route, document = sender.document, queue = sender.channel_queue](InvokeOutcome outcome) {
-        document.evaluate(message_answer_script(std::move(outcome), route, document, queue.get()));
-      });
+  if (reply) {
+    request.reply = ReplyChannel([route, document = sender.document, queue = sender.channel_queue,
+                                  reply = std::move(reply)](InvokeOutcome outcome) {
+      reply(message_answer(std::move(outcome), route, document, queue.get()));
+    });
+  } else {
+    request.reply = ReplyChannel(
+        [route, document = sender.document, queue = sender.channel_queue](InvokeOutcome outcome) {
+          document.evaluate(message_answer_script(std::move(outcome), route, document, queue.get()));
+        });
+  }
   request.sender = std::move(sender);
   dispatch(std::move(request));
 }

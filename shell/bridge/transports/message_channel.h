@@ -11,6 +11,7 @@
 #include "bridge/transports/channel_data_queue.h"
 #include "bridge/requests/command_request.h"
 #include "bridge/requests/invoke_outcome.h"
+#include "bridge/requests/message_answer.h"
 #include "support/result.h"
 
 namespace orvanta {
@@ -43,10 +44,16 @@ struct MessageAnswerRoute {
 // text.
 std::string message_answer_script(InvokeOutcome outcome, const MessageAnswerRoute& route,
                                   const Document& document, ChannelDataQueue* queue);
+// The same answer in parts: a callback's value, or the script the single-answer channel needs.
+// message_answer_script is the script form of exactly this.
+MessageAnswer message_answer(InvokeOutcome outcome, const MessageAnswerRoute& route, const Document& document,
+                             ChannelDataQueue* queue);
 
 // Parses the message and hands the request to dispatch with a reply channel that answers through
-// scripts run in the sending document; a message that does not parse gets the console error and
-// no answer. A message from a document that is gone is dropped.
-void receive_message(std::string_view text, SendingDocument sender, const RequestSink& dispatch);
+// scripts run in the sending document, or through reply when the engine gives one; a message that
+// does not parse gets the console error and no answer. A message from a document that is gone is
+// dropped.
+void receive_message(std::string_view text, SendingDocument sender, const RequestSink& dispatch,
+                     MessageReply reply = {});
 
 }  // namespace orvanta

@@ -7,6 +7,7 @@
 #include "bridge/bridge_names.h"
 #include "bridge/transports/header_values.h"
 #include "bridge/dispatch/invoke_key_check.h"
+#include "bridge/text/json_parse.h"
 #include "bridge/text/utf8_text.h"
 #include "support/ascii_case.h"
 
@@ -186,9 +187,7 @@ Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::ui
       return {};
     }
     try {
-      // Read through plain pointers: the library's reader is slower over vector iterators.
-      const char* text = reinterpret_cast<const char*>(body.data());
-      payload = nlohmann::json::parse(text, text + body.size());
+      payload = parse_json_text({reinterpret_cast<const char*>(body.data()), body.size()});
     } catch (const nlohmann::json::exception& error) {
       return make_error(error.what());
     }

@@ -68,8 +68,42 @@ void FrameDocuments::open(Key key, bool top_level, std::string url, std::string 
   });
 }
 
+MessageReply FrameDocuments::reply_to(WebKitUserMessage* message, const Document& document) {
+  // The message is WebKit's and is let go on the loop's thread, whichever thread drops the last
+  // reference; one let go unanswered tells the extension that no reply comes.
+  std::shared_ptr<WebKitUserMessage> held(WEBKIT_USER_MESSAGE(g_object_ref(message)), [](WebKitUserMessage* gone) {
+    g_main_context_invoke(
+        nullptr,
+        [](gpointer data) {
+          g_object_unref(data);
+          return G_SOURCE_REMOVE;
+        },
+        gone);
+  });
+  std::weak_ptr<bool> alive = alive_;
+  GlibEventLoop* loop = &loop_;
+  return [loop, alive, document, held = std::move(held)](MessageAnswer answer) {
+    auto send = [alive, document, held, answer = std::move(answer)] {
+      // A document that is gone takes its answers with it.
+      if (alive.expired() || !document.alive()) return;
+      webkit_user_message_send_reply(
+          held.get(), webkit_user_message_new(messages::kAnswer,
+                                              g_variant_new("(bus)", answer.kind == MessageAnswer::Kind::Script,
+                                                            static_cast<guint32>(answer.callback),
+                                                            answer.text.c_str())));
+    };
+    // An answer made on the loop's thread, with nothing posted before it still to run (a channel
+    // message, an event), goes at once, a loop turn sooner.
+    if (loop->nothing_waiting_here()) {
+      send();
+    } else {
+      loop->post(std::move(send));
+    }
+  };
+}
+
 bool FrameDocuments::take(WebKitUserMessage* message,
-                          const std::function<void(std::string, Document)>& on_text) {
+                          const std::function<void(std::string, Document, MessageReply)>& on_text) {
   const char* name = webkit_user_message_get_name(message);
   GVariant* parameters = webkit_user_message_get_parameters(message);
   if (!parameters) return false;
@@ -100,7 +134,9 @@ bool FrameDocuments::take(WebKitUserMessage* message,
     const char* text = nullptr;
     g_variant_get(parameters, "(tt&s)", &frame, &serial, &text);
     // A text from a document already gone has no one to answer.
-    if (auto found = documents_.find({frame, serial}); found != documents_.end()) on_text(text, found->second);
+    if (auto found = documents_.find({frame, serial}); found != documents_.end()) {
+      on_text(text, found->second, reply_to(message, found->second));
+    }
     return true;
   }
   return false;

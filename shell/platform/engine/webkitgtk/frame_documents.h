@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "bridge/requests/document.h"
+#include "bridge/requests/message_answer.h"
 #include "platform/engine/webkitgtk/glib_event_loop.h"
 
 namespace orvanta::webkit_backend {
@@ -24,8 +25,9 @@ class FrameDocuments {
   FrameDocuments& operator=(const FrameDocuments&) = delete;
 
   // A message of the extension; false when it is none of the documents' messages. A text a
-  // document posted goes to on_text with that document.
-  bool take(WebKitUserMessage* message, const std::function<void(std::string, Document)>& on_text);
+  // document posted goes to on_text with that document and the reply that answers it there.
+  bool take(WebKitUserMessage* message,
+            const std::function<void(std::string, Document, MessageReply)>& on_text);
 
   // The document whose token a request carried, when the request's Origin is that document's; no
   // document otherwise.
@@ -36,6 +38,7 @@ class FrameDocuments {
  private:
   using Key = std::pair<std::uint64_t, std::uint64_t>;  // frame id, serial in the frame
   void open(Key key, bool top_level, std::string url, std::string origin);
+  MessageReply reply_to(WebKitUserMessage* message, const Document& document);
 
   GlibEventLoop& loop_;
   WebKitWebView* view_;

@@ -19,6 +19,7 @@ GlibEventLoop::~GlibEventLoop() { g_main_loop_unref(loop_); }
 void GlibEventLoop::post(std::function<void()> task) {
   std::lock_guard lock(mutex_);
   tasks_.push_back(std::move(task));
+  ++waiting_;
   if (scheduled_) return;
   scheduled_ = true;
   g_idle_add_full(G_PRIORITY_DEFAULT, &GlibEventLoop::run_posted, this, nullptr);
@@ -35,9 +36,19 @@ gboolean GlibEventLoop::run_posted(gpointer self) {
   // Once an exit is asked for, what is still queued never runs, as after the loop has ended.
   for (auto& task : batch) {
     if (loop->exit_requested_.load()) break;
+    {
+      std::lock_guard lock(loop->mutex_);
+      --loop->waiting_;
+    }
     loop->run_guarded(task);
   }
   return G_SOURCE_REMOVE;
+}
+
+bool GlibEventLoop::nothing_waiting_here() {
+  if (!g_main_context_is_owner(nullptr)) return false;
+  std::lock_guard lock(mutex_);
+  return waiting_ == 0;
 }
 
 void GlibEventLoop::post_after(unsigned milliseconds, std::function<void()> task) {

@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -25,6 +26,10 @@ class GlibEventLoop final : public EventLoop {
   int run(std::function<void()> on_ready) override;
   void request_exit(int status) override;
 
+  // Whether the caller is on the loop's thread with no posted task still to run: what it does now
+  // keeps its order with everything posted before.
+  bool nothing_waiting_here();
+
   // Runs the task on the loop's thread once the delay has passed.
   void post_after(unsigned milliseconds, std::function<void()> task);
 
@@ -37,6 +42,7 @@ class GlibEventLoop final : public EventLoop {
   std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
   bool scheduled_ = false;
+  std::size_t waiting_ = 0;  // posted and not yet started, in the queue or in a batch being run
   std::atomic<bool> exit_requested_{false};
   std::atomic<int> status_{0};
   std::string failure_;

@@ -3,6 +3,9 @@
 #include <strings.h>
 
 #include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "bridge/transports/bridge_limits.h"
 
@@ -51,17 +54,20 @@ WebRequest read_scheme_request(WebKitURISchemeRequest* request) {
   return out;
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, const WebResponse& response) {
+void finish_scheme_request(WebKitURISchemeRequest* request, WebResponse response) {
   if (response.refused) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "refused");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
   }
-  GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
+  // The body's bytes go to the engine as they are: the stream owns them until it is read.
+  auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
+                                             body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* answer =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body->size()));
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status),
                                         response.reason.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);

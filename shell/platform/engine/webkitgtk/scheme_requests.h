@@ -12,7 +12,8 @@ namespace orvanta::webkit_backend {
 WebRequest read_scheme_request(WebKitURISchemeRequest* request);
 
 // Answers the request: status, reason, the headers in their order (Content-Type among them) and the
-// body; a refusal fails the load, so the page meets a network error.
-void finish_scheme_request(WebKitURISchemeRequest* request, const WebResponse& response);
+// body, which the engine takes over without a copy; a refusal fails the load, so the page meets a
+// network error.
+void finish_scheme_request(WebKitURISchemeRequest* request, WebResponse response);
 
 }  // namespace orvanta::webkit_backend

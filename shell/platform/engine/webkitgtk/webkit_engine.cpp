@@ -87,8 +87,14 @@ void WebKitEngine::serve_scheme(WebKitURISchemeRequest* request) {
   auto pending = std::make_shared<PendingSchemeRequest>(request, loop_);
   route->handler(std::move(shell_request), [pending](WebResponse response) {
     if (pending->answered.exchange(true)) return;
-    pending->loop.post([pending, response = std::move(response)] {
-      finish_scheme_request(pending->request, response);
+    // An answer made on the loop's thread, with nothing posted before it still to run, is handed
+    // over at once, a loop turn sooner.
+    if (pending->loop.nothing_waiting_here()) {
+      finish_scheme_request(pending->request, std::move(response));
+      return;
+    }
+    pending->loop.post([pending, response = std::move(response)]() mutable {
+      finish_scheme_request(pending->request, std::move(response));
     });
   });
 }
@@ -166,10 +172,11 @@ void WebKitEngine::create_window(platform::WindowRequest request, std::function<
                    G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer data) -> gboolean {
                      auto* sent = static_cast<NativeWindow*>(data);
                      if (sent->destroyed) return FALSE;
-                     return sent->documents->take(message, [sent](std::string text, Document document) {
-                       if (!sent->request.webview.on_message) return;
-                       sent->request.webview.on_message({std::move(text), std::move(document)});
-                     });
+                     return sent->documents->take(
+                         message, [sent](std::string text, Document document, MessageReply reply) {
+                           if (!sent->request.webview.on_message) return;
+                           sent->request.webview.on_message({std::move(text), std::move(document), std::move(reply)});
+                         });
                    }),
                    window);
   // A web process that ended took its documents with it. The program asked for none to end: one that

@@ -12,7 +12,11 @@ inline constexpr const char* kOpened = "orvanta-document-opened";
 // extension -> UI: the document is gone (its frame shows another, or the frame went), "(tt)".
 inline constexpr const char* kClosed = "orvanta-document-closed";
 // extension -> UI: a text the document posted to its message port, "(tts)": frame, serial, text.
+// The UI process may answer it by a kAnswer reply, which the extension hands to that document only.
 inline constexpr const char* kMessage = "orvanta-document-message";
+// UI -> extension, the reply to a kMessage: "(bus)": whether the text is a script to run, else the
+// JSON value the document's callback (the id) is run with, and the text.
+inline constexpr const char* kAnswer = "orvanta-document-answer";
 // UI -> extension: run a script in exactly that document, "(tts)"; the reply "(bs)" says whether it
 // ran without an exception, and the failure's text.
 inline constexpr const char* kEvaluate = "orvanta-document-evaluate";

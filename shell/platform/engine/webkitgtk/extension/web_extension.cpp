@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "bridge/bridge_names.h"
 #include "platform/engine/webkitgtk/extension/document_messages.h"
 
 namespace {
@@ -69,14 +71,86 @@ char* take_token(gpointer data) {
   return g_strdup(once->token.c_str());
 }
 
+// The frame's document when it is still the one the target names.
+WebKitFrame* document_frame(const PortTarget& target) {
+  const auto found = frames.find(target.frame);
+  if (found == frames.end() || found->second.serial != target.serial) return nullptr;
+  return found->second.frame;
+}
+
+// Runs a script in the frame's main world; the failure's text, empty when it ran.
+std::string run_script(WebKitFrame* frame, const char* script) {
+  JSCContext* context = webkit_frame_get_js_context(frame);
+  JSCValue* value = jsc_context_evaluate(context, script, -1);
+  std::string failure;
+  if (JSCException* exception = jsc_context_get_exception(context)) {
+    char* text = jsc_exception_to_string(exception);
+    failure = text ? text : "the script failed";
+    g_free(text);
+    jsc_context_clear_exception(context);
+  }
+  if (value) g_object_unref(value);
+  g_object_unref(context);
+  return failure;
+}
+
+// The page's callback runs with the value read from JSON, as the bridge's answer scripts would
+// run it, without a script to compile for each answer.
+void run_callback(WebKitFrame* frame, guint32 callback, const char* json_text) {
+  JSCContext* context = webkit_frame_get_js_context(frame);
+  JSCValue* value = jsc_value_new_from_json(context, json_text);
+  if (!value || jsc_context_get_exception(context)) {
+    // Not JSON after all: the text is read as the script expression the answer script embeds.
+    jsc_context_clear_exception(context);
+    if (value) g_object_unref(value);
+    value = jsc_context_evaluate(context, json_text, -1);
+  }
+  JSCValue* internals = jsc_context_get_value(context, orvanta::bridge_names::kInternalsObject);
+  if (value && internals && jsc_value_is_object(internals)) {
+    JSCValue* ignored = jsc_value_object_invoke_method(internals, "runCallback", G_TYPE_UINT, callback,
+                                                       JSC_TYPE_VALUE, value, G_TYPE_NONE);
+    if (ignored) g_object_unref(ignored);
+  }
+  jsc_context_clear_exception(context);
+  if (internals) g_object_unref(internals);
+  if (value) g_object_unref(value);
+  g_object_unref(context);
+}
+
+void answered(GObject* source, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<PortTarget> asker(static_cast<PortTarget*>(data));
+  WebKitUserMessage* answer = webkit_web_page_send_message_to_view_finish(WEBKIT_WEB_PAGE(source), result, nullptr);
+  // No reply: the UI process answers that message otherwise, or not at all.
+  if (!answer) return;
+  GVariant* parameters = webkit_user_message_get_parameters(answer);
+  // An answer reaches only the document that asked, and vanishes with it.
+  WebKitFrame* frame = document_frame(*asker);
+  if (frame && parameters && g_strcmp0(webkit_user_message_get_name(answer), messages::kAnswer) == 0 &&
+      g_variant_is_of_type(parameters, G_VARIANT_TYPE("(bus)"))) {
+    gboolean script = FALSE;
+    guint32 callback = 0;
+    const char* text = nullptr;
+    g_variant_get(parameters, "(bu&s)", &script, &callback, &text);
+    if (script) {
+      run_script(frame, text);
+    } else {
+      run_callback(frame, callback, text);
+    }
+  }
+  g_object_unref(answer);
+}
+
 void post_message(const char* text, gpointer data) {
   const auto* target = static_cast<PortTarget*>(data);
   const auto found = frames.find(target->frame);
   // A port that outlived its document (a page kept a reference to it) sends nothing.
-  if (found == frames.end() || found->second.serial != target->serial) return;
-  send(found->second.page, messages::kMessage,
-       g_variant_new("(tts)", static_cast<guint64>(target->frame), static_cast<guint64>(target->serial),
-                     text ? text : ""));
+  if (found == frames.end() || found->second.serial != target->serial || !found->second.page) return;
+  webkit_web_page_send_message_to_view(
+      found->second.page,
+      webkit_user_message_new(messages::kMessage,
+                              g_variant_new("(tts)", static_cast<guint64>(target->frame),
+                                            static_cast<guint64>(target->serial), text ? text : "")),
+      nullptr, answered, new PortTarget(*target));
 }
 
 void frame_gone(gpointer id_data, GObject*) {
@@ -173,17 +247,7 @@ gboolean take_message(WebKitWebPage*, WebKitUserMessage* message, gpointer) {
     reply(message, false, "the document is gone");
     return TRUE;
   }
-  JSCContext* context = webkit_frame_get_js_context(found->second.frame);
-  JSCValue* value = jsc_context_evaluate(context, script, -1);
-  std::string failure;
-  if (JSCException* exception = jsc_context_get_exception(context)) {
-    char* text = jsc_exception_to_string(exception);
-    failure = text ? text : "the script failed";
-    g_free(text);
-    jsc_context_clear_exception(context);
-  }
-  if (value) g_object_unref(value);
-  g_object_unref(context);
+  const std::string failure = run_script(found->second.frame, script);
   reply(message, failure.empty(), failure);
   return TRUE;
 }

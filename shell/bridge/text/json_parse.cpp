@@ -1,0 +1,106 @@
+#include "bridge/text/json_parse.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#if ORVANTA_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
+
+namespace orvanta {
+namespace {
+
+using nlohmann::json;
+
+#if ORVANTA_HAVE_SIMDJSON
+// Fills out with the element; false where the value might read differently in nlohmann.
+// simdjson reads "-0" as the integer 0, which nlohmann reads as signed and "0" as unsigned: where
+// the text may hold a "-0", a zero cannot be told apart.
+bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negative) {
+  using simdjson::dom::element_type;
+  switch (element.type()) {
+    case element_type::ARRAY: {
+      out = json::array();
+      auto& items = out.get_ref<json::array_t&>();
+      // Held here: a range-for over the result's value would outlive the result.
+      const simdjson::dom::array array = element.get_array().value_unsafe();
+      for (simdjson::dom::element item : array) {
+        if (!convert(item, items.emplace_back(), zero_may_be_negative)) return false;
+      }
+      return true;
+    }
+    case element_type::OBJECT: {
+      out = json::object();
+      auto& fields = out.get_ref<json::object_t&>();
+      // A repeated key keeps its last value, as in nlohmann.
+      const simdjson::dom::object object = element.get_object().value_unsafe();
+      for (simdjson::dom::key_value_pair field : object) {
+        if (!convert(field.value, fields[std::string(field.key)], zero_may_be_negative)) return false;
+      }
+      return true;
+    }
+    case element_type::INT64: {
+      const std::int64_t value = element.get_int64().value_unsafe();
+      if (value == 0 && zero_may_be_negative) return false;
+      // nlohmann reads every integer without a sign as unsigned.
+      if (value >= 0) {
+        out = static_cast<std::uint64_t>(value);
+      } else {
+        out = value;
+      }
+      return true;
+    }
+    case element_type::UINT64:
+      out = element.get_uint64().value_unsafe();
+      return true;
+    case element_type::DOUBLE: {
+      const double value = element.get_double().value_unsafe();
+      // A negative zero is nlohmann's too only where the text wrote it as a fraction or exponent.
+      if (value == 0 && std::signbit(value)) return false;
+      out = value;
+      return true;
+    }
+    case element_type::STRING: {
+      const std::string_view text = element.get_string().value_unsafe();
+      out = std::string(text);
+      return true;
+    }
+    case element_type::BOOL:
+      out = element.get_bool().value_unsafe();
+      return true;
+    case element_type::NULL_VALUE:
+      out = nullptr;
+      return true;
+  }
+  return false;
+}
+#endif
+
+}  // namespace
+
+std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
+#if ORVANTA_HAVE_SIMDJSON
+  // No text is no JSON; simdjson would copy from a text that may have no bytes at all.
+  if (text.empty()) return std::nullopt;
+  // A parser of its own for each text: a kept one would hold buffers sized for the largest text.
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+  json value;
+  if (!convert(root, value, text.find("-0") != std::string_view::npos)) return std::nullopt;
+  return value;
+#else
+  return std::nullopt;
+#endif
+}
+
+json parse_json_text(std::string_view text) {
+  if (text.size() >= kFastJsonParseBytes) {
+    if (auto value = parse_json_fast(text)) return std::move(*value);
+  }
+  // Plain pointers: the library's reader is slower over other iterators.
+  return json::parse(text.data(), text.data() + text.size());
+}
+
+}  // namespace orvanta

@@ -1,0 +1,25 @@
+#pragma once
+// The bridge's reading of JSON texts from pages. Large texts are read by simdjson, many times faster
+// than nlohmann's reader, and converted into the same nlohmann::json value; a text simdjson refuses
+// is read again by nlohmann, so a failure's text is always nlohmann's own.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace orvanta {
+
+// Below this size nlohmann's reader costs no more than simdjson's with the conversion.
+inline constexpr std::size_t kFastJsonParseBytes = 16 * 1024;
+
+// As nlohmann::json::parse: the value, or nlohmann's exception for a text that is no JSON.
+nlohmann::json parse_json_text(std::string_view text);
+
+// simdjson's reading of the text as nlohmann's value, exactly as nlohmann would read it (numbers
+// of the same kinds: non-negative integers unsigned); none where simdjson refuses the text or cannot
+// tell the reading would be the same (a negative zero). Empty where the build has no simdjson.
+std::optional<nlohmann::json> parse_json_fast(std::string_view text);
+
+}  // namespace orvanta
