@@ -99,27 +99,4 @@ void evaluate_in_main_frame(WebKitWebView* view, const std::string& script, Eval
       held);
 }
 
-platform::WindowReport read_window_report(const NativeWindow& window) {
-  platform::WindowReport report;
-  GtkWindow* gtk = GTK_WINDOW(window.window);
-  const int scale = gtk_widget_get_scale_factor(window.window);
-  report.scale_factor = scale;
-  int x = 0, y = 0, width = 0, height = 0;
-  gtk_window_get_position(gtk, &x, &y);
-  gtk_window_get_size(gtk, &width, &height);
-  report.outer_position = {x * scale, y * scale};
-  report.inner_position = report.outer_position;
-  report.outer_size = {width * scale, height * scale};
-  const int inner_width = gtk_widget_get_allocated_width(GTK_WIDGET(window.view));
-  const int inner_height = gtk_widget_get_allocated_height(GTK_WIDGET(window.view));
-  report.inner_size = {inner_width * scale, inner_height * scale};
-  report.maximized = gtk_window_is_maximized(gtk);
-  if (const char* title = gtk_window_get_title(gtk)) report.title = title;
-  report.focused = gtk_window_is_active(gtk);
-  report.visible = gtk_widget_get_visible(window.window);
-  report.decorated = gtk_window_get_decorated(gtk);
-  report.resizable = gtk_window_get_resizable(gtk);
-  return report;
-}
-
 }  // namespace orvanta::webkit_backend

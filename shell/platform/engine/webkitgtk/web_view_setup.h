@@ -20,7 +20,4 @@ WebKitWebView* make_web_view(WebKitWebContext* context, const platform::WindowRe
 // Runs the script in the web view's main frame; done learns whether it ran without an exception.
 void evaluate_in_main_frame(WebKitWebView* view, const std::string& script, EvaluationDone done);
 
-// The window as GTK reports it now.
-platform::WindowReport read_window_report(const NativeWindow& window);
-
 }  // namespace orvanta::webkit_backend
