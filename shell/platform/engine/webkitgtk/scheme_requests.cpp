@@ -13,7 +13,9 @@ namespace orvanta::webkit_backend {
 namespace {
 
 void read_body(GInputStream* stream, WebRequest& out) {
-  std::array<std::uint8_t, 64 * 1024> chunk{};
+  // Not zeroed: only what a read fills is used, and clearing 64 KiB on every request would push
+  // the rest of the request's work out of the cache.
+  std::array<std::uint8_t, 64 * 1024> chunk;
   for (;;) {
     GError* error = nullptr;
     const gssize got = g_input_stream_read(stream, chunk.data(), chunk.size(), nullptr, &error);

@@ -28,8 +28,15 @@ NativeWindow* window_of(WebKitWebView* view) {
 struct PendingSchemeRequest {
   PendingSchemeRequest(WebKitURISchemeRequest* taken, GlibEventLoop& on)
       : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(taken))), loop(on) {}
+  // Let go of on the loop's thread, where WebKit's objects live. There, at once: a task posted at
+  // the loop's priority would run a loop turn ahead of WebKit's own reading of the answer, and the
+  // page would get its answer a turn later.
   ~PendingSchemeRequest() {
     auto* held = request;
+    if (g_main_context_is_owner(nullptr)) {
+      g_object_unref(held);
+      return;
+    }
     loop.post([held] { g_object_unref(held); });
   }
   WebKitURISchemeRequest* request;
