@@ -65,6 +65,7 @@ TEST(JsonParse, TheFastReadingIsNlohmannsReading) {
     const auto fast = parse_json_fast(text);
     ASSERT_TRUE(fast);
     EXPECT_EQ(typed(*fast), typed(slow));
+    EXPECT_EQ(typed(parse_json_text(text)), typed(slow));
     EXPECT_EQ(typed(parse_json_text(large(text))), typed(slow));
   }
   EXPECT_TRUE(parse_json_fast("[5]").value()[0].is_number_unsigned());
@@ -76,10 +77,14 @@ TEST(JsonParse, TheFastReadingIsNlohmannsReading) {
 TEST(JsonParse, AnythingElseIsNlohmannsOwn) {
   EXPECT_FALSE(parse_json_fast("[0, -0]"));
   EXPECT_FALSE(parse_json_fast(std::string_view()));
-  EXPECT_EQ(typed(parse_json_text(large("[0, -0, -0.0]"))), "[u0,i0,f-0.0,]");
-  EXPECT_EQ(parse_json_text(large("[18446744073709551616]"))[0], json(18446744073709551616.0));
+  // Small texts and large ones alike: they are read with parsers of different lifetimes.
+  for (const auto& sized : {+[](std::string text) { return text; }, +[](std::string text) { return large(text); }}) {
+    EXPECT_EQ(typed(parse_json_text(sized("[0, -0, -0.0]"))), "[u0,i0,f-0.0,]");
+    EXPECT_EQ(parse_json_text(sized("[18446744073709551616]"))[0], json(18446744073709551616.0));
+  }
   const std::string broken[] = {large("{\"a\": }"), large("[1e400]"), large("[\"\xff\"]"), large("[\"\\ud800\"]"),
-                                large(""), large("[1] x")};
+                                large(""), large("[1] x"), "{\"a\": }", "[1e400]", "[\"\xff\"]", "[\"\\ud800\"]", "",
+                                "[1] x", std::string(2000, '[')};
   for (const std::string& text : broken) {
     SCOPED_TRACE(text.substr(0, 12));
     EXPECT_FALSE(parse_json_fast(text));

@@ -77,28 +77,38 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
 }
 #endif
 
-}  // namespace
-
-std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
 #if ORVANTA_HAVE_SIMDJSON
+std::optional<json> read_with(simdjson::dom::parser& parser, std::string_view text) {
   // No text is no JSON; simdjson would copy from a text that may have no bytes at all.
   if (text.empty()) return std::nullopt;
-  // A parser of its own for each text: a kept one would hold buffers sized for the largest text.
-  simdjson::dom::parser parser;
   simdjson::dom::element root;
   if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
   json value;
   if (!convert(root, value, text.find("-0") != std::string_view::npos)) return std::nullopt;
   return value;
+}
+#endif
+
+}  // namespace
+
+std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
+#if ORVANTA_HAVE_SIMDJSON
+  // A parser of its own for each large text: a kept one would hold buffers sized for the largest.
+  simdjson::dom::parser parser;
+  return read_with(parser, text);
 #else
   return std::nullopt;
 #endif
 }
 
 json parse_json_text(std::string_view text) {
-  if (text.size() >= kFastJsonParseBytes) {
-    if (auto value = parse_json_fast(text)) return std::move(*value);
-  }
+#if ORVANTA_HAVE_SIMDJSON
+  // Small texts, a message or a command's arguments, share one parser per thread, which never
+  // holds buffers for more than the small ones; making a parser costs more than reading one.
+  thread_local simdjson::dom::parser small_texts(kFastJsonParseBytes);
+  auto value = text.size() < kFastJsonParseBytes ? read_with(small_texts, text) : parse_json_fast(text);
+  if (value) return std::move(*value);
+#endif
   // Plain pointers: the library's reader is slower over other iterators.
   return json::parse(text.data(), text.data() + text.size());
 }

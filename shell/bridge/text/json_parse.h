@@ -1,7 +1,7 @@
 #pragma once
-// The bridge's reading of JSON texts from pages. Large texts are read by simdjson, many times faster
-// than nlohmann's reader, and converted into the same nlohmann::json value; a text simdjson refuses
-// is read again by nlohmann, so a failure's text is always nlohmann's own.
+// The bridge's reading of JSON texts from pages. Texts are read by simdjson, many times faster than
+// nlohmann's reader, and converted into the same nlohmann::json value; a text simdjson refuses is
+// read again by nlohmann, so a failure's text is always nlohmann's own.
 
 #include <cstddef>
 #include <optional>
@@ -11,7 +11,7 @@
 
 namespace orvanta {
 
-// Below this size nlohmann's reader costs no more than simdjson's with the conversion.
+// Texts below this size share one parser per thread; larger ones get a parser of their own.
 inline constexpr std::size_t kFastJsonParseBytes = 16 * 1024;
 
 // As nlohmann::json::parse: the value, or nlohmann's exception for a text that is no JSON.

@@ -2,6 +2,7 @@
 
 #include "bridge/local_content/local_content_scheme.h"
 #include "platform/engine/webkitgtk/extension/document_messages.h"
+#include "platform/engine/webkitgtk/extension/message_parts.h"
 
 namespace orvanta::webkit_backend {
 namespace {
@@ -88,9 +89,9 @@ MessageReply FrameDocuments::reply_to(WebKitUserMessage* message, const Document
       if (alive.expired() || !document.alive()) return;
       webkit_user_message_send_reply(
           held.get(), webkit_user_message_new(messages::kAnswer,
-                                              g_variant_new("(bus)", answer.kind == MessageAnswer::Kind::Script,
-                                                            static_cast<guint32>(answer.callback),
-                                                            answer.text.c_str())));
+                                              message_parts::answer(answer.kind == MessageAnswer::Kind::Script,
+                                                                    static_cast<std::uint32_t>(answer.callback),
+                                                                    answer.text)));
     };
     // An answer made on the loop's thread, with nothing posted before it still to run (a channel
     // message, an event), goes at once, a loop turn sooner.
@@ -130,13 +131,20 @@ bool FrameDocuments::take(WebKitUserMessage* message,
     return true;
   }
   if (g_strcmp0(name, messages::kMessage) == 0 && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(tts)"))) {
-    guint64 frame = 0, serial = 0;
-    const char* text = nullptr;
-    g_variant_get(parameters, "(tt&s)", &frame, &serial, &text);
+    // Read part by part: a format string costs more to read than the parts themselves.
+    GVariant* frame = g_variant_get_child_value(parameters, 0);
+    GVariant* serial = g_variant_get_child_value(parameters, 1);
+    GVariant* text = g_variant_get_child_value(parameters, 2);
+    gsize length = 0;
+    const char* characters = g_variant_get_string(text, &length);
     // A text from a document already gone has no one to answer.
-    if (auto found = documents_.find({frame, serial}); found != documents_.end()) {
-      on_text(text, found->second, reply_to(message, found->second));
+    if (auto found = documents_.find({g_variant_get_uint64(frame), g_variant_get_uint64(serial)});
+        found != documents_.end()) {
+      on_text(std::string(characters, length), found->second, reply_to(message, found->second));
     }
+    g_variant_unref(text);
+    g_variant_unref(serial);
+    g_variant_unref(frame);
     return true;
   }
   return false;

@@ -11,19 +11,34 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "bridge/bridge_names.h"
 #include "platform/engine/webkitgtk/extension/document_messages.h"
+#include "platform/engine/webkitgtk/extension/message_parts.h"
 
 namespace {
 
 namespace messages = orvanta::webkit_backend::document_messages;
+namespace message_parts = orvanta::webkit_backend::message_parts;
 
 struct FrameDocument {
   WebKitFrame* frame = nullptr;  // weak: cleared when the frame goes
   WebKitWebPage* page = nullptr;  // weak
   std::uint64_t serial = 0;
+  // The document's main-world context and its page scripts' runCallback, held while the document is
+  // shown: WebKit makes a new wrapper of the context for each request for it, and finding the
+  // function again by name costs more than the call. The page scripts define runCallback neither
+  // writable nor configurable, so the one found first stays the document's.
+  JSCContext* context = nullptr;
+  JSCValue* run_callback = nullptr;
+
+  void let_go() {
+    g_clear_object(&run_callback);
+    g_clear_object(&context);
+  }
 };
 
 // Frames by id, with the document each shows now. The web process has one thread for pages.
@@ -72,15 +87,15 @@ char* take_token(gpointer data) {
 }
 
 // The frame's document when it is still the one the target names.
-WebKitFrame* document_frame(const PortTarget& target) {
-  const auto found = frames.find(target.frame);
-  if (found == frames.end() || found->second.serial != target.serial) return nullptr;
-  return found->second.frame;
+FrameDocument* shown_document(std::uint64_t frame, std::uint64_t serial) {
+  const auto found = frames.find(frame);
+  if (found == frames.end() || found->second.serial != serial || !found->second.frame) return nullptr;
+  return &found->second;
 }
 
-// Runs a script in the frame's main world; the failure's text, empty when it ran.
-std::string run_script(WebKitFrame* frame, const char* script) {
-  JSCContext* context = webkit_frame_get_js_context(frame);
+// Runs a script in the document's main world; the failure's text, empty when it ran.
+std::string run_script(const FrameDocument& document, const char* script) {
+  JSCContext* context = document.context;
   JSCValue* value = jsc_context_evaluate(context, script, -1);
   std::string failure;
   if (JSCException* exception = jsc_context_get_exception(context)) {
@@ -90,31 +105,63 @@ std::string run_script(WebKitFrame* frame, const char* script) {
     jsc_context_clear_exception(context);
   }
   if (value) g_object_unref(value);
-  g_object_unref(context);
   return failure;
+}
+
+// The page scripts' runCallback, once they have put it on the bridge's object; null before.
+JSCValue* run_callback_function(FrameDocument& document) {
+  if (document.run_callback) return document.run_callback;
+  JSCValue* internals = jsc_context_get_value(document.context, orvanta::bridge_names::kInternalsObject);
+  if (internals && jsc_value_is_object(internals)) {
+    JSCValue* function = jsc_value_object_get_property(internals, "runCallback");
+    if (function && jsc_value_is_function(function)) {
+      document.run_callback = function;
+    } else if (function) {
+      g_object_unref(function);
+    }
+  }
+  if (internals) g_object_unref(internals);
+  jsc_context_clear_exception(document.context);
+  return document.run_callback;
+}
+
+// A JSON text that is one string literal with nothing to unescape: its characters between the
+// quotes are the string. Most answers are such strings, and a value made from them needs no parser.
+std::optional<std::string_view> plain_json_string(std::string_view text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+  const std::string_view inside = text.substr(1, text.size() - 2);
+  for (const char c : inside) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
+  }
+  return inside;
 }
 
 // The page's callback runs with the value read from JSON, as the bridge's answer scripts would
 // run it, without a script to compile for each answer.
-void run_callback(WebKitFrame* frame, guint32 callback, const char* json_text) {
-  JSCContext* context = webkit_frame_get_js_context(frame);
-  JSCValue* value = jsc_value_new_from_json(context, json_text);
-  if (!value || jsc_context_get_exception(context)) {
-    // Not JSON after all: the text is read as the script expression the answer script embeds.
-    jsc_context_clear_exception(context);
-    if (value) g_object_unref(value);
-    value = jsc_context_evaluate(context, json_text, -1);
+void run_callback(FrameDocument& document, guint32 callback, std::string_view json_text) {
+  JSCContext* context = document.context;
+  JSCValue* function = run_callback_function(document);
+  if (!function) return;
+  JSCValue* ignored = nullptr;
+  if (const auto plain = plain_json_string(json_text)) {
+    const std::string text(*plain);
+    ignored = jsc_value_function_call(function, G_TYPE_UINT, callback, G_TYPE_STRING, text.c_str(), G_TYPE_NONE);
+  } else {
+    const std::string whole(json_text);
+    JSCValue* value = jsc_value_new_from_json(context, whole.c_str());
+    if (!value || jsc_context_get_exception(context)) {
+      // Not JSON after all: the text is read as the script expression the answer script embeds.
+      jsc_context_clear_exception(context);
+      if (value) g_object_unref(value);
+      value = jsc_context_evaluate(context, whole.c_str(), -1);
+    }
+    if (value) {
+      ignored = jsc_value_function_call(function, G_TYPE_UINT, callback, JSC_TYPE_VALUE, value, G_TYPE_NONE);
+      g_object_unref(value);
+    }
   }
-  JSCValue* internals = jsc_context_get_value(context, orvanta::bridge_names::kInternalsObject);
-  if (value && internals && jsc_value_is_object(internals)) {
-    JSCValue* ignored = jsc_value_object_invoke_method(internals, "runCallback", G_TYPE_UINT, callback,
-                                                       JSC_TYPE_VALUE, value, G_TYPE_NONE);
-    if (ignored) g_object_unref(ignored);
-  }
+  if (ignored) g_object_unref(ignored);
   jsc_context_clear_exception(context);
-  if (internals) g_object_unref(internals);
-  if (value) g_object_unref(value);
-  g_object_unref(context);
 }
 
 void answered(GObject* source, GAsyncResult* result, gpointer data) {
@@ -124,18 +171,23 @@ void answered(GObject* source, GAsyncResult* result, gpointer data) {
   if (!answer) return;
   GVariant* parameters = webkit_user_message_get_parameters(answer);
   // An answer reaches only the document that asked, and vanishes with it.
-  WebKitFrame* frame = document_frame(*asker);
-  if (frame && parameters && g_strcmp0(webkit_user_message_get_name(answer), messages::kAnswer) == 0 &&
+  FrameDocument* document = shown_document(asker->frame, asker->serial);
+  if (document && document->context && parameters && g_strcmp0(webkit_user_message_get_name(answer), messages::kAnswer) == 0 &&
       g_variant_is_of_type(parameters, G_VARIANT_TYPE("(bus)"))) {
-    gboolean script = FALSE;
-    guint32 callback = 0;
-    const char* text = nullptr;
-    g_variant_get(parameters, "(bu&s)", &script, &callback, &text);
-    if (script) {
-      run_script(frame, text);
+    // Read part by part: a format string costs more to read than the parts themselves.
+    GVariant* script = g_variant_get_child_value(parameters, 0);
+    GVariant* callback = g_variant_get_child_value(parameters, 1);
+    GVariant* text = g_variant_get_child_value(parameters, 2);
+    gsize length = 0;
+    const char* characters = g_variant_get_string(text, &length);
+    if (g_variant_get_boolean(script)) {
+      run_script(*document, characters);
     } else {
-      run_callback(frame, callback, text);
+      run_callback(*document, g_variant_get_uint32(callback), std::string_view(characters, length));
     }
+    g_variant_unref(text);
+    g_variant_unref(callback);
+    g_variant_unref(script);
   }
   g_object_unref(answer);
 }
@@ -148,8 +200,7 @@ void post_message(const char* text, gpointer data) {
   webkit_web_page_send_message_to_view(
       found->second.page,
       webkit_user_message_new(messages::kMessage,
-                              g_variant_new("(tts)", static_cast<guint64>(target->frame),
-                                            static_cast<guint64>(target->serial), text ? text : "")),
+                              message_parts::document_text(target->frame, target->serial, text ? text : "")),
       nullptr, answered, new PortTarget(*target));
 }
 
@@ -161,6 +212,7 @@ void frame_gone(gpointer id_data, GObject*) {
        g_variant_new("(tt)", static_cast<guint64>(id), static_cast<guint64>(found->second.serial)));
   if (found->second.page) g_object_remove_weak_pointer(G_OBJECT(found->second.page),
                                                        reinterpret_cast<gpointer*>(&found->second.page));
+  found->second.let_go();
   frames.erase(found);
 }
 
@@ -178,8 +230,7 @@ std::string draw_token() {
   return token;
 }
 
-void install_port(WebKitFrame* frame, const PortTarget& target, const std::string& token) {
-  JSCContext* context = webkit_frame_get_js_context(frame);
+void install_port(JSCContext* context, const PortTarget& target, const std::string& token) {
   JSCValue* send_text = jsc_value_new_function(context, "postMessage", G_CALLBACK(post_message),
                                                new PortTarget(target),
                                                [](gpointer data) { delete static_cast<PortTarget*>(data); },
@@ -199,7 +250,6 @@ void install_port(WebKitFrame* frame, const PortTarget& target, const std::strin
   g_object_unref(global);
   g_object_unref(port);
   g_object_unref(send_text);
-  g_object_unref(context);
 }
 
 void document_created(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
@@ -219,8 +269,10 @@ void document_created(WebKitScriptWorld*, WebKitWebPage* page, WebKitFrame* fram
     g_object_add_weak_pointer(G_OBJECT(page), reinterpret_cast<gpointer*>(&shown.page));
   }
   shown.serial = ++next_serial;
+  shown.let_go();
+  shown.context = webkit_frame_get_js_context(frame);
   const std::string token = draw_token();
-  install_port(frame, {id, shown.serial}, token);
+  install_port(shown.context, {id, shown.serial}, token);
   const char* uri = webkit_frame_get_uri(frame);
   send(page, messages::kOpened,
        g_variant_new("(ttbsss)", static_cast<guint64>(id), static_cast<guint64>(shown.serial),
@@ -242,12 +294,12 @@ gboolean take_message(WebKitWebPage*, WebKitUserMessage* message, gpointer) {
   guint64 id = 0, serial = 0;
   const char* script = nullptr;
   g_variant_get(parameters, "(tt&s)", &id, &serial, &script);
-  const auto found = frames.find(id);
-  if (found == frames.end() || found->second.serial != serial || !found->second.frame) {
+  const FrameDocument* document = shown_document(id, serial);
+  if (!document || !document->context) {
     reply(message, false, "the document is gone");
     return TRUE;
   }
-  const std::string failure = run_script(found->second.frame, script);
+  const std::string failure = run_script(*document, script);
   reply(message, failure.empty(), failure);
   return TRUE;
 }
