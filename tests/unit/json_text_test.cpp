@@ -21,6 +21,12 @@ TEST(JsonText, TextsAreWrittenAsTheLibraryWritesThem) {
       "a delete \x7f",
       "non-ASCII: \xc3\xa9t\xc3\xa9",
       std::string(1 << 20, 'x'),
+      // Long texts are scanned in blocks: what needs escaping counts at every place in a block.
+      std::string(63, 'x') + '"',
+      std::string(64, 'x') + '\\' + std::string(70, 'x'),
+      std::string(127, 'x') + '\x1f',
+      std::string(128, 'x') + "\xc3\xa9",
+      std::string(1000, 'x') + '\x7f' + std::string(27, 'x'),
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 40));

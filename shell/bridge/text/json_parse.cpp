@@ -14,6 +14,8 @@ namespace {
 using nlohmann::json;
 
 #if ORVANTA_HAVE_SIMDJSON
+static_assert(kJsonReadPadding >= simdjson::SIMDJSON_PADDING);
+
 // Fills out with the element; false where the value might read differently in nlohmann.
 // simdjson reads "-0" as the integer 0, which nlohmann reads as signed and "0" as unsigned: where
 // the text may hold a "-0", a zero cannot be told apart.
@@ -79,14 +81,14 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
 
 }  // namespace
 
-std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
+std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text, [[maybe_unused]] bool padded) {
 #if ORVANTA_HAVE_SIMDJSON
   // No text is no JSON; simdjson would copy from a text that may have no bytes at all.
   if (text.empty()) return std::nullopt;
   // A parser of its own for each text: a kept one would hold buffers sized for the largest text.
   simdjson::dom::parser parser;
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
   json value;
   if (!convert(root, value, text.find("-0") != std::string_view::npos)) return std::nullopt;
   return value;
@@ -95,9 +97,9 @@ std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
 #endif
 }
 
-json parse_json_text(std::string_view text) {
+json parse_json_text(std::string_view text, bool padded) {
   if (text.size() >= kFastJsonParseBytes) {
-    if (auto value = parse_json_fast(text)) return std::move(*value);
+    if (auto value = parse_json_fast(text, padded)) return std::move(*value);
   }
   // Plain pointers: the library's reader is slower over other iterators.
   return json::parse(text.data(), text.data() + text.size());

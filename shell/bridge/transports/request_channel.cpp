@@ -186,11 +186,16 @@ Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::ui
       payload = nlohmann::json::object();
       return {};
     }
+    // A platform that leaves the JSON reader's padding after the body spares it a copy of the text.
+    const bool padded = body.capacity() - body.size() >= kJsonReadPadding;
     try {
-      payload = parse_json_text({reinterpret_cast<const char*>(body.data()), body.size()});
+      payload = parse_json_text({reinterpret_cast<const char*>(body.data()), body.size()}, padded);
     } catch (const nlohmann::json::exception& error) {
       return make_error(error.what());
     }
+    // The text is read: its memory goes back now, for the command's own answer to take, rather
+    // than when the request ends after the command.
+    body = std::vector<std::uint8_t>();
     return {};
   }
   return make_error("content type " + media_type->essence() + std::string(media_type->parameters()) +

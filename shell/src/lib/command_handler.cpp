@@ -5,16 +5,20 @@
 namespace orvanta {
 
 std::string greet(std::string_view name) {
-  std::string greeting = "Hello, ";
+  constexpr std::string_view head = "Hello, ", tail = "! You've been greeted from C++!";
+  // Sized once: a long name is copied a single time, not again when the tail outgrows the buffer.
+  std::string greeting;
+  greeting.reserve(head.size() + name.size() + tail.size());
+  greeting += head;
   greeting += name;
-  greeting += "! You've been greeted from C++!";
+  greeting += tail;
   return greeting;
 }
 
 bool handle_command(CommandRequest&& request) {
   if (request.command != "greet") return false;
   // greet takes its name as it stands, and its type error says so.
-  auto name = string_argument(request.payload, "greet", "name", "a borrowed string");
+  auto name = borrowed_string_argument(request.payload, "greet", "name", "a borrowed string");
   if (!name) {
     request.reply.reject_text(name.error());
   } else {

@@ -7,11 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/text/json_parse.h"
 #include "bridge/transports/bridge_limits.h"
 
 namespace orvanta::webkit_backend {
 namespace {
 
+// WebKit gives no length with the body, so the buffer cannot be sized from the start. Growing it
+// as chunks arrive would move what it holds to fresh memory at every doubling, each page of it
+// faulted in anew: a body larger than one chunk gets room for the largest allowed at once instead,
+// of which only the pages written are ever touched. Room for the JSON reader's padding stays
+// after the last byte, so a large text is read where it lies.
 void read_body(GInputStream* stream, WebRequest& out) {
   std::array<std::uint8_t, 64 * 1024> chunk{};
   for (;;) {
@@ -19,15 +25,19 @@ void read_body(GInputStream* stream, WebRequest& out) {
     const gssize got = g_input_stream_read(stream, chunk.data(), chunk.size(), nullptr, &error);
     if (got < 0) {
       g_clear_error(&error);
-      out.body.clear();
+      out.body = std::vector<std::uint8_t>();
       out.body_state = WebRequest::BodyState::unreadable;
       return;
     }
-    if (got == 0) return;
-    if (out.body.size() + static_cast<std::size_t>(got) > kMaxRequestBodyBytes) {
-      out.body.clear();
+    if (got == 0) break;
+    const std::size_t size = out.body.size() + static_cast<std::size_t>(got);
+    if (size > kMaxRequestBodyBytes) {
+      out.body = std::vector<std::uint8_t>();
       out.body_state = WebRequest::BodyState::too_large;
       return;
+    }
+    if (size + kJsonReadPadding > out.body.capacity()) {
+      out.body.reserve(size > chunk.size() ? kMaxRequestBodyBytes + kJsonReadPadding : size + kJsonReadPadding);
     }
     out.body.insert(out.body.end(), chunk.begin(), chunk.begin() + got);
   }
