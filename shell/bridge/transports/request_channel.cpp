@@ -262,10 +262,11 @@ WebResponse outcome_response(InvokeOutcome outcome) {
   response.headers.push_back(
       {bridge_names::kOutcomeHeader, outcome.is_rejected() ? "error" : "ok"});
   add_cors_headers(response);
+  // Either is moved, not copied: an answer of megabytes goes to the engine as it was written.
   if (bytes) {
     response.body = std::move(outcome.bytes);
   } else {
-    response.body.assign(outcome.json_text.begin(), outcome.json_text.end());
+    response.body = std::move(outcome.json_text);
   }
   return response;
 }
@@ -278,7 +279,7 @@ WebResponse request_channel_failure(int status, std::string_view text) {
                                     : "Internal Server Error";
   response.headers.push_back({"Content-Type", "text/plain"});
   add_cors_headers(response);
-  response.body.assign(text.begin(), text.end());
+  response.body = std::string(text);
   return response;
 }
 

@@ -71,11 +71,11 @@ void finish_scheme_request(WebKitURISchemeRequest* request, WebResponse response
     g_error_free(error);
     return;
   }
-  // The body's bytes go to the engine as they are: the stream owns them until it is read.
-  auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+  // The body's bytes go to the engine as they are, bytes or text alike: the stream owns them until
+  // it is read.
+  auto* body = new ResponseBody(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
-                                             body);
+                                             [](gpointer data) { delete static_cast<ResponseBody*>(data); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body->size()));
   webkit_uri_scheme_response_set_status(answer, static_cast<guint>(response.status),
