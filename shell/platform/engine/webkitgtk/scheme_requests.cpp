@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -37,7 +38,8 @@ void read_body(GInputStream* stream, WebRequest& out) {
       return;
     }
     if (size + kJsonReadPadding > out.body.capacity()) {
-      out.body.reserve(size > chunk.size() ? kMaxRequestBodyBytes + kJsonReadPadding : size + kJsonReadPadding);
+      out.body.reserve(size > chunk.size() ? kMaxRequestBodyBytes + kJsonReadPadding
+                                           : std::max(size + kJsonReadPadding, 2 * out.body.capacity()));
     }
     out.body.insert(out.body.end(), chunk.begin(), chunk.begin() + got);
   }
