@@ -1,10 +1,12 @@
 #include "platform/engine/webkitgtk/scheme_requests.h"
 
 #include <strings.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,17 @@
 
 namespace orvanta::webkit_backend {
 namespace {
+
+// The room reserved for a large body is asked to be backed by huge pages: its megabytes are then
+// faulted in 2 MiB at a time rather than 4 KiB at a time, each fault costing about the same. The
+// kernel may refuse; the body reads the same either way.
+void prefer_huge_pages(const std::vector<std::uint8_t>& buffer) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t to = (start + buffer.capacity()) & ~(kHugePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 // WebKit gives no length with the body, so the buffer cannot be sized from the start. Growing it
 // as chunks arrive would move what it holds to fresh memory at every doubling, each page of it
@@ -38,8 +51,10 @@ void read_body(GInputStream* stream, WebRequest& out) {
       return;
     }
     if (size + kJsonReadPadding > out.body.capacity()) {
-      out.body.reserve(size > chunk.size() ? kMaxRequestBodyBytes + kJsonReadPadding
-                                           : std::max(size + kJsonReadPadding, 2 * out.body.capacity()));
+      const bool large = size > chunk.size();
+      out.body.reserve(large ? kMaxRequestBodyBytes + kJsonReadPadding
+                             : std::max(size + kJsonReadPadding, 2 * out.body.capacity()));
+      if (large) prefer_huge_pages(out.body);
     }
     out.body.insert(out.body.end(), chunk.begin(), chunk.begin() + got);
   }
