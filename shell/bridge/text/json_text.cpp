@@ -69,6 +69,13 @@ Result<std::string> write_json_string(std::string_view text) {
   }
 }
 
+Result<std::string> write_json_string_in_place(std::string text) {
+  if (!needs_no_escaping(text)) return write_json_string(text);
+  text.insert(text.begin(), '"');
+  text.push_back('"');
+  return text;
+}
+
 std::string json_string_literal(std::string_view text) {
   return nlohmann::json(std::string(text))
       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -7,8 +7,9 @@ namespace orvanta {
 std::string greet(std::string_view name) {
   constexpr std::string_view head = "Hello, ", tail = "! You've been greeted from C++!";
   // Sized once: a long name is copied a single time, not again when the tail outgrows the buffer.
+  // The two bytes over are for the quotes of the answer's JSON text, which is then written in place.
   std::string greeting;
-  greeting.reserve(head.size() + name.size() + tail.size());
+  greeting.reserve(head.size() + name.size() + tail.size() + 2);
   greeting += head;
   greeting += name;
   greeting += tail;
@@ -22,7 +23,7 @@ bool handle_command(CommandRequest&& request) {
   if (!name) {
     request.reply.reject_text(name.error());
   } else {
-    request.reply.resolve_text(greet(*name));
+    request.reply.resolve_owned_text(greet(*name));
   }
   return true;
 }
