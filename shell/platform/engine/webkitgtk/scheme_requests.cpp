@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace orvanta::webkit_backend {
 namespace {
 
 // The room reserved for a large body is asked to be backed by huge pages: its megabytes are then
-// faulted in 2 MiB at a time rather than 4 KiB at a time, each fault costing about the same. The
+// faulted in 2 MiB at a time rather than 4 KiB at a time, with hundreds of times fewer faults. The
 // kernel may refuse; the body reads the same either way.
 void prefer_huge_pages(const std::vector<std::uint8_t>& buffer) {
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
