@@ -2,6 +2,7 @@
 // The transports read large JSON texts with simdjson and convert them; the fuzzers' texts are
 // mostly smaller than that, so they check the fast reading of each text against nlohmann's directly:
 // whatever simdjson reads, nlohmann reads the same, down to the kinds of the numbers.
+#include <string>
 #include <string_view>
 
 #include "bridge/text/json_parse.h"
@@ -40,6 +41,11 @@ inline void check_fast_json(std::string_view text) {
   if (!same_value(*fast, slow)) __builtin_trap();
   // The transports' reader agrees whatever the text's size.
   if (!same_value(orvanta::parse_json_text(text), slow)) __builtin_trap();
+  // So does the reading in place of a text with the reader's padding to spare in its own buffer.
+  std::string padded(text);
+  padded.reserve(text.size() + orvanta::kJsonReadPadding);
+  const auto in_place = orvanta::parse_json_fast(padded, true);
+  if (!in_place || !same_value(*in_place, slow)) __builtin_trap();
 }
 
 }  // namespace fuzz_checks

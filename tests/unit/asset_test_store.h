@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/requests/response_body.h"
 #include "context/asset_store.h"
 
 namespace orvanta::testing {
@@ -22,6 +23,8 @@ inline std::vector<std::uint8_t> to_bytes(std::string_view text) {
 inline std::string to_text(const std::vector<std::uint8_t>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
+
+inline std::string to_text(const ResponseBody& body) { return std::string(body.begin(), body.end()); }
 
 inline std::vector<std::uint8_t> brotli(std::string_view text) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);

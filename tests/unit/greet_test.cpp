@@ -92,7 +92,19 @@ TEST(Greet, NamesEveryKindOfWrongValue) {
     auto name = string_argument(json{{"name", value}}, "greet", "name", "a borrowed string");
     ASSERT_FALSE(name);
     EXPECT_EQ(name.error(), type_error(kind));
+    auto borrowed = borrowed_string_argument(json{{"name", value}}, "greet", "name", "a borrowed string");
+    ASSERT_FALSE(borrowed);
+    EXPECT_EQ(borrowed.error(), name.error());
   }
+}
+
+// A borrowed text is the payload's own, not a copy of it.
+TEST(Greet, ABorrowedTextIsThePayloadsOwn) {
+  const InvokePayload payload = json{{"name", std::string(100, 'x')}};
+  const auto name = borrowed_string_argument(payload, "greet", "name");
+  ASSERT_TRUE(name) << name.error();
+  EXPECT_EQ(name->data(), std::get<json>(payload)["name"].get_ref<const std::string&>().data());
+  EXPECT_EQ(*name, std::string(100, 'x'));
 }
 
 }  // namespace

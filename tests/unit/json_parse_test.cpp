@@ -32,9 +32,15 @@ std::string large(std::string text) {
   return text;
 }
 
-std::string parse_failure(std::string_view text) {
+// The text in a buffer with the reader's padding to spare after it, as the platforms leave it.
+std::string with_padding(std::string text) {
+  text.reserve(text.size() + kJsonReadPadding);
+  return text;
+}
+
+std::string parse_failure(std::string_view text, bool padded = false) {
   try {
-    const json value = parse_json_text(text);
+    const json value = parse_json_text(text, padded);
   } catch (const json::exception& error) {
     return error.what();
   }
@@ -67,6 +73,7 @@ TEST(JsonParse, TheFastReadingIsNlohmannsReading) {
     EXPECT_EQ(typed(*fast), typed(slow));
     EXPECT_EQ(typed(parse_json_text(text)), typed(slow));
     EXPECT_EQ(typed(parse_json_text(large(text))), typed(slow));
+    EXPECT_EQ(typed(parse_json_text(with_padding(large(text)), true)), typed(slow));
   }
   EXPECT_TRUE(parse_json_fast("[5]").value()[0].is_number_unsigned());
   EXPECT_TRUE(parse_json_fast("[-5]").value()[0].is_number_integer());
@@ -90,6 +97,7 @@ TEST(JsonParse, AnythingElseIsNlohmannsOwn) {
     EXPECT_FALSE(parse_json_fast(text));
     EXPECT_EQ(parse_failure(text), nlohmann_failure(text));
     EXPECT_NE(parse_failure(text), "parsed");
+    EXPECT_EQ(parse_failure(with_padding(text), true), nlohmann_failure(text));
   }
 }
 

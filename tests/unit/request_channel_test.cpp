@@ -390,5 +390,21 @@ TEST_F(RequestChannelTest, TheAnswerComesBackOnceWithItsOutcome) {
   }
 }
 
+// An answer's text or bytes become the response body as they are: a large answer is not copied.
+TEST(RequestChannelAnswer, TheOutcomesBufferBecomesTheBody) {
+  InvokeOutcome text = InvokeOutcome::resolved_text(std::string(1 << 20, 'x'));
+  const std::string written = text.json_text;
+  const char* text_buffer = text.json_text.data();
+  const WebResponse from_text = outcome_response(std::move(text));
+  EXPECT_EQ(static_cast<const void*>(from_text.body.data()), static_cast<const void*>(text_buffer));
+  EXPECT_EQ(std::string(from_text.body.begin(), from_text.body.end()), written);
+
+  InvokeOutcome bytes = InvokeOutcome::resolved_bytes(std::vector<std::uint8_t>(1 << 20, 7));
+  const std::uint8_t* bytes_buffer = bytes.bytes.data();
+  const WebResponse from_bytes = outcome_response(std::move(bytes));
+  EXPECT_EQ(from_bytes.body.data(), bytes_buffer);
+  EXPECT_EQ(from_bytes.body, std::vector<std::uint8_t>(1 << 20, 7));
+}
+
 }  // namespace
 }  // namespace orvanta

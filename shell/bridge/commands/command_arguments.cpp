@@ -47,10 +47,17 @@ Result<const nlohmann::json*> json_argument(const InvokePayload& payload, std::s
 
 Result<std::string> string_argument(const InvokePayload& payload, std::string_view command,
                                     std::string_view key, std::string_view expected) {
+  auto text = borrowed_string_argument(payload, command, key, expected);
+  if (!text) return make_error(text.error());
+  return std::string(*text);
+}
+
+Result<std::string_view> borrowed_string_argument(const InvokePayload& payload, std::string_view command,
+                                                  std::string_view key, std::string_view expected) {
   auto value = find_value(payload, command, key, true);
   if (!value) return make_error(value.error());
   if (!(*value)->is_string()) return argument_error(command, key, type_mismatch(**value, expected));
-  return (*value)->get<std::string>();
+  return std::string_view((*value)->get_ref<const std::string&>());
 }
 
 Result<std::optional<std::string>> optional_string_argument(const InvokePayload& payload,

@@ -24,6 +24,11 @@ Result<const nlohmann::json*> json_argument(const InvokePayload& payload, std::s
 Result<std::string> string_argument(const InvokePayload& payload, std::string_view command,
                                     std::string_view key, std::string_view expected = "a string");
 
+// The same text seen where it lies in the payload, for a command that only reads it; the view
+// lasts as long as the payload.
+Result<std::string_view> borrowed_string_argument(const InvokePayload& payload, std::string_view command,
+                                                  std::string_view key, std::string_view expected = "a string");
+
 // An optional text: null and an absent key both give none.
 Result<std::optional<std::string>> optional_string_argument(const InvokePayload& payload,
                                                             std::string_view command,

@@ -16,6 +16,12 @@ InvokeOutcome InvokeOutcome::resolved_text(std::string_view text) {
   return InvokeOutcome{Kind::ResolvedJson, std::move(written).value(), {}};
 }
 
+InvokeOutcome InvokeOutcome::resolved_owned_text(std::string text) {
+  auto written = write_json_string_in_place(std::move(text));
+  if (!written) return rejected_text(written.error());
+  return InvokeOutcome{Kind::ResolvedJson, std::move(written).value(), {}};
+}
+
 InvokeOutcome InvokeOutcome::resolved_bytes(std::vector<std::uint8_t> bytes) {
   return InvokeOutcome{Kind::ResolvedBytes, {}, std::move(bytes)};
 }

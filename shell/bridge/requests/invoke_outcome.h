@@ -24,6 +24,8 @@ struct InvokeOutcome {
   static InvokeOutcome resolved(const nlohmann::json& value);
   // Resolved with a JSON string, as resolved() of that string would be.
   static InvokeOutcome resolved_text(std::string_view text);
+  // The same, written in the text's own buffer where it can be (write_json_string_in_place).
+  static InvokeOutcome resolved_owned_text(std::string text);
   static InvokeOutcome resolved_bytes(std::vector<std::uint8_t> bytes);
   static InvokeOutcome rejected(const nlohmann::json& error);
   // The usual rejection: the error value is a JSON string.

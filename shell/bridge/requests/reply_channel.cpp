@@ -48,6 +48,11 @@ bool ReplyChannel::resolve_text(std::string_view text) const {
   return answer(InvokeOutcome::resolved_text(text));
 }
 
+bool ReplyChannel::resolve_owned_text(std::string text) const {
+  if (answered()) return false;
+  return answer(InvokeOutcome::resolved_owned_text(std::move(text)));
+}
+
 bool ReplyChannel::resolve_bytes(std::vector<std::uint8_t> bytes) const {
   return answer(InvokeOutcome::resolved_bytes(std::move(bytes)));
 }

@@ -29,6 +29,9 @@ class ReplyChannel {
   bool resolve(const nlohmann::json& value) const;
   // Resolves with a JSON string holding the text.
   bool resolve_text(std::string_view text) const;
+  // The same for a text the caller gives up: its JSON string is written in its own buffer where it
+  // can be, so a large answer made for the page is not copied again.
+  bool resolve_owned_text(std::string text) const;
   bool resolve_bytes(std::vector<std::uint8_t> bytes) const;
   bool reject(const nlohmann::json& error) const;
   bool reject_text(std::string_view text) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/requests/document.h"
+#include "bridge/requests/response_body.h"
 
 namespace orvanta {
 
@@ -35,7 +36,7 @@ struct WebResponse {
   int status = 200;
   std::string reason = "OK";
   std::vector<HttpHeader> headers;  // sent in this order
-  std::vector<std::uint8_t> body;
+  ResponseBody body;
   // No response at all: the engine fails the request, so the page meets a network error and reads
   // nothing. Status, headers and body are then unused.
   bool refused = false;

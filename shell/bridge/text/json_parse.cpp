@@ -14,6 +14,8 @@ namespace {
 using nlohmann::json;
 
 #if ORVANTA_HAVE_SIMDJSON
+static_assert(kJsonReadPadding >= simdjson::SIMDJSON_PADDING);
+
 // Fills out with the element; false where the value might read differently in nlohmann.
 // simdjson reads "-0" as the integer 0, which nlohmann reads as signed and "0" as unsigned: where
 // the text may hold a "-0", a zero cannot be told apart.
@@ -36,7 +38,8 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
       // A repeated key keeps its last value, as in nlohmann.
       const simdjson::dom::object object = element.get_object().value_unsafe();
       for (simdjson::dom::key_value_pair field : object) {
-        if (!convert(field.value, fields[std::string(field.key)], zero_may_be_negative)) return false;
+        if (!convert(field.value, fields[std::string(field.key)], zero_may_be_negative))
+          return false;
       }
       return true;
     }
@@ -78,11 +81,13 @@ bool convert(simdjson::dom::element element, json& out, bool zero_may_be_negativ
 #endif
 
 #if ORVANTA_HAVE_SIMDJSON
-std::optional<json> read_with(simdjson::dom::parser& parser, std::string_view text) {
+// padded: the text's buffer has simdjson's padding to spare past its end, so it is read in place.
+std::optional<json> read_with(simdjson::dom::parser& parser, std::string_view text, bool padded) {
   // No text is no JSON; simdjson would copy from a text that may have no bytes at all.
   if (text.empty()) return std::nullopt;
   simdjson::dom::element root;
-  if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (parser.parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS)
+    return std::nullopt;
   json value;
   if (!convert(root, value, text.find("-0") != std::string_view::npos)) return std::nullopt;
   return value;
@@ -91,22 +96,24 @@ std::optional<json> read_with(simdjson::dom::parser& parser, std::string_view te
 
 }  // namespace
 
-std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text) {
+std::optional<json> parse_json_fast([[maybe_unused]] std::string_view text,
+                                    [[maybe_unused]] bool padded) {
 #if ORVANTA_HAVE_SIMDJSON
   // A parser of its own for each large text: a kept one would hold buffers sized for the largest.
   simdjson::dom::parser parser;
-  return read_with(parser, text);
+  return read_with(parser, text, padded);
 #else
   return std::nullopt;
 #endif
 }
 
-json parse_json_text(std::string_view text) {
+json parse_json_text(std::string_view text, [[maybe_unused]] bool padded) {
 #if ORVANTA_HAVE_SIMDJSON
   // Small texts, a message or a command's arguments, share one parser per thread, which never
   // holds buffers for more than the small ones; making a parser costs more than reading one.
   thread_local simdjson::dom::parser small_texts(kFastJsonParseBytes);
-  auto value = text.size() < kFastJsonParseBytes ? read_with(small_texts, text) : parse_json_fast(text);
+  auto value = text.size() < kFastJsonParseBytes ? read_with(small_texts, text, padded)
+                                                 : parse_json_fast(text, padded);
   if (value) return std::move(*value);
 #endif
   // Plain pointers: the library's reader is slower over other iterators.

@@ -17,6 +17,10 @@ Result<std::string> write_json(const nlohmann::json& value);
 // The same as write_json of a JSON string holding the text, without building that value first.
 Result<std::string> write_json_string(std::string_view text);
 
+// The same, written in the text's own buffer where it needs no escaping: a text with room for the
+// two quotes is not copied at all.
+Result<std::string> write_json_string_in_place(std::string text);
+
 // The text as a JSON string literal; byte sequences that are not UTF-8 become U+FFFD.
 std::string json_string_literal(std::string_view text);
 

@@ -186,11 +186,16 @@ Result<void> read_payload(const MediaTypeReader* media_type, std::vector<std::ui
       payload = nlohmann::json::object();
       return {};
     }
+    // A platform that leaves the JSON reader's padding after the body spares it a copy of the text.
+    const bool padded = body.capacity() - body.size() >= kJsonReadPadding;
     try {
-      payload = parse_json_text({reinterpret_cast<const char*>(body.data()), body.size()});
+      payload = parse_json_text({reinterpret_cast<const char*>(body.data()), body.size()}, padded);
     } catch (const nlohmann::json::exception& error) {
       return make_error(error.what());
     }
+    // The text is read: its memory goes back now, for the command's own answer to take, rather
+    // than when the request ends after the command.
+    body = std::vector<std::uint8_t>();
     return {};
   }
   return make_error("content type " + media_type->essence() + std::string(media_type->parameters()) +
@@ -257,10 +262,11 @@ WebResponse outcome_response(InvokeOutcome outcome) {
   response.headers.push_back(
       {bridge_names::kOutcomeHeader, outcome.is_rejected() ? "error" : "ok"});
   add_cors_headers(response);
+  // Either is moved, not copied: an answer of megabytes goes to the engine as it was written.
   if (bytes) {
     response.body = std::move(outcome.bytes);
   } else {
-    response.body.assign(outcome.json_text.begin(), outcome.json_text.end());
+    response.body = std::move(outcome.json_text);
   }
   return response;
 }
@@ -273,7 +279,7 @@ WebResponse request_channel_failure(int status, std::string_view text) {
                                     : "Internal Server Error";
   response.headers.push_back({"Content-Type", "text/plain"});
   add_cors_headers(response);
-  response.body.assign(text.begin(), text.end());
+  response.body = std::string(text);
   return response;
 }
 
