@@ -10,6 +10,12 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 fuzz_seconds="${ORVANTA_FUZZ_SECONDS:-20}"
+# CI's debug and sanitizer trees are built once and never debugged: line tables (-g1) give the
+# sanitizers' reports their files and lines at a fraction of the cost of full debug information.
+tree_options=()
+if [ "${CI:-}" = true ]; then
+  tree_options=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+fi
 
 echo "== the global API object's type declarations, compiled against typed page code"
 npm ci --no-audit --no-fund --loglevel=error
@@ -17,14 +23,14 @@ npm run --silent check-types
 echo "type declarations: ok"
 
 echo "== debug build and tests"
-cmake --preset debug -DORVANTA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --preset debug -DORVANTA_WARNINGS_AS_ERRORS=ON "${tree_options[@]}" >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
 echo "== the same tests under ASan + UBSan"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cmake --preset asan -DORVANTA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --preset asan -DORVANTA_WARNINGS_AS_ERRORS=ON "${tree_options[@]}" >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
