@@ -52,4 +52,4 @@ echo "== Windows program: tests under Wine (built in $((SECONDS - started)) s)"
 # The first program in a fresh prefix starts Wine's services, which takes a while; one program of no
 # consequence takes that first start.
 timeout 120 wine cmd /c exit >/dev/null 2>&1 || true
-ctest --preset windows
+ctest --preset windows -j "$jobs"
