@@ -52,4 +52,6 @@ echo "== Windows program: tests under Wine (built in $((SECONDS - started)) s)"
 # The first program in a fresh prefix starts Wine's services, which takes a while; one program of no
 # consequence takes that first start.
 timeout 120 wine cmd /c exit >/dev/null 2>&1 || true
-ctest --preset windows -j "$jobs"
+# Every Wine program of the run is served by the one wineserver: past a few at once they only queue
+# behind it, and a program's start then runs past the cases' waits.
+ctest --preset windows -j "$(( jobs < 4 ? jobs : 4 ))"
