@@ -22,12 +22,6 @@ class ResponseBody {
   ResponseBody(std::vector<std::uint8_t> bytes) : held_(std::move(bytes)) {}
   ResponseBody(std::string text) : held_(std::move(text)) {}
 
-  template <typename Iterator>
-  void assign(Iterator first, Iterator last) {
-    held_ = std::vector<std::uint8_t>(first, last);
-  }
-  void clear() { held_ = std::vector<std::uint8_t>(); }
-
   const std::uint8_t* data() const {
     return std::visit([](const auto& held) { return reinterpret_cast<const std::uint8_t*>(held.data()); }, held_);
   }

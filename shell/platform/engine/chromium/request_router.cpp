@@ -195,7 +195,7 @@ void RequestRouter::refuse_oversized(std::string_view message_head) {
     response.status = 413;
     response.reason = "Payload Too Large";
     response.headers = {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", "*"}};
-    response.body.assign(text.begin(), text.end());
+    response.body = std::string(text);
     fulfil(session_id, request_id, std::move(response));
   }
 }

@@ -41,7 +41,7 @@ WebResponse message_channel_fallback() {
                       {"Access-Control-Allow-Origin", "*"},
                       {"Access-Control-Expose-Headers", bridge_names::kOutcomeHeader}};
   constexpr std::string_view kText = "the request arrived incomplete; send it over the message channel";
-  response.body.assign(kText.begin(), kText.end());
+  response.body = std::string(kText);
   return response;
 }
 

@@ -486,7 +486,7 @@ void WebViewHost::respond(std::uint64_t request_id, WebResponse response) {
     failure.status = 500;
     failure.reason = "Internal Server Error";
     failure.headers.push_back({"Content-Type", "text/plain"});
-    failure.body.assign(made.error().begin(), made.error().end());
+    failure.body = std::string(made.error());
     if (auto fallback = web_resource_response(environment_.Get(), failure)) pending.args->put_Response(fallback->Get());
   }
   pending.deferral->Complete();
